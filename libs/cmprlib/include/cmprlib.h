@@ -1,0 +1,55 @@
+/*
+ * cmprlib.h - CMPRLIB, the compression library: adds entries to ZIP archives, deletes them
+ * and repairs archives. The library answers through the window-message layer
+ * (arcwell/platform.h): it sends progress messages to the window that each operation names.
+ *
+ * Settings that hold for every later operation of the process: the message language
+ * (ZIPSETLANGUAGE) and the compression mode (ZIPSETMODE). Every integer argument and result
+ * is 32 bits. All calls are made from one thread.
+ */
+#ifndef CMPRLIB_H
+#define CMPRLIB_H
+
+#include <stdint.h>
+
+#include "arcwell/platform.h"
+
+#if defined(CMPRLIB_BUILD)
+#define CMPRLIB_API __attribute__((visibility("default")))
+#else
+#define CMPRLIB_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes. 0 is success; every failure has its own code. */
+#define CMPR_OK 0
+#define CMPR_ERR_ARGUMENT 1 /* an ordinal out of range, a null path */
+
+/* Language of prompts and messages (ordinals of TLanguageOptions). */
+#define CMPR_LANG_FRENCH 0
+#define CMPR_LANG_ENGLISH 1
+#define CMPR_LANG_GERMAN 2
+#define CMPR_LANG_NONE 3 /* no prompts: every question takes its safe answer */
+
+/* Compression modes (ordinals of TZipModeOptions) and what later adds use for each. */
+#define CMPR_MODE_NORMAL 0 /* deflate, level 6 */
+#define CMPR_MODE_FAST 1   /* deflate, level 1 */
+#define CMPR_MODE_SLOW 2   /* deflate, level 9 */
+#define CMPR_MODE_STORE 3  /* stored, no compression */
+
+/* Sets the language of prompts and messages. Answers CMPR_OK, or CMPR_ERR_ARGUMENT for an
+ * ordinal outside 0..3 (the language is then unchanged). */
+CMPRLIB_API int32_t ZIPSETLANGUAGE(int32_t language);
+
+/* Sets the compression mode of later adds. Answers 1 when the mode was taken, 0 when the
+ * ordinal is none of the four modes (the mode is then unchanged). */
+CMPRLIB_API int32_t ZIPSETMODE(int32_t mode);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,27 @@
+// The settings that every operation of the compression library reads.
+#ifndef CMPRLIB_SETTINGS_HPP
+#define CMPRLIB_SETTINGS_HPP
+
+#include <cstdint>
+
+namespace cmpr {
+
+struct Settings {
+    std::int32_t language = 1;  // CMPR_LANG_ENGLISH
+    std::int32_t mode = 0;      // CMPR_MODE_NORMAL
+};
+
+// How an entry is stored: compressed with deflate at level, or stored when level is 0.
+struct Method {
+    bool stored;
+    int level;
+};
+
+// The method that the current compression mode asks for.
+Method MethodForMode(std::int32_t mode);
+
+const Settings& CurrentSettings();
+
+}  // namespace cmpr
+
+#endif

@@ -1,0 +1,136 @@
+/*
+ * xtrclib.h - XTRCLIB, the extraction library: reads ZIP archives' directories and entries.
+ *
+ * The library answers through the window-message layer (arcwell/platform.h): it fills the
+ * caller's list window with the archive's directory and sends progress messages to the
+ * window registered with UNZIPSETRECEIVINGWINDOW.
+ *
+ * Archives: anything a common ZIP tool writes - zip64, data descriptors, directory entries,
+ * UTF-8 names, CP437 names (given as UTF-8), archive comments, data before the archive.
+ * An opened archive's directory is kept across calls, keyed by its path, size, modification
+ * time and inode, so COUNTFILEINZIP followed by GETZLIST reads the central directory once.
+ *
+ * Every text is UTF-8 and NUL-terminated. Every integer argument and result is 32 bits.
+ * All calls are made from one thread.
+ */
+#ifndef XTRCLIB_H
+#define XTRCLIB_H
+
+#include <stdint.h>
+
+#include "arcwell/platform.h"
+
+#if defined(XTRCLIB_BUILD)
+#define XTRCLIB_API __attribute__((visibility("default")))
+#else
+#define XTRCLIB_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+/* Result codes. 0 is success; every failure has its own code. */
+#define XTRC_OK 0
+#define XTRC_ERR_ARGUMENT 1   /* a null path, an unknown handle or an ordinal out of range */
+#define XTRC_ERR_NOT_FOUND 2  /* the archive does not exist */
+#define XTRC_ERR_IS_FOLDER 3  /* the path names a folder */
+#define XTRC_ERR_ACCESS 4     /* the archive may not be read */
+#define XTRC_ERR_READ 5       /* reading the archive failed */
+#define XTRC_ERR_EMPTY_FILE 6 /* the file holds no bytes at all */
+#define XTRC_ERR_NOT_ZIP 7    /* the file is no ZIP archive */
+#define XTRC_ERR_DAMAGED 8    /* the archive is truncated or its directory is inconsistent */
+#define XTRC_ERR_MEMORY 9     /* out of memory */
+#define XTRC_ERR_LIST 10      /* the list window refused a line */
+
+/* Language of prompts and messages (ordinals of TLanguageOptions). */
+#define XTRC_LANG_FRENCH 0
+#define XTRC_LANG_ENGLISH 1
+#define XTRC_LANG_GERMAN 2
+#define XTRC_LANG_NONE 3 /* no prompts: every question takes its safe answer */
+
+/* Orders of the directory (ordinals of TUnZipSortOptions). Ties keep the archive's order. */
+#define XTRC_SORT_FULLNAME 0  /* directory, then name, byte order */
+#define XTRC_SORT_NAME 1      /* name without directory */
+#define XTRC_SORT_DIRECTORY 2 /* directory part */
+#define XTRC_SORT_DATE 3      /* modification time, oldest first */
+#define XTRC_SORT_SIZE 4      /* uncompressed size, smallest first */
+#define XTRC_SORT_RATE 5      /* compression rate, lowest first */
+#define XTRC_SORT_NONE 6      /* the archive's own order */
+
+/*
+ * One directory entry as GETZIPITEM gives it. Sized for this platform: a file name of
+ * up to 255 bytes and a directory of up to 4095, each NUL-terminated (longer ones are cut
+ * at a character boundary).
+ *
+ * stamp: the entry's modification time as the archive records it (local time):
+ *   stamp[0] seconds (0-59), stamp[1] year (e.g. 2024), stamp[2] month (1-12),
+ *   stamp[3] day (1-31), stamp[4] hour (0-23), stamp[5] minute (0-59).
+ * size: uncompressed size in bytes.
+ * rate: percentage saved by compression, 0-100, rounded; 0 for an empty or stored entry.
+ * is_directory: non-zero for a directory entry (its name ends in "/", so name is "" and
+ *   directory holds the whole path).
+ * extra: non-zero when the entry is encrypted.
+ */
+typedef struct TRawZipItem {
+    char name[256];
+    char directory[4096];
+    int16_t is_directory;
+    int16_t extra;
+    int16_t stamp[6];
+    int64_t size;
+    int16_t rate;
+} TRawZipItem;
+
+/* Registers the window that receives progress messages. Answers XTRC_OK. */
+XTRCLIB_API int32_t UNZIPSETRECEIVINGWINDOW(HWND window);
+
+/* Answers the number of entries in the archive at path, or 0 when it cannot be read
+ * (GETZLIST then tells why). */
+XTRCLIB_API int32_t COUNTFILEINZIP(const char *path);
+
+/*
+ * Fills the list window list with the directory of the archive at path, one line per entry,
+ * in sort_mode order, after removing what the list held. reserved must be 0.
+ * background: non-zero allows the library to do the work with lower priority (ignored).
+ * Answers XTRC_OK, or a failure code; on failure the list holds no line of that archive.
+ */
+XTRCLIB_API int32_t GETZLIST(const char *path, HWND list, int32_t reserved, int32_t sort_mode,
+                             int32_t background);
+
+/* Fills item with the entry at index of a list that GETZLIST filled.
+ * Answers 1, or 0 for a bad handle, an index out of range or a line of another form. */
+XTRCLIB_API int32_t GETZIPITEM(HWND list, int32_t index, TRawZipItem *item);
+
+/* Reorders the lines of a list that GETZLIST filled. Answers XTRC_OK or XTRC_ERR_ARGUMENT. */
+XTRCLIB_API int32_t UNZIPSORTZLIST(HWND list, int32_t sort_mode, int32_t background);
+
+/* Sets the language of prompts and messages. Answers XTRC_OK or XTRC_ERR_ARGUMENT. */
+XTRCLIB_API int32_t UNZIPSETLANGUAGE(int32_t language);
+
+/* Sets the background mode (kept; this library does every job at once). Answers XTRC_OK. */
+XTRCLIB_API int32_t UNZIPSETBACKGROUNDMODE(int32_t mode);
+
+/* A short English text for a result code. */
+static inline const char *xtrc_error_text(int32_t code) {
+    switch (code) {
+    case XTRC_OK: return "no error";
+    case XTRC_ERR_ARGUMENT: return "invalid argument";
+    case XTRC_ERR_NOT_FOUND: return "no such file";
+    case XTRC_ERR_IS_FOLDER: return "is a folder, not an archive";
+    case XTRC_ERR_ACCESS: return "permission denied";
+    case XTRC_ERR_READ: return "read error";
+    case XTRC_ERR_EMPTY_FILE: return "the file is empty";
+    case XTRC_ERR_NOT_ZIP: return "not a ZIP archive";
+    case XTRC_ERR_DAMAGED: return "the archive is truncated or damaged";
+    case XTRC_ERR_MEMORY: return "out of memory";
+    case XTRC_ERR_LIST: return "the list cannot take another line";
+    default: return "unknown error";
+    }
+}
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif

@@ -1,0 +1,76 @@
+// The list-box window class: lines with attached values, driven by LB_ messages.
+#include "arcwell/platform.hpp"
+
+#include <limits>
+
+ListWindowView::~ListWindowView() = default;
+
+LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case LB_ADDSTRING:
+        return Insert(-1, reinterpret_cast<const char*>(lParam));
+    case LB_INSERTSTRING:
+        return Insert(static_cast<std::int32_t>(wParam), reinterpret_cast<const char*>(lParam));
+    case LB_DELETESTRING:
+        return Remove(static_cast<std::int32_t>(wParam));
+    case LB_RESETCONTENT:
+        return Reset();
+    case LB_GETCOUNT:
+        return Count();
+    case LB_GETTEXTLEN:
+        return Valid(wParam) ? static_cast<LRESULT>(lines_[wParam].text.size()) : LB_ERR;
+    case LB_GETTEXT: {
+        if (!Valid(wParam) || lParam == 0) return LB_ERR;
+        const std::string& text = lines_[wParam].text;
+        char* buffer = reinterpret_cast<char*>(lParam);
+        text.copy(buffer, text.size());
+        buffer[text.size()] = '\0';
+        return static_cast<LRESULT>(text.size());
+    }
+    case LB_GETITEMDATA:
+        return Valid(wParam) ? static_cast<LRESULT>(lines_[wParam].data) : LB_ERR;
+    case LB_SETITEMDATA:
+        if (!Valid(wParam)) return LB_ERR;
+        lines_[wParam].data = static_cast<std::uintptr_t>(lParam);
+        return 0;
+    case LB_SETTABSTOPS:
+        return SetTabStops(static_cast<std::int32_t>(wParam), reinterpret_cast<const std::int16_t*>(lParam));
+    default:
+        return DefWindowProc(0, message, wParam, lParam);
+    }
+}
+
+// Inserts text before index (-1: at the end); answers the new line's index.
+LRESULT ListWindow::Insert(std::int32_t index, const char* text) {
+    if (index < -1 || index > Count()) return LB_ERR;
+    if (lines_.size() >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) return LB_ERRSPACE;
+    if (index == -1) index = Count();
+    lines_.insert(lines_.begin() + index, ListLine{text ? std::string(text) : std::string(), 0});
+    Tell(ListChange::Inserted, index, 1);
+    return index;
+}
+
+LRESULT ListWindow::Remove(std::int32_t index) {
+    if (index < 0 || index >= Count()) return LB_ERR;
+    lines_.erase(lines_.begin() + index);
+    Tell(ListChange::Removed, index, 1);
+    return Count();
+}
+
+LRESULT ListWindow::Reset() {
+    lines_.clear();
+    lines_.shrink_to_fit();
+    Tell(ListChange::Reset, 0, 0);
+    return 0;
+}
+
+LRESULT ListWindow::SetTabStops(std::int32_t count, const std::int16_t* stops) {
+    if (count < 0 || (count > 0 && stops == nullptr)) return 0;
+    tabStops_.assign(stops, stops + count);
+    Tell(ListChange::TabStops, 0, count);
+    return 1;
+}
+
+void ListWindow::Tell(ListChange::Kind kind, std::int32_t index, std::int32_t count) {
+    if (view_) view_->ListChanged(ListChange{kind, index, count});
+}

@@ -1,0 +1,75 @@
+// The handle table: every window of the process, named by a handle that is never reused.
+#include "arcwell/platform.hpp"
+
+#include <memory>
+#include <unordered_map>
+
+namespace {
+
+// A window of either class: a hidden window with a procedure, or a list window.
+struct Window {
+    WindowProcedure procedure;
+    std::unique_ptr<ListWindow> list;
+};
+
+struct Table {
+    std::unordered_map<HWND, std::shared_ptr<Window>> windows;
+    HWND last = 0;
+};
+
+Table& table() {
+    static Table instance;
+    return instance;
+}
+
+HWND Register(std::shared_ptr<Window> window) {
+    Table& t = table();
+    HWND handle = ++t.last;
+    t.windows.emplace(handle, std::move(window));
+    return handle;
+}
+
+std::shared_ptr<Window> Find(HWND handle) {
+    Table& t = table();
+    auto it = t.windows.find(handle);
+    return it == t.windows.end() ? nullptr : it->second;
+}
+
+}  // namespace
+
+HWND AllocateHWnd(WindowProcedure procedure) {
+    auto window = std::make_shared<Window>();
+    window->procedure = std::move(procedure);
+    return Register(std::move(window));
+}
+
+void DeallocateHWnd(HWND window) { DestroyWindow(window); }
+
+void DestroyWindow(HWND window) {
+    // The table's reference goes; a message being handled keeps its own until it returns.
+    table().windows.erase(window);
+}
+
+HWND CreateListWindow() {
+    auto window = std::make_shared<Window>();
+    window->list = std::make_unique<ListWindow>();
+    return Register(std::move(window));
+}
+
+ListWindow* FindListWindow(HWND handle) {
+    Table& t = table();
+    auto it = t.windows.find(handle);
+    return it == t.windows.end() ? nullptr : it->second->list.get();
+}
+
+extern "C" LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
+    std::shared_ptr<Window> window = Find(handle);
+    if (!window) return 0;
+    if (window->list) return window->list->Handle(message, wParam, lParam);
+    if (window->procedure) return window->procedure(message, wParam, lParam);
+    return DefWindowProc(handle, message, wParam, lParam);
+}
+
+extern "C" int IsWindow(HWND handle) { return handle != 0 && table().windows.count(handle) != 0; }
+
+extern "C" LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }
