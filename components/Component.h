@@ -1,0 +1,95 @@
+// Component.h - what both components share: the language option, the text copy that holds
+// every text property, the notification window and the decoding of notification arguments.
+// Plain C++, no Qt.
+#ifndef ARCWELL_COMPONENT_H
+#define ARCWELL_COMPONENT_H
+
+#include "arcwell/platform.hpp"
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+
+// Message language of a library. Passed to it as the ordinal.
+enum TLanguageOptions : std::uint8_t { lgFrench = 0, lgEnglish = 1, lgGerman = 2, lgNone = 3 };
+
+// A text property's value: a heap NUL-terminated copy of exactly length + 1 bytes, or no
+// copy at all for the empty text. The copy is handed to a library as it is, so an empty
+// property reaches the library as a null pointer.
+class TTextCopy {
+public:
+    TTextCopy() = default;
+    TTextCopy(const TTextCopy&) = delete;
+    TTextCopy& operator=(const TTextCopy&) = delete;
+
+    // The text up to its first NUL; empty when there is no copy.
+    std::string Text() const { return std::string(View()); }
+    std::string_view View() const { return copy_ ? std::string_view(copy_.get()) : std::string_view(); }
+
+    // The copy handed to a library: null when the text is empty.
+    const char* Pointer() const { return copy_.get(); }
+
+    // Replaces the copy when value differs from the current text (byte for byte, so
+    // case-sensitive); equal values leave the copy as it is. Answers whether it changed.
+    bool Set(std::string_view value);
+
+private:
+    std::unique_ptr<char[]> copy_;
+};
+
+// The hidden window to which a library sends its notifications. Made by AllocateHWnd at
+// construction and destroyed by DeallocateHWnd at destruction. Each message goes to the
+// dispatch given at construction; a message the dispatch does not take goes to
+// DefaultHandler. A taken message answers 0.
+//
+// A component declares its notification window as its LAST member, so that the window is
+// destroyed first, before any other part of the component is released.
+class TNotifyWindow {
+public:
+    // Answers true when a handler took the message.
+    using Dispatch = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)>;
+
+    explicit TNotifyWindow(Dispatch dispatch);
+    ~TNotifyWindow();
+    TNotifyWindow(const TNotifyWindow&) = delete;
+    TNotifyWindow& operator=(const TNotifyWindow&) = delete;
+
+    HWND Handle() const { return handle_; }
+
+    // DefWindowProc's answer for a message to this window.
+    LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) const;
+
+private:
+    LRESULT Procedure(UINT message, WPARAM wParam, LPARAM lParam);
+
+    Dispatch dispatch_;
+    HWND handle_ = 0;
+};
+
+// The longest notification text read, in bytes: a whole path of this platform.
+constexpr std::size_t kNotificationTextLimit = 4096;
+
+// The text a notification carries at lParam, up to its NUL and at most
+// kNotificationTextLimit bytes (cut at a UTF-8 character boundary); empty for a null lParam.
+std::string NotificationText(LPARAM lParam);
+
+// wParam's low byte as a flag: true when not 0.
+inline bool LowByteFlag(WPARAM wParam) { return (wParam & 0xFFu) != 0; }
+
+// The low 16 bits of a message argument as a signed value.
+inline std::int16_t Signed16(std::uintptr_t value) { return static_cast<std::int16_t>(value & 0xFFFFu); }
+
+// The low 32 bits of a message argument as a signed value.
+inline std::int32_t Signed32(std::uintptr_t value) { return static_cast<std::int32_t>(value & 0xFFFFFFFFu); }
+
+// The length of text without a last UTF-8 character that a cut left incomplete.
+std::size_t WholeCharactersLength(std::string_view text);
+
+// The length of the longest prefix of text with at most max_characters UTF-8 characters,
+// never splitting one.
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t max_characters);
+
+#endif

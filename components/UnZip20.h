@@ -1,0 +1,219 @@
+// UnZip20.h - TUnZip20, the extraction component: holds the settings of the extraction
+// library XTRCLIB, loads an archive's directory into a hidden list window owned by the
+// component, returns its entries one by one, and turns the library's notification messages
+// into events. Plain C++, no Qt.
+#ifndef ARCWELL_UNZIP20_H
+#define ARCWELL_UNZIP20_H
+
+#include "Component.h"
+
+#include "xtrclib.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// Overwrite mode with which an extraction starts.
+enum TUnZipQueryOptions : std::uint8_t { umFalse = 0, umTrue = 1, umQuery = 2 };
+
+// Order of the directory (the library's XTRC_SORT_ ordinals).
+enum TUnZipSortOptions : std::uint8_t {
+    zsFullName = 0, zsName = 1, zsDirectory = 2, zsDate = 3, zsSize = 4, zsRate = 5, zsNone = 6
+};
+
+// One archive entry as GetItem returns it.
+struct TZipItem {
+    std::string Name;        // file name without directory, whole ("" for a directory entry)
+    std::string Directory;   // directory part, up to and including the last '/', whole
+    bool IsDirectory = false;
+    bool Extra = false;      // the entry is encrypted
+    std::int16_t Stamp[6] = {}; // [0] seconds, [1] year, [2] month, [3] day, [4] hour, [5] minute
+    std::int64_t Size = 0;
+    std::int16_t Rate = 0;   // percentage saved, 0..100
+};
+
+// The extraction library's entries as the component calls them: one pointer per entry of
+// xtrclib.h, with the same signature. A test replaces it to record calls and script answers.
+struct UnZipBinding {
+    std::int32_t (*UNZIPSETRECEIVINGWINDOW)(HWND window) = nullptr;
+    std::int32_t (*COUNTFILEINZIP)(const char* path) = nullptr;
+    std::int32_t (*GETZLIST)(const char* path, HWND list, std::int32_t reserved,
+                             std::int32_t sort_mode, std::int32_t background) = nullptr;
+    std::int32_t (*GETZIPITEM)(HWND list, std::int32_t index, TRawZipItem* item) = nullptr;
+    std::int32_t (*UNZIPSORTZLIST)(HWND list, std::int32_t sort_mode, std::int32_t background) = nullptr;
+    std::int32_t (*UNZIPSETLANGUAGE)(std::int32_t language) = nullptr;
+    std::int32_t (*UNZIPSETBACKGROUNDMODE)(std::int32_t mode) = nullptr;
+};
+
+// The binding to the linked XTRCLIB.
+UnZipBinding LinkedUnZipBinding();
+
+// The library's notification messages to the component's notification window.
+#ifndef WM_UNZIP_OPENFILE
+#define WM_UNZIP_OPENFILE (WM_USER + 38)     /* 1062: wParam OK (low byte), lParam file name */
+#endif
+#ifndef WM_UNZIP_EXPANDING
+#define WM_UNZIP_EXPANDING (WM_USER + 39)    /* 1063: wParam percentage (signed 16-bit), lParam file name */
+#endif
+#ifndef WM_UNZIP_CLOSEFILE
+#define WM_UNZIP_CLOSEFILE (WM_USER + 40)    /* 1064: wParam OK (low byte), lParam file name */
+#endif
+#ifndef WM_UNZIP_JOINING
+#define WM_UNZIP_JOINING (WM_USER + 41)      /* 1065: wParam size (signed 32-bit), lParam file name */
+#endif
+#ifndef WM_UNZIP_JOINED
+#define WM_UNZIP_JOINED (WM_USER + 42)       /* 1066: wParam part number (signed 16-bit), lParam size (signed 32-bit) */
+#endif
+#ifndef WM_UNZIP_JOINDONESIZE
+#define WM_UNZIP_JOINDONESIZE (WM_USER + 43) /* 1067: lParam total bytes (signed 32-bit) */
+#endif
+#ifndef WM_UNZIP_JOINDONENAME
+#define WM_UNZIP_JOINDONENAME (WM_USER + 44) /* 1068: lParam file name */
+#endif
+#ifndef WM_UNZIP_TEST
+#define WM_UNZIP_TEST (WM_USER + 69)         /* 1093: wParam OK (low byte), lParam file name */
+#endif
+
+class TUnZip20;
+
+// Event types. Sender is the component raising the event; every argument is the handler's own.
+using TUnZipOpenCloseTestEvent = std::function<void(TUnZip20& Sender, std::string FileName, bool OK)>;
+using TExpandingEvent = std::function<void(TUnZip20& Sender, std::string FileName, std::int16_t Percentage)>;
+using TJoiningEvent = std::function<void(TUnZip20& Sender, std::string FileName, std::int32_t Size)>;
+using TJoinedEvent = std::function<void(TUnZip20& Sender, std::int16_t PartNumer, std::int32_t Size)>;
+using TJoinDoneSizeEvent = std::function<void(TUnZip20& Sender, std::int32_t TotalBytes)>;
+using TJoinDoneFileEvent = std::function<void(TUnZip20& Sender, std::string FileName)>;
+using TNewPasswordEvent = std::function<void(TUnZip20& Sender, std::string FileName)>;
+
+class TUnZip20 {
+public:
+    // Makes the notification window and registers it with the library
+    // (UNZIPSETRECEIVINGWINDOW, the only call of construction), and the hidden list.
+    explicit TUnZip20(UnZipBinding binding = LinkedUnZipBinding());
+    // Destroys the notification window first, then the hidden list. Calls no library entry.
+    ~TUnZip20();
+    TUnZip20(const TUnZip20&) = delete;
+    TUnZip20& operator=(const TUnZip20&) = delete;
+
+    // Entry count reported by the last activation (kept on failure and on deactivation).
+    std::int32_t FilesInZip() const { return filesInZip_; }
+
+    bool WithPaths() const { return withPaths_; }
+    void SetWithPaths(bool value) { withPaths_ = value; }
+
+    // Path of the archive, held whole.
+    std::string FileName() const { return fileName_.Text(); }
+    void SetFileName(std::string_view value) { fileName_.Set(value); }
+
+    std::string Password() const { return password_.Text(); }
+    void SetPassword(std::string_view value) { password_.Set(value); }
+
+    std::string Comment() const { return comment_.Text(); }
+    void SetComment(std::string_view value) { comment_.Set(value); }
+
+    // The library's message language; a change is sent with UNZIPSETLANGUAGE.
+    TLanguageOptions Language() const { return language_; }
+    void SetLanguage(TLanguageOptions value);
+
+    // Names for an extraction; assigning copies the lines and their objects.
+    const TStringList& FilesToExtract() const { return filesToExtract_; }
+    void SetFilesToExtract(const TStringList& value) { filesToExtract_.Assign(value); }
+
+    // Destination folder of an extraction.
+    std::string DestDir() const { return destDir_.Text(); }
+    void SetDestDir(std::string_view value) { destDir_.Set(value); }
+
+    bool JoinDiskettePause() const { return joinDiskettePause_; }
+    void SetJoinDiskettePause(bool value) { joinDiskettePause_ = value; }
+
+    std::string JoinTitle() const { return joinTitle_.Text(); }
+    void SetJoinTitle(std::string_view value) { joinTitle_.Set(value); }
+
+    std::string JoinMessage() const { return joinMessage_.Text(); }
+    void SetJoinMessage(std::string_view value) { joinMessage_.Set(value); }
+
+    // True while the hidden list holds the directory of FileName. Setting True calls
+    // COUNTFILEINZIP then GETZLIST and becomes True when GETZLIST answers 0; setting False
+    // empties the hidden list.
+    bool Active() const { return active_; }
+    void SetActive(bool value);
+
+    // Passed with every directory call; a change is sent with UNZIPSETBACKGROUNDMODE.
+    bool BackgroundMode() const { return backgroundMode_; }
+    void SetBackgroundMode(bool value);
+
+    bool AskForPassword() const { return askForPassword_; }
+    void SetAskForPassword(bool value) { askForPassword_ = value; }
+
+    TUnZipQueryOptions OverwriteMode() const { return overwriteMode_; }
+    void SetOverwriteMode(TUnZipQueryOptions value) { overwriteMode_ = value; }
+
+    // Order of the directory; a change reorders the hidden list with UNZIPSORTZLIST,
+    // active or not.
+    TUnZipSortOptions SortMode() const { return sortMode_; }
+    void SetSortMode(TUnZipSortOptions value);
+
+    // Fills item with the entry at index of the hidden list (GETZIPITEM) and answers true;
+    // answers false and leaves item untouched when the library refuses.
+    bool GetItem(std::int32_t index, TZipItem& item);
+
+    // What GETZLIST answered at the last activation (an XTRC_ code), XTRC_OK before any.
+    std::int32_t LastResult() const { return lastResult_; }
+
+    // The platform list window holding the directory.
+    HWND HiddenList() const { return hiddenList_.Handle(); }
+    // The window that receives the library's notifications.
+    HWND NotifyWindow() const { return notifyWindow_.Handle(); }
+
+    // Events; an empty one is unassigned.
+    TUnZipOpenCloseTestEvent OnOpenFile;
+    TExpandingEvent OnExpanding;
+    TUnZipOpenCloseTestEvent OnCloseFile;
+    TNewPasswordEvent OnNewPassword;
+    TUnZipOpenCloseTestEvent OnTest;
+    TJoiningEvent OnJoining;
+    TJoinedEvent OnJoined;
+    TJoinDoneSizeEvent OnJoinDoneSize;
+    TJoinDoneFileEvent OnJoinDoneName;
+
+private:
+    // An owned platform list window, destroyed with its owner.
+    class OwnedList {
+    public:
+        OwnedList();
+        ~OwnedList();
+        OwnedList(const OwnedList&) = delete;
+        OwnedList& operator=(const OwnedList&) = delete;
+        HWND Handle() const { return handle_; }
+    private:
+        HWND handle_ = 0;
+    };
+
+    bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    void OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam);
+
+    UnZipBinding binding_;
+    OwnedList hiddenList_;
+    TStringList filesToExtract_;
+    TLanguageOptions language_ = lgEnglish;
+    bool withPaths_ = false;
+    TTextCopy fileName_;
+    TTextCopy password_;
+    TTextCopy comment_;
+    TTextCopy destDir_;
+    bool joinDiskettePause_ = false;
+    TTextCopy joinTitle_;
+    TTextCopy joinMessage_;
+    bool active_ = false;
+    std::int32_t filesInZip_ = 0;
+    bool backgroundMode_ = true;
+    bool askForPassword_ = true;
+    TUnZipQueryOptions overwriteMode_ = umQuery;
+    TUnZipSortOptions sortMode_ = zsNone;
+    std::int32_t lastResult_ = XTRC_OK;
+    // Last member, so it is destroyed first: no notification reaches a half-destroyed component.
+    TNotifyWindow notifyWindow_;
+};
+
+#endif

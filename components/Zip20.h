@@ -1,0 +1,174 @@
+// Zip20.h - TZip20, the compression component: holds the settings of the compression
+// library CMPRLIB, hands it the language and compression mode when they change, and turns
+// the library's notification messages into events. Plain C++, no Qt.
+#ifndef ARCWELL_ZIP20_H
+#define ARCWELL_ZIP20_H
+
+#include "Component.h"
+
+#include "cmprlib.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+// What adding does with a name the archive already holds (the library decides each one).
+enum TOverwriteOptions : std::uint8_t { owAlways = 0, owNever = 1, owPrompt = 2, owUpDate = 3 };
+
+// Compression mode of later adds (the library's CMPR_MODE_ ordinals).
+enum TZipModeOptions : std::uint8_t { zmNormal = 0, zmFast = 1, zmSlow = 2, zmStore = 3 };
+
+// The compression library's entries as the component calls them, with the signatures of
+// cmprlib.h. A test replaces it to record calls and script answers.
+struct ZipBinding {
+    std::int32_t (*ZIPSETLANGUAGE)(std::int32_t language) = nullptr;
+    std::int32_t (*ZIPSETMODE)(std::int32_t mode) = nullptr;
+};
+
+// The binding to the linked CMPRLIB.
+ZipBinding LinkedZipBinding();
+
+// The library's notification messages to the component's notification window.
+#ifndef WM_ZIP_FILEZIPPED
+#define WM_ZIP_FILEZIPPED (WM_USER + 45) /* 1069: wParam compression (signed 16-bit), lParam file name */
+#endif
+#ifndef WM_ZIP_ZIPPING
+#define WM_ZIP_ZIPPING (WM_USER + 46)    /* 1070: wParam size (signed 32-bit), lParam file name */
+#endif
+#ifndef WM_ZIP_DELETING
+#define WM_ZIP_DELETING (WM_USER + 47)   /* 1071: no arguments */
+#endif
+#ifndef WM_ZIP_WRITING
+#define WM_ZIP_WRITING (WM_USER + 48)    /* 1072: lParam file name */
+#endif
+#ifndef WM_ZIP_REPAIRING
+#define WM_ZIP_REPAIRING (WM_USER + 49)  /* 1073: no arguments */
+#endif
+#ifndef WM_ZIP_COMPUTE
+#define WM_ZIP_COMPUTE (WM_USER + 52)    /* 1076: wParam number of files (signed 32-bit) */
+#endif
+#ifndef WM_ZIP_REPLACE
+#define WM_ZIP_REPLACE (WM_USER + 53)    /* 1077: wParam newer (low byte), lParam file name */
+#endif
+#ifndef WM_ZIP_SPLITTING
+#define WM_ZIP_SPLITTING (WM_USER + 61)  /* 1085: wParam size (signed 32-bit), lParam file name */
+#endif
+#ifndef WM_ZIP_SPLITTED
+#define WM_ZIP_SPLITTED (WM_USER + 62)   /* 1086: wParam size (32-bit), lParam part number (signed 16-bit) */
+#endif
+
+class TZip20;
+
+// Event types. Sender is the component raising the event; every argument is the handler's own.
+using TZippingEvent = std::function<void(TZip20& Sender, std::string FileName, std::int32_t Size)>;
+using TZippedEvent = std::function<void(TZip20& Sender, std::string FileName, std::int16_t Compression)>;
+using TWritingEvent = std::function<void(TZip20& Sender, std::string FileName)>;
+using TComputeEvent = std::function<void(TZip20& Sender, std::int32_t NumFiles)>;
+using TReplaceEvent = std::function<void(TZip20& Sender, std::string FileName, bool Newer)>;
+using TSplitEvent = std::function<void(TZip20& Sender, std::int16_t PartNumer, std::int32_t Size)>;
+using TNotifyEvent = std::function<void(TZip20& Sender)>;
+
+class TZip20 {
+public:
+    // Makes the notification window. Calls no library entry.
+    explicit TZip20(ZipBinding binding = LinkedZipBinding());
+    // Destroys the notification window first. Calls no library entry.
+    ~TZip20() = default;
+    TZip20(const TZip20&) = delete;
+    TZip20& operator=(const TZip20&) = delete;
+
+    TOverwriteOptions OverWriteMode() const { return overWriteMode_; }
+    void SetOverWriteMode(TOverwriteOptions value) { overWriteMode_ = value; }
+
+    bool StorePaths() const { return storePaths_; }
+    void SetStorePaths(bool value) { storePaths_ = value; }
+
+    // Path of the archive, held whole.
+    std::string FileName() const { return fileName_.Text(); }
+    void SetFileName(std::string_view value) { fileName_.Set(value); }
+
+    bool Recurse() const { return recurse_; }
+    void SetRecurse(bool value) { recurse_ = value; }
+
+    std::string Password() const { return password_.Text(); }
+    void SetPassword(std::string_view value) { password_.Set(value); }
+
+    std::string Comment() const { return comment_.Text(); }
+    void SetComment(std::string_view value) { comment_.Set(value); }
+
+    // The last language handed to the library; a change is sent with ZIPSETLANGUAGE and
+    // stored whatever the library answers.
+    TLanguageOptions Language() const { return language_; }
+    void SetLanguage(TLanguageOptions value);
+
+    // Names to add or delete; assigning copies the lines and their objects.
+    const TStringList& FilesToZip() const { return filesToZip_; }
+    void SetFilesToZip(const TStringList& value) { filesToZip_.Assign(value); }
+
+    // The last compression mode the library accepted; a change is sent with ZIPSETMODE and
+    // stored only when the library takes it.
+    TZipModeOptions ZipMode() const { return zipMode_; }
+    void SetZipMode(TZipModeOptions value);
+
+    std::string DestDir() const { return destDir_.Text(); }
+    void SetDestDir(std::string_view value) { destDir_.Set(value); }
+
+    std::int32_t SplitFirstSize() const { return splitFirstSize_; }
+    void SetSplitFirstSize(std::int32_t value) { splitFirstSize_ = value; }
+
+    std::int32_t SplitNextSize() const { return splitNextSize_; }
+    void SetSplitNextSize(std::int32_t value) { splitNextSize_ = value; }
+
+    bool SplitDiskettePause() const { return splitDiskettePause_; }
+    void SetSplitDiskettePause(bool value) { splitDiskettePause_ = value; }
+
+    std::string SplitTitle() const { return splitTitle_.Text(); }
+    void SetSplitTitle(std::string_view value) { splitTitle_.Set(value); }
+
+    std::string SplitMessage() const { return splitMessage_.Text(); }
+    void SetSplitMessage(std::string_view value) { splitMessage_.Set(value); }
+
+    // When true after a library call of an add returns, the add ends.
+    bool StopAdding() const { return stopAdding_; }
+    void SetStopAdding(bool value) { stopAdding_ = value; }
+
+    // The window that receives the library's notifications.
+    HWND NotifyWindow() const { return notifyWindow_.Handle(); }
+
+    // Events; an empty one is unassigned.
+    TZippingEvent OnZipping;
+    TZippedEvent OnFileZipped;
+    TWritingEvent OnWriting;
+    TNotifyEvent OnDeleting;
+    TNotifyEvent OnReparing;
+    TComputeEvent OnCompute;
+    TReplaceEvent OnReplace;
+    TZippingEvent OnSplitting;
+    TSplitEvent OnSplitted;
+
+private:
+    bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+
+    ZipBinding binding_;
+    TStringList filesToZip_;
+    TOverwriteOptions overWriteMode_ = owAlways;
+    TLanguageOptions language_ = lgEnglish;
+    TZipModeOptions zipMode_ = zmNormal;
+    bool storePaths_ = false;
+    TTextCopy fileName_;
+    bool recurse_ = false;
+    TTextCopy password_;
+    TTextCopy comment_;
+    TTextCopy destDir_;
+    std::int32_t splitFirstSize_ = 1440000;
+    std::int32_t splitNextSize_ = 1440000;
+    bool splitDiskettePause_ = false;
+    TTextCopy splitTitle_;
+    TTextCopy splitMessage_;
+    bool stopAdding_ = false;
+    // Last member, so it is destroyed first: no notification reaches a half-destroyed component.
+    TNotifyWindow notifyWindow_;
+};
+
+#endif
