@@ -5,18 +5,6 @@
 #include <algorithm>
 #include <cstring>
 
-UnZipBinding LinkedUnZipBinding() {
-    UnZipBinding binding;
-    binding.UNZIPSETRECEIVINGWINDOW = ::UNZIPSETRECEIVINGWINDOW;
-    binding.COUNTFILEINZIP = ::COUNTFILEINZIP;
-    binding.GETZLIST = ::GETZLIST;
-    binding.GETZIPITEM = ::GETZIPITEM;
-    binding.UNZIPSORTZLIST = ::UNZIPSORTZLIST;
-    binding.UNZIPSETLANGUAGE = ::UNZIPSETLANGUAGE;
-    binding.UNZIPSETBACKGROUNDMODE = ::UNZIPSETBACKGROUNDMODE;
-    return binding;
-}
-
 TUnZip20::OwnedList::OwnedList() : handle_(CreateListWindow()) {}
 
 TUnZip20::OwnedList::~OwnedList() { DestroyWindow(handle_); }
@@ -69,8 +57,9 @@ void TUnZip20::SetSortMode(TUnZipSortOptions value) {
 
 namespace {
 
-// The text of a fixed-size NUL-terminated field, never read past the field.
-std::string FieldText(const char* field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+// Sets text to a fixed-size NUL-terminated field, never read past the field. Assigning in
+// place keeps text's storage, so reading item after item into one TZipItem allocates little.
+void AssignField(std::string& text, const char* field, std::size_t size) { text.assign(field, strnlen(field, size)); }
 
 }  // namespace
 
@@ -78,8 +67,8 @@ std::string FieldText(const char* field, std::size_t size) { return std::string(
 bool TUnZip20::GetItem(std::int32_t index, TZipItem& item) {
     TRawZipItem raw;
     if (binding_.GETZIPITEM(hiddenList_.Handle(), index, &raw) == 0) return false;
-    item.Name = FieldText(raw.name, sizeof raw.name);
-    item.Directory = FieldText(raw.directory, sizeof raw.directory);
+    AssignField(item.Name, raw.name, sizeof raw.name);
+    AssignField(item.Directory, raw.directory, sizeof raw.directory);
     item.IsDirectory = raw.is_directory != 0;
     item.Extra = raw.extra != 0;
     std::copy(std::begin(raw.stamp), std::end(raw.stamp), std::begin(item.Stamp));

@@ -2,13 +2,6 @@
 // library's notifications to events.
 #include "Zip20.h"
 
-ZipBinding LinkedZipBinding() {
-    ZipBinding binding;
-    binding.ZIPSETLANGUAGE = ::ZIPSETLANGUAGE;
-    binding.ZIPSETMODE = ::ZIPSETMODE;
-    return binding;
-}
-
 TZip20::TZip20(ZipBinding binding)
     : binding_(binding),
       notifyWindow_([this](UINT message, WPARAM wParam, LPARAM lParam) {

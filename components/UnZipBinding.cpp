@@ -1,0 +1,15 @@
+// UnZipBinding.cpp - the extraction component's binding to the linked XTRCLIB. Kept apart
+// from the component so that a program giving its own binding does not need the library.
+#include "UnZip20.h"
+
+UnZipBinding LinkedUnZipBinding() {
+    UnZipBinding binding;
+    binding.UNZIPSETRECEIVINGWINDOW = ::UNZIPSETRECEIVINGWINDOW;
+    binding.COUNTFILEINZIP = ::COUNTFILEINZIP;
+    binding.GETZLIST = ::GETZLIST;
+    binding.GETZIPITEM = ::GETZIPITEM;
+    binding.UNZIPSORTZLIST = ::UNZIPSORTZLIST;
+    binding.UNZIPSETLANGUAGE = ::UNZIPSETLANGUAGE;
+    binding.UNZIPSETBACKGROUNDMODE = ::UNZIPSETBACKGROUNDMODE;
+    return binding;
+}

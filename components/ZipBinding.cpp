@@ -1,0 +1,10 @@
+// ZipBinding.cpp - the compression component's binding to the linked CMPRLIB. Kept apart
+// from the component so that a program giving its own binding does not need the library.
+#include "Zip20.h"
+
+ZipBinding LinkedZipBinding() {
+    ZipBinding binding;
+    binding.ZIPSETLANGUAGE = ::ZIPSETLANGUAGE;
+    binding.ZIPSETMODE = ::ZIPSETMODE;
+    return binding;
+}
