@@ -1,0 +1,48 @@
+// TabStopDelegate.h - draws a row's tab-separated fields at the list's tab stops.
+#ifndef ARCWELL_TABSTOPDELEGATE_H
+#define ARCWELL_TABSTOPDELEGATE_H
+
+#include <QFontMetrics>
+#include <QString>
+#include <QStyledItemDelegate>
+
+#include <vector>
+
+// One field of a row and where it starts, in pixels from the left edge of the row text.
+struct TTabField {
+    QString text;
+    int x;
+};
+
+// Splits text at its tab characters and places each field: the first at 0, each following
+// one at the first stop (pixels, ascending) that lies beyond the end of the text before it.
+// Past the last stop a tab advances by one space.
+std::vector<TTabField> LayoutTabFields(const QString& text, const QFontMetrics& metrics,
+                                       const std::vector<int>& stops);
+
+// Paints each row as its fields at the tab stops, over the style's item background, and
+// gives every row the same height.
+class TTabStopDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit TTabStopDelegate(QObject* parent = nullptr);
+
+    // The tab stops in pixels, ascending.
+    const std::vector<int>& Stops() const { return stops_; }
+    void SetStops(std::vector<int> stops) { stops_ = std::move(stops); }
+
+    int ItemHeight() const { return itemHeight_; }
+    void SetItemHeight(int height) { itemHeight_ = height; }
+
+    // Where the row text starts inside a row's rectangle.
+    static int TextMargin(const QWidget* widget);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+private:
+    std::vector<int> stops_;
+    int itemHeight_ = 16;
+};
+
+#endif

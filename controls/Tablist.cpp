@@ -1,0 +1,141 @@
+// TTabList: a list view over a platform list window, its rows' fields lined up at tab stops.
+#include "Tablist.h"
+
+#include "ListWindowModel.h"
+#include "TabStopDelegate.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace {
+// The text whose width, over its 52 letters, is the font's average character width.
+const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+}  // namespace
+
+// Creates the list window and shows it; the window starts with every tab position at
+// index × 100 pixels, sent to it at once.
+TTabList::TTabList(QWidget* parent)
+    : QListView(parent), handle_(CreateListWindow()), model_(new TListWindowModel(handle_, this)),
+      delegate_(new TTabStopDelegate(this)) {
+    FindListWindow(handle_)->SetView(this);
+    setModel(model_);
+    setItemDelegate(delegate_);
+    setUniformItemSizes(true);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    for (int i = 0; i < kTabCount; ++i) tabs_[i] = static_cast<std::int16_t>(i * 100);
+    ApplyTabStops();
+}
+
+// The window goes before the model it tells of changes.
+TTabList::~TTabList() {
+    if (ListWindow* window = FindListWindow(handle_)) window->SetView(nullptr);
+    DestroyWindow(handle_);
+}
+
+void TTabList::SetTab(int index, int position) {
+    if (index < 0 || index >= kTabCount) return;
+    const auto value = static_cast<std::int16_t>(position);
+    if (tabs_[index] == value) return;
+    tabs_[index] = value;
+    ApplyTabStops();
+    viewport()->update();
+}
+
+int TTabList::Tab(int index) const { return index >= 0 && index < kTabCount ? tabs_[index] : 0; }
+
+std::int16_t TTabList::AverageCharWidth() const {
+    const auto width = static_cast<std::int16_t>(fontMetrics().horizontalAdvance(QLatin1String(kAlphabet)));
+    const auto average = static_cast<std::int16_t>(width / 52);
+    return average == 0 ? std::int16_t{1} : average;
+}
+
+// Each position becomes (pixels × 4) div average width, in 16-bit arithmetic as the list
+// window keeps them: quarters of the average character width.
+void TTabList::ApplyTabStops() {
+    const std::int16_t average = AverageCharWidth();
+    std::array<std::int16_t, kTabCount> converted{};
+    for (int i = 0; i < kTabCount; ++i) {
+        const auto quarters = static_cast<std::int16_t>(tabs_[i] * 4);
+        converted[i] = static_cast<std::int16_t>(quarters / average);
+    }
+    SendMessage(handle_, LB_SETTABSTOPS, kTabCount, reinterpret_cast<LPARAM>(converted.data()));
+}
+
+// The list window turns the stops into pixels with the font it has when it receives them,
+// as a list box does; a later font change moves them only when they are sent again.
+void TTabList::ShowTabStops() {
+    const ListWindow* window = FindListWindow(handle_);
+    if (!window) return;
+    const int average = AverageCharWidth();
+    std::vector<int> pixels;
+    for (std::int16_t quarters : window->TabStops()) pixels.push_back(quarters * average / 4);
+    delegate_->SetStops(std::move(pixels));
+}
+
+void TTabList::ListChanged(const ListChange& change) {
+    if (change.kind == ListChange::TabStops) {
+        ShowTabStops();
+        return;
+    }
+    model_->Apply(change);
+}
+
+std::int32_t TTabList::AddItem(const std::string& text, void* object) {
+    const LRESULT index = SendMessage(handle_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+    if (index < 0) throw std::runtime_error("Unable to insert a line");
+    SendMessage(handle_, LB_SETITEMDATA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(object));
+    return static_cast<std::int32_t>(index);
+}
+
+void TTabList::Clear() { SendMessage(handle_, LB_RESETCONTENT, 0, 0); }
+
+std::int32_t TTabList::Count() const { return static_cast<std::int32_t>(SendMessage(handle_, LB_GETCOUNT, 0, 0)); }
+
+std::string TTabList::Item(std::int32_t index) const {
+    const LRESULT length = SendMessage(handle_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+    if (length < 0) throw std::out_of_range("List index out of bounds");
+    std::string text(static_cast<std::size_t>(length), '\0');
+    SendMessage(handle_, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+    return text;
+}
+
+void* TTabList::Object(std::int32_t index) const {
+    if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds");
+    return reinterpret_cast<void*>(SendMessage(handle_, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+bool TTabList::Selected(std::int32_t index) const { return selectionModel()->isSelected(model_->index(index)); }
+
+void TTabList::SetSelected(std::int32_t index, bool selected) {
+    const QModelIndex row = model_->index(index);
+    if (!row.isValid()) return;
+    const auto select = MultiSelect() ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
+    selectionModel()->select(row, selected ? select : QItemSelectionModel::Deselect);
+}
+
+std::int32_t TTabList::ItemIndex() const {
+    const QModelIndex current = currentIndex();
+    return current.isValid() ? current.row() : -1;
+}
+
+void TTabList::SetItemIndex(std::int32_t index) {
+    const auto select = MultiSelect() ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect;
+    selectionModel()->setCurrentIndex(model_->index(index), select);
+}
+
+bool TTabList::MultiSelect() const { return selectionMode() == QAbstractItemView::ExtendedSelection; }
+
+void TTabList::SetMultiSelect(bool multiSelect) {
+    setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+}
+
+int TTabList::ItemHeight() const { return delegate_->ItemHeight(); }
+
+// Every row takes the new height at the next layout.
+void TTabList::SetItemHeight(int height) {
+    if (height == delegate_->ItemHeight()) return;
+    delegate_->SetItemHeight(height);
+    scheduleDelayedItemsLayout();
+}

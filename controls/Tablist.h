@@ -1,0 +1,78 @@
+// Tablist.h - TTabList, the list control whose rows are tab-separated fields lined up in
+// columns at eleven tab positions.
+#ifndef ARCWELL_TABLIST_H
+#define ARCWELL_TABLIST_H
+
+#include "arcwell/platform.hpp"
+
+#include <QListView>
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TListWindowModel;
+class TTabStopDelegate;
+
+// A list view over a platform list window that the control creates and owns. Rows are added
+// and read through the window's handle with LB_ messages; the control hears of every change
+// as the window's view and shows it. The tab positions are kept in pixels and handed to the
+// window with LB_SETTABSTOPS in quarters of the font's average character width; the rows'
+// fields are drawn at the stops the window holds.
+class TTabList : public QListView, private ListWindowView {
+    Q_OBJECT
+public:
+    static constexpr int kTabCount = 11;
+
+    explicit TTabList(QWidget* parent = nullptr);
+    ~TTabList() override;
+    TTabList(const TTabList&) = delete;
+    TTabList& operator=(const TTabList&) = delete;
+
+    // The platform list window this control shows.
+    HWND Handle() const { return handle_; }
+
+    // Sets tab position index (0 to 10) to position pixels and shows the rows with it.
+    // An unchanged position sends nothing; an index outside 0 to 10 is ignored.
+    void SetTab(int index, int position);
+    // The tab position at index, in pixels; 0 outside 0 to 10.
+    int Tab(int index) const;
+    // Converts all eleven positions and sends them to the list window.
+    void ApplyTabStops();
+
+    // Appends a row with object attached; answers its index. Throws std::runtime_error
+    // "Unable to insert a line" when the list window takes no more lines.
+    std::int32_t AddItem(const std::string& text, void* object);
+    void Clear();
+    std::int32_t Count() const;
+    // The text and the object of row index; both throw std::out_of_range for a row that
+    // does not exist.
+    std::string Item(std::int32_t index) const;
+    void* Object(std::int32_t index) const;
+
+    bool Selected(std::int32_t index) const;
+    void SetSelected(std::int32_t index, bool selected);
+    // The current row, or -1 for none. Setting it in a multiple-selection list moves the
+    // current row only; in a single-selection list it also selects that row alone.
+    std::int32_t ItemIndex() const;
+    void SetItemIndex(std::int32_t index);
+    // Extended multiple selection (shift and control with the mouse and keys) when true.
+    bool MultiSelect() const;
+    void SetMultiSelect(bool multiSelect);
+    int ItemHeight() const;
+    void SetItemHeight(int height);
+
+private:
+    void ListChanged(const ListChange& change) override;
+    // The font's average character width, as the tab stops are converted with it (at least 1).
+    std::int16_t AverageCharWidth() const;
+    // Tells the delegate the stops the list window now holds, back in pixels.
+    void ShowTabStops();
+
+    HWND handle_;
+    std::array<std::int16_t, kTabCount> tabs_{};
+    TListWindowModel* model_;
+    TTabStopDelegate* delegate_;
+};
+
+#endif
