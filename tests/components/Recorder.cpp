@@ -1,0 +1,77 @@
+// Recorder.cpp - the recording bindings.
+#include "Recorder.h"
+
+namespace {
+
+std::string Text(const char* text) { return text ? "\"" + std::string(text) + "\"" : "null"; }
+
+std::string Call(const char* entry, std::initializer_list<std::string> arguments) {
+    std::string line = std::string(entry) + "(";
+    bool first = true;
+    for (const std::string& argument : arguments) {
+        if (!first) line += ",";
+        line += argument;
+        first = false;
+    }
+    return line + ")";
+}
+
+void Record(const char* entry, std::initializer_list<std::string> arguments) {
+    TheRecorder().calls.push_back(Call(entry, arguments));
+}
+
+using std::to_string;
+
+}  // namespace
+
+Recorder& TheRecorder() {
+    static Recorder recorder;
+    return recorder;
+}
+
+UnZipBinding RecordingUnZipBinding() {
+    UnZipBinding b;
+    b.UNZIPSETRECEIVINGWINDOW = [](HWND window) {
+        Record("UNZIPSETRECEIVINGWINDOW", {to_string(window)});
+        return std::int32_t{0};
+    };
+    b.COUNTFILEINZIP = [](const char* path) {
+        Record("COUNTFILEINZIP", {Text(path)});
+        return TheRecorder().count;
+    };
+    b.GETZLIST = [](const char* path, HWND list, std::int32_t reserved, std::int32_t sort, std::int32_t background) {
+        Record("GETZLIST", {Text(path), to_string(list), to_string(reserved), to_string(sort), to_string(background)});
+        if (TheRecorder().fillList) TheRecorder().fillList(list);
+        return TheRecorder().zlist;
+    };
+    b.GETZIPITEM = [](HWND list, std::int32_t index, TRawZipItem* item) {
+        Record("GETZIPITEM", {to_string(list), to_string(index)});
+        return TheRecorder().item ? TheRecorder().item(index, *item) : 0;
+    };
+    b.UNZIPSORTZLIST = [](HWND list, std::int32_t sort, std::int32_t background) {
+        Record("UNZIPSORTZLIST", {to_string(list), to_string(sort), to_string(background)});
+        return std::int32_t{0};
+    };
+    b.UNZIPSETLANGUAGE = [](std::int32_t language) {
+        Record("UNZIPSETLANGUAGE", {to_string(language)});
+        return TheRecorder().setLanguage;
+    };
+    b.UNZIPSETBACKGROUNDMODE = [](std::int32_t mode) {
+        Record("UNZIPSETBACKGROUNDMODE", {to_string(mode)});
+        return std::int32_t{0};
+    };
+    return b;
+}
+
+ZipBinding RecordingZipBinding() {
+    ZipBinding b;
+    b.ZIPSETLANGUAGE = [](std::int32_t language) {
+        Record("ZIPSETLANGUAGE", {to_string(language)});
+        return TheRecorder().setLanguage;
+    };
+    b.ZIPSETMODE = [](std::int32_t mode) {
+        Record("ZIPSETMODE", {to_string(mode)});
+        return TheRecorder().setMode;
+    };
+    return b;
+}
