@@ -1,9 +1,47 @@
-// Childwin.cpp - the archive window (placeholder until the listing lands).
+// The archive window and the row object TFilePath.
 #include "Childwin.h"
 
+#include "Tablist.h"
+#include "ZipItemRow.h"
+
+#include <QCloseEvent>
+#include <QDir>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QVBoxLayout>
+
+#include <utility>
+
+namespace {
+
+// The hourglass while an object of this class lives; the cursor before it afterwards,
+// however the scope is left.
+class THourglass {
+public:
+    THourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
+    THourglass(const THourglass&) = delete;
+    THourglass& operator=(const THourglass&) = delete;
+};
+
+// Runs a closing step when the scope is left, also when an exception leaves it; the
+// exception then goes on.
+template <typename Step>
+class TClosingStep {
+public:
+    explicit TClosingStep(Step step) : step_(std::move(step)) {}
+    ~TClosingStep() { step_(); }
+    TClosingStep(const TClosingStep&) = delete;
+    TClosingStep& operator=(const TClosingStep&) = delete;
+
+private:
+    Step step_;
+};
+
+}  // namespace
 
 TFilePath::TFilePath(std::string path) : path_(std::move(path)) {}
 
@@ -11,18 +49,130 @@ const std::string& TFilePath::Path() const { return path_; }
 
 TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     setWindowTitle("MDI Child");
-    resize(440, 259);
-    panel2_ = new QLabel(this);
+    QFont designed = font();
+    designed.setPixelSize(13);
+    setFont(designed);
+
+    tabList1_ = new TTabList(this);
+    tabList1_->SetMultiSelect(true);
+    tabList1_->SetItemHeight(16);
+    CreatePanels();
     auto* layout = new QVBoxLayout(this);
-    layout->addStretch();
-    layout->addWidget(panel2_);
-    menus_ << new QMenu("&Action", this) << new QMenu("Special", this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(tabList1_, 1);
+    layout->addWidget(panel1_);
+    setFocusProxy(tabList1_);
+    resize(440, 259);
+
+    CreateMenus();
+    ConfigureComponents();
 }
 
-void TMDIChild::RefreshDirectory() { panel2_->setText("0 Files"); }
+// The rows go before the objects they carry.
+TMDIChild::~TMDIChild() { tabList1_->Clear(); }
 
-QList<QMenu*> TMDIChild::MergedMenus() const { return menus_; }
+// Panel1 along the bottom edge, 26 high with a lowered bevel and a border of 1; on its left
+// Panel2, 185 by 22 with lowered bevels, the status panel.
+void TMDIChild::CreatePanels() {
+    panel1_ = new QFrame(this);
+    panel1_->setObjectName("Panel1");
+    panel1_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel1_->setLineWidth(1);
+    panel1_->setFixedHeight(26);
+    panel2_ = new QLabel(panel1_);
+    panel2_->setObjectName("Panel2");
+    panel2_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    panel2_->setLineWidth(2);
+    panel2_->setFixedSize(185, 22);
+    panel2_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    auto* row = new QHBoxLayout(panel1_);
+    row->setContentsMargins(1, 1, 1, 1);
+    row->setSpacing(0);
+    row->addWidget(panel2_);
+    row->addStretch();
+}
 
-TTabList* TMDIChild::TabList1() const { return nullptr; }
+// The window's menus and their items; the commands behind the items come later.
+void TMDIChild::CreateMenus() {
+    action1_ = new QMenu("&Action", this);
+    action1_->setObjectName("Action1");
+    fix1_ = action1_->addAction("Fix");
+    action1_->addSeparator();
+    unZip1_ = action1_->addAction("UnZip");
+    view1_ = action1_->addAction("View");
+    action1_->addSeparator();
+    addToZip1_ = action1_->addAction("Add To Zip");
+    deletefiles1_ = action1_->addAction("Delete files");
 
-QLabel* TMDIChild::Panel2() const { return panel2_; }
+    special1_ = new QMenu("Special", this);
+    special1_->setObjectName("Special1");
+    selectAllFiles1_ = special1_->addAction("Select All Files");
+    select1_ = special1_->addAction("Select");
+    unselectAllFiles1_ = special1_->addAction("Unselect All Files");
+}
+
+// The components' settings: extraction into the temporary folder, and adds that ask before
+// replacing an entry and keep the files' paths.
+void TMDIChild::ConfigureComponents() {
+    unZip_.SetDestDir(QDir::tempPath().toStdString());
+    unZip_.SetJoinTitle("Disk %1/%2");
+    unZip_.SetJoinMessage("Insert Diskette %1");
+    zip_.SetOverWriteMode(owPrompt);
+    zip_.SetStorePaths(true);
+    zip_.SetSplitTitle("Disk %1/%2");
+    zip_.SetSplitMessage("Insert Diskette %1");
+}
+
+QList<QMenu*> TMDIChild::MergedMenus() const { return {action1_, special1_}; }
+
+void TMDIChild::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TMDIChild::closeEvent(QCloseEvent* event) { FormClose(event); }
+
+void TMDIChild::FormShow() {
+    tabList1_->SetTab(1, 150);
+    tabList1_->SetTab(2, 220);
+    tabList1_->SetTab(3, 260);
+    tabList1_->SetTab(4, 330);
+    tabList1_->SetTab(5, 400);
+}
+
+void TMDIChild::FormClose(QCloseEvent* event) {
+    event->accept();
+    setAttribute(Qt::WA_DeleteOnClose);
+}
+
+// The hourglass shows throughout; the status panel is set once the component has been
+// asked, also when listing fails part way, and the failure then goes on to the caller.
+void TMDIChild::RefreshDirectory() {
+    const std::string archive = windowTitle().toStdString();
+    zip_.SetFileName(archive);
+    const THourglass hourglass;
+    if (unZip_.Active()) unZip_.SetActive(false);
+    tabList1_->Clear();
+    paths_.clear();
+    unZip_.SetFileName(archive);
+    const TClosingStep showCount([this] { ShowFileCount(); });
+    ListEntries();
+}
+
+// An entry the component cannot return gets no row, rather than a row showing another
+// entry's text and path.
+void TMDIChild::ListEntries() {
+    unZip_.SetActive(true);
+    if (!unZip_.Active()) return;
+    const std::int32_t count = unZip_.FilesInZip();
+    if (count > 0) paths_.reserve(static_cast<std::size_t>(count));
+    TZipItem item;
+    for (std::int32_t i = 0; i < count; ++i) {
+        if (!unZip_.GetItem(i, item)) continue;
+        paths_.push_back(std::make_unique<TFilePath>(ZipItemPath(item)));
+        tabList1_->AddItem(ZipItemRowText(item), paths_.back().get());
+    }
+}
+
+void TMDIChild::ShowFileCount() { panel2_->setText(QString::number(unZip_.FilesInZip()) + " Files"); }
