@@ -18,13 +18,23 @@ namespace {
 
 const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "controls_tests";
-    static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
-}
+// The application of the whole run, made before the first test and destroyed after the last,
+// while Qt's own globals still exist.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "controls_tests";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 std::vector<std::int16_t> StopsOf(const TTabList& list) { return FindListWindow(list.Handle())->TabStops(); }
 
@@ -40,7 +50,6 @@ std::optional<QFont> FontWithAverage(const char* family, int average) {
 
 class TabListTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() { App(); }
     void SetUp() override {
         list = std::make_unique<TTabList>();
         list->resize(600, 200);
@@ -117,7 +126,6 @@ TEST_F(TabListTest, FontChangeWaitsForTheNextNewPosition) {
 // A field starts at the first stop past the text before it, so a row that leaves fields
 // empty lines its later fields up with a row that fills them.
 TEST(TabFieldLayout, FieldsStartAtTheNextStopPastTheText) {
-    App();
     QFont font("DejaVu Sans");
     font.setPixelSize(13);
     const QFontMetrics metrics(font);
