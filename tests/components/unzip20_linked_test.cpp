@@ -1,0 +1,136 @@
+// TUnZip20 over the linked XTRCLIB, on archives that Python's zipfile writes at test time.
+#include "UnZip20.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Writes the archive: entries in this order, all dated 2024-01-02 03:04:06.
+//   top.txt     12 bytes, deflated
+//   dir/        a directory entry
+//   dir/big.txt 20000 bytes of one letter, deflated
+//   dir/raw.bin 100 bytes, stored
+const char* kMakeArchive = R"(
+import sys, zipfile
+when = (2024, 1, 2, 3, 4, 6)
+with zipfile.ZipFile(sys.argv[1], "w") as z:
+    def add(name, data, method):
+        info = zipfile.ZipInfo(name, when)
+        info.compress_type = method
+        z.writestr(info, data)
+    add("top.txt", b"hello world\n", zipfile.ZIP_DEFLATED)
+    add("dir/", b"", zipfile.ZIP_STORED)
+    add("dir/big.txt", b"a" * 20000, zipfile.ZIP_DEFLATED)
+    add("dir/raw.bin", bytes(range(100)), zipfile.ZIP_STORED)
+)";
+
+class UnZip20Linked : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        folder_ = fs::temp_directory_path() / ("arcwell-unzip20-" + std::to_string(::getpid()));
+        fs::create_directories(folder_);
+        std::ofstream(folder_ / "make.py") << kMakeArchive;
+        std::string command = std::string(ARCWELL_PYTHON) + " " + (folder_ / "make.py").string() + " " +
+                              (folder_ / "a.zip").string();
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    static void TearDownTestSuite() { fs::remove_all(folder_); }
+    static std::string Archive() { return (folder_ / "a.zip").string(); }
+
+    static fs::path folder_;
+};
+
+fs::path UnZip20Linked::folder_;
+
+std::vector<std::string> Paths(TUnZip20& unzip) {
+    std::vector<std::string> paths;
+    TZipItem item;
+    for (std::int32_t i = 0; i < unzip.FilesInZip(); ++i) {
+        EXPECT_TRUE(unzip.GetItem(i, item)) << i;
+        paths.push_back(item.Directory + item.Name);
+    }
+    return paths;
+}
+
+TEST_F(UnZip20Linked, ActivationLoadsTheDirectoryAndGetItemReadsEachEntry) {
+    TUnZip20 unzip;
+    unzip.SetFileName(Archive());
+    unzip.SetActive(true);
+    ASSERT_TRUE(unzip.Active()) << xtrc_error_text(unzip.LastResult());
+    ASSERT_EQ(unzip.FilesInZip(), 4);
+
+    struct Expected {
+        const char* name;
+        const char* directory;
+        bool isDirectory;
+        std::int64_t size;
+        bool compressed;
+    } expected[] = {
+        {"top.txt", "", false, 12, false},
+        {"", "dir/", true, 0, false},
+        {"big.txt", "dir/", false, 20000, true},
+        {"raw.bin", "dir/", false, 100, false},
+    };
+    TZipItem item;
+    for (std::int32_t i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(unzip.GetItem(i, item));
+        EXPECT_EQ(item.Name, expected[i].name);
+        EXPECT_EQ(item.Directory, expected[i].directory);
+        EXPECT_EQ(item.IsDirectory, expected[i].isDirectory);
+        EXPECT_FALSE(item.Extra);
+        EXPECT_EQ(std::vector<std::int16_t>(item.Stamp, item.Stamp + 6),
+                  (std::vector<std::int16_t>{6, 2024, 1, 2, 3, 4}));
+        EXPECT_EQ(item.Size, expected[i].size);
+        if (expected[i].compressed) {
+            EXPECT_GT(item.Rate, 90);
+        } else {
+            EXPECT_EQ(item.Rate, 0);
+        }
+    }
+
+    TZipItem kept = item;
+    EXPECT_FALSE(unzip.GetItem(4, item));
+    EXPECT_FALSE(unzip.GetItem(-1, item));
+    EXPECT_EQ(item.Name, kept.Name);
+}
+
+TEST_F(UnZip20Linked, SortModeReordersTheLoadedDirectory) {
+    TUnZip20 unzip;
+    unzip.SetFileName(Archive());
+    unzip.SetActive(true);
+    ASSERT_TRUE(unzip.Active());
+    unzip.SetSortMode(zsSize);  // ties keep the archive's order
+    EXPECT_EQ(Paths(unzip), (std::vector<std::string>{"dir/", "top.txt", "dir/raw.bin", "dir/big.txt"}));
+    unzip.SetSortMode(zsNone);
+    EXPECT_EQ(Paths(unzip), (std::vector<std::string>{"top.txt", "dir/", "dir/big.txt", "dir/raw.bin"}));
+}
+
+TEST_F(UnZip20Linked, DeactivationEmptiesTheListAndReactivationReadsTheNewName) {
+    TUnZip20 unzip;
+    unzip.SetFileName(Archive());
+    unzip.SetActive(true);
+    ASSERT_TRUE(unzip.Active());
+    unzip.SetActive(false);
+    EXPECT_EQ(FindListWindow(unzip.HiddenList())->Count(), 0);
+    EXPECT_EQ(unzip.FilesInZip(), 4);
+
+    unzip.SetFileName((folder_ / "missing.zip").string());
+    unzip.SetActive(true);
+    EXPECT_FALSE(unzip.Active());
+    EXPECT_EQ(unzip.LastResult(), XTRC_ERR_NOT_FOUND);
+    EXPECT_EQ(unzip.FilesInZip(), 0);
+    TZipItem item;
+    EXPECT_FALSE(unzip.GetItem(0, item));
+}
+
+}  // namespace
