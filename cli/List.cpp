@@ -36,7 +36,7 @@ int RunList(const ListOptions& options, Output& out, Output& err) {
             return Fail(err, options.archive, "cannot read entry " + std::to_string(index));
         if (options.rows) {
             out.Write(ZipItemRowText(item));
-        } else {
+        } else {  // ZipItemPath, written in two parts to spare a string per line
             out.Write(item.Directory);
             out.Write(item.Name);
         }

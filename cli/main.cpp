@@ -22,10 +22,10 @@ constexpr std::string_view kUsage =
 
 enum class Parse { Run, Help, Wrong };
 
-// Reads "list [-l] [--] ARCHIVE" from the arguments after the program name.
+// Reads "list [-l] [--] ARCHIVE" from the arguments after the program name; --help asks for
+// the usage wherever an option may stand.
 Parse ParseArguments(const std::vector<std::string_view>& args, ListOptions& options) {
-    for (std::string_view arg : args)
-        if (arg == "--help" || arg == "-h") return Parse::Help;
+    if (!args.empty() && args[0] == "--help") return Parse::Help;
     if (args.empty() || args[0] != "list") return Parse::Wrong;
     std::vector<std::string_view> operands;
     bool optionsEnded = false;
@@ -33,6 +33,7 @@ Parse ParseArguments(const std::vector<std::string_view>& args, ListOptions& opt
         std::string_view arg = args[i];
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') operands.push_back(arg);
         else if (arg == "--") optionsEnded = true;
+        else if (arg == "--help") return Parse::Help;
         else if (arg == "-l") options.rows = true;
         else return Parse::Wrong;
     }

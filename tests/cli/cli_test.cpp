@@ -176,9 +176,11 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
 }
 
 TEST_F(CliUsage, AnArchiveNamedLikeAnOptionIsListedAfterDoubleDash) {
-    Result result = RunCli({"list", "--", "-l"}, folder_);
-    EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.err, std::string("arcwell-cli: -l: ") + xtrc_error_text(XTRC_ERR_NOT_FOUND) + "\n");
+    for (const char* name : {"-l", "--help"}) {
+        Result result = RunCli({"list", "--", name}, folder_);
+        EXPECT_EQ(result.status, 1);
+        EXPECT_EQ(result.err, std::string("arcwell-cli: ") + name + ": " + xtrc_error_text(XTRC_ERR_NOT_FOUND) + "\n");
+    }
 }
 
 }  // namespace
