@@ -1,0 +1,102 @@
+// The library's entry points. Each answers a code and lets no exception out.
+#include "archive_cache.hpp"
+#include "settings.hpp"
+#include "sort_order.hpp"
+#include "xtrclib.h"
+#include "zlist.hpp"
+
+#include <new>
+
+using namespace xtrc;
+
+namespace {
+
+// Lists the directory of archive in the order of mode.
+std::vector<LineFields> ListOf(const Archive& archive, std::int32_t mode) {
+    std::vector<LineFields> lines;
+    lines.reserve(archive.entries.size());
+    for (std::size_t i = 0; i < archive.entries.size(); ++i)
+        lines.push_back(FieldsOf(archive.entries[i], static_cast<std::uint32_t>(i)));
+    if (mode != XTRC_SORT_NONE) SortLines(lines, mode);
+    return lines;
+}
+
+std::int32_t FillList(const char* path, HWND list, std::int32_t mode) {
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    std::shared_ptr<const Archive> archive;
+    if (const std::int32_t code = LoadArchive(path, archive)) return code;
+    return WriteLines(list, ListOf(*archive, mode));
+}
+
+std::int32_t SortList(HWND list, std::int32_t mode) {
+    std::vector<std::string> texts;
+    if (!ReadTexts(list, texts)) return XTRC_ERR_ARGUMENT;
+    std::vector<LineFields> lines(texts.size());
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        if (!ParseLine(texts[i], lines[i])) return XTRC_ERR_ARGUMENT;
+    SortLines(lines, mode);
+    return WriteLines(list, lines);
+}
+
+}  // namespace
+
+extern "C" int32_t UNZIPSETRECEIVINGWINDOW(HWND window) {
+    CurrentSettings().receiving_window = window;
+    return XTRC_OK;
+}
+
+extern "C" int32_t COUNTFILEINZIP(const char* path) {
+    if (path == nullptr) return 0;
+    try {
+        std::shared_ptr<const Archive> archive;
+        if (LoadArchive(path, archive) != XTRC_OK) return 0;
+        return static_cast<int32_t>(archive->entries.size());
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" int32_t GETZLIST(const char* path, HWND list, int32_t reserved, int32_t sort_mode,
+                            int32_t /*background*/) {
+    if (path == nullptr || !IsWindow(list) || reserved != 0 || !IsSortMode(sort_mode))
+        return XTRC_ERR_ARGUMENT;
+    try {
+        return FillList(path, list, sort_mode);
+    } catch (const std::bad_alloc&) {
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        return XTRC_ERR_MEMORY;
+    }
+}
+
+extern "C" int32_t GETZIPITEM(HWND list, int32_t index, TRawZipItem* item) {
+    if (item == nullptr) return 0;
+    try {
+        static std::string text;  // kept: every call is made from one thread
+        LineFields fields;
+        if (!ReadText(list, index, text) || !ParseLine(text, fields)) return 0;
+        FillItem(fields, *item);
+        return 1;
+    } catch (...) {
+        return 0;
+    }
+}
+
+extern "C" int32_t UNZIPSORTZLIST(HWND list, int32_t sort_mode, int32_t /*background*/) {
+    if (!IsWindow(list) || !IsSortMode(sort_mode)) return XTRC_ERR_ARGUMENT;
+    try {
+        return SortList(list, sort_mode);
+    } catch (const std::bad_alloc&) {
+        return XTRC_ERR_MEMORY;
+    }
+}
+
+extern "C" int32_t UNZIPSETLANGUAGE(int32_t language) {
+    if (language < XTRC_LANG_FRENCH || language > XTRC_LANG_NONE) return XTRC_ERR_ARGUMENT;
+    CurrentSettings().language = language;
+    return XTRC_OK;
+}
+
+extern "C" int32_t UNZIPSETBACKGROUNDMODE(int32_t mode) {
+    CurrentSettings().background = mode != 0;
+    return XTRC_OK;
+}

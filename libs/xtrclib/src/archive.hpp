@@ -1,0 +1,37 @@
+// An archive's directory as read from its central directory.
+#ifndef XTRC_ARCHIVE_HPP
+#define XTRC_ARCHIVE_HPP
+
+#include "archive_file.hpp"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xtrc {
+
+// One entry of the central directory, with zip64 values and the stub shift applied.
+struct Entry {
+    std::string path;                 // UTF-8, "/"-separated as stored; ends in "/" for a folder
+    std::uint64_t size = 0;           // uncompressed
+    std::uint64_t compressed_size = 0;
+    std::uint64_t local_offset = 0;   // of the local header, from the start of the file
+    std::uint32_t crc = 0;
+    std::uint16_t flags = 0;          // general-purpose bits; bit 0: encrypted
+    std::uint16_t method = 0;
+    std::uint16_t dos_date = 0;
+    std::uint16_t dos_time = 0;
+
+    bool IsDirectory() const { return !path.empty() && path.back() == '/'; }
+    bool IsEncrypted() const { return (flags & 1) != 0; }
+};
+
+// The directory of one version of an archive file; entries in the archive's order.
+struct Archive {
+    FileIdentity identity;
+    std::vector<Entry> entries;
+};
+
+}  // namespace xtrc
+
+#endif

@@ -1,0 +1,47 @@
+// An archive file opened for reading: what it is, who it is, and reads at an offset.
+#ifndef XTRC_ARCHIVE_FILE_HPP
+#define XTRC_ARCHIVE_FILE_HPP
+
+#include <cstddef>
+#include <cstdint>
+
+namespace xtrc {
+
+// What tells one version of a file from another: a changed file differs in one of these.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t size = 0;
+    std::int64_t mtime_seconds = 0;
+    std::int64_t mtime_nanoseconds = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// A regular, non-empty file open for reading. Closed when destroyed.
+class ArchiveFile {
+public:
+    ArchiveFile() = default;
+    ~ArchiveFile();
+    ArchiveFile(const ArchiveFile&) = delete;
+    ArchiveFile& operator=(const ArchiveFile&) = delete;
+
+    // Opens path. Answers XTRC_OK, or XTRC_ERR_NOT_FOUND, _IS_FOLDER, _ACCESS, _EMPTY_FILE,
+    // _NOT_ZIP (a device, pipe or socket: never read, so never waited on), _MEMORY or _READ.
+    std::int32_t Open(const char* path);
+
+    const FileIdentity& Identity() const { return identity_; }
+    std::uint64_t Size() const { return identity_.size; }
+
+    // Reads length bytes at offset into buffer. Answers XTRC_OK, XTRC_ERR_DAMAGED when the
+    // range is not inside the file, or XTRC_ERR_READ.
+    std::int32_t ReadAt(std::uint64_t offset, std::size_t length, unsigned char* buffer) const;
+
+private:
+    int fd_ = -1;
+    FileIdentity identity_;
+};
+
+}  // namespace xtrc
+
+#endif

@@ -1,0 +1,29 @@
+// The name of an archive entry as UTF-8, from the bytes and hints its central record holds.
+#ifndef XTRC_ENTRY_NAME_HPP
+#define XTRC_ENTRY_NAME_HPP
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace xtrc {
+
+// What a central directory record says about its name.
+struct RawName {
+    std::string_view bytes;      // the name as stored
+    std::uint16_t flags = 0;     // general-purpose bits; bit 11 marks a UTF-8 name
+    std::uint8_t host = 0;       // high byte of "version made by"; 3 is Unix
+    std::string_view extra;      // the record's extra fields
+};
+
+// The name as UTF-8, taken from the first of these that applies:
+//   bit 11 set and the bytes are UTF-8: the bytes;
+//   an Info-ZIP Unicode Path extra field (0x7075) whose CRC-32 matches the bytes: its text;
+//   a Unix-host entry whose bytes are UTF-8 (Info-ZIP zip writes them so, without bit 11);
+//   otherwise the bytes read as code page 437.
+// The name ends at its first NUL byte, if any; backslashes stay as they are.
+std::string DecodeEntryName(const RawName& raw);
+
+}  // namespace xtrc
+
+#endif

@@ -1,0 +1,54 @@
+// Sorting directory lines by full name, name, directory, date, size, rate or archive order.
+#include "sort_order.hpp"
+
+#include <algorithm>
+#include <tuple>
+
+namespace xtrc {
+
+namespace {
+
+std::uint32_t Stamp(const LineFields& line) {
+    return (static_cast<std::uint32_t>(line.dos_date) << 16) | line.dos_time;
+}
+
+// Orders by key, then by archive index, which makes the order total and the sort stable
+// with respect to the archive, whatever order the lines came in.
+template <typename Key>
+void SortBy(std::vector<LineFields>& lines, Key key) {
+    std::sort(lines.begin(), lines.end(), [&](const LineFields& a, const LineFields& b) {
+        return std::forward_as_tuple(key(a), a.index) < std::forward_as_tuple(key(b), b.index);
+    });
+}
+
+}  // namespace
+
+bool IsSortMode(std::int32_t mode) { return mode >= XTRC_SORT_FULLNAME && mode <= XTRC_SORT_NONE; }
+
+void SortLines(std::vector<LineFields>& lines, std::int32_t mode) {
+    switch (mode) {
+    case XTRC_SORT_FULLNAME:
+        SortBy(lines, [](const LineFields& l) { return std::make_pair(l.Directory(), l.Name()); });
+        break;
+    case XTRC_SORT_NAME:
+        SortBy(lines, [](const LineFields& l) { return l.Name(); });
+        break;
+    case XTRC_SORT_DIRECTORY:
+        SortBy(lines, [](const LineFields& l) { return l.Directory(); });
+        break;
+    case XTRC_SORT_DATE:
+        SortBy(lines, Stamp);
+        break;
+    case XTRC_SORT_SIZE:
+        SortBy(lines, [](const LineFields& l) { return l.size; });
+        break;
+    case XTRC_SORT_RATE:
+        SortBy(lines, [](const LineFields& l) { return l.rate; });
+        break;
+    default:
+        SortBy(lines, [](const LineFields&) { return 0; });
+        break;
+    }
+}
+
+}  // namespace xtrc

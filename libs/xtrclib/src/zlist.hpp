@@ -1,0 +1,27 @@
+// The directory list window, reached through its LB_ messages.
+#ifndef XTRC_ZLIST_HPP
+#define XTRC_ZLIST_HPP
+
+#include "zlist_line.hpp"
+
+#include "arcwell/platform.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xtrc {
+
+// Replaces the list's lines by those of lines, in that order. Answers XTRC_OK, or
+// XTRC_ERR_LIST (the list emptied again) when the list refused a line.
+std::int32_t WriteLines(HWND list, const std::vector<LineFields>& lines);
+
+// Reads the list's lines as texts. False when the list answered no count.
+bool ReadTexts(HWND list, std::vector<std::string>& texts);
+
+// Reads the line at index into text. False for an index the list does not hold.
+bool ReadText(HWND list, std::int32_t index, std::string& text);
+
+}  // namespace xtrc
+
+#endif

@@ -1,0 +1,233 @@
+#!/usr/bin/env python3
+"""Archives and lists for the extraction library's tests.
+
+    cases.py manifest MANIFEST.json   the fixture manifest as tab-separated lines:
+                                      A file tool feature / E is_dir encrypted size Y M D h m s path
+                                      / B file case code
+    cases.py sorting OUTDIR           sort.zip: entries that every order puts differently;
+                                      prints each entry's compression rate
+    cases.py odd OUTDIR               good archives that are built unusually
+    cases.py hostile OUTDIR           archives whose central directory or end records lie
+    cases.py entries PATH N           an archive of N stored entries at PATH
+    cases.py replace PATH N           another such archive in its place, same size and time
+"""
+import io
+import json
+import struct
+import sys
+import zipfile
+
+END = b"PK\x05\x06"
+
+
+def manifest(path):
+    with open(path, encoding="utf-8") as f:
+        m = json.load(f)
+    for a in m["archives"]:
+        print("\t".join(["A", a["file"], a["tool"], a["feature"]]))
+        for e in a["entries"]:
+            print("\t".join(["E", str(int(e["is_directory"])), str(int(e["encrypted"])),
+                             str(e["size"])] + [str(v) for v in e["date_time"]] + [e["path"]]))
+    for b in m["bad"]:
+        print("\t".join(["B", b["file"], b["case"], str(b["code"])]))
+
+
+def archive(entries, method=zipfile.ZIP_STORED, comment=b""):
+    """An archive in memory of (name, data, date_time[, method]) entries."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", method) as z:
+        for entry in entries:
+            name, data, date_time = entry[:3]
+            z.writestr(zipfile.ZipInfo(name, date_time), data, *entry[3:])
+        z.comment = comment
+    return bytearray(buffer.getvalue())
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def sorting(out):
+    # Names, folders, times, sizes and rates all in different orders; two entries tie on
+    # every key but the archive order.
+    rep = b"a" * 1000
+    half = bytes(range(256)) * 2 + b"b" * 512  # deflates to roughly half
+    entries = [
+        ("b/zeta.txt", b"x" * 30, (2021, 5, 5, 5, 5, 4), zipfile.ZIP_STORED),
+        ("a/c/alpha.txt", rep, (2023, 1, 1, 0, 0, 0), zipfile.ZIP_DEFLATED),
+        ("a/beta.txt", half, (2020, 1, 1, 0, 0, 2), zipfile.ZIP_DEFLATED),
+        ("top.txt", b"", (2022, 12, 31, 23, 59, 58), zipfile.ZIP_STORED),
+        ("a/", b"", (2019, 6, 1, 12, 0, 0), zipfile.ZIP_STORED),
+        ("b/zeta.txt", b"y" * 30, (2021, 5, 5, 5, 5, 4), zipfile.ZIP_STORED),
+        ("A.txt", b"z" * 5, (2021, 5, 5, 5, 5, 2), zipfile.ZIP_STORED),
+    ]
+    import warnings
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")  # the duplicate name is meant
+        data = archive(entries)
+    # The twin of entry 0 is told apart by its encrypted flag, which no order looks at.
+    flags = record_at(data, 5) + 8
+    struct.pack_into("<H", data, flags, struct.unpack_from("<H", data, flags)[0] | 1)
+    write(f"{out}/sort.zip", data)
+    # The rate of each entry, as the library is to work it out.
+    with zipfile.ZipFile(f"{out}/sort.zip") as z:
+        for info in z.infolist():
+            saved = info.file_size - info.compress_size
+            stored = info.compress_type == zipfile.ZIP_STORED
+            rate = 0 if stored or info.file_size == 0 or saved <= 0 else \
+                min(100, int(100 * saved / info.file_size + 0.5))
+            print(rate)
+
+
+def end_record(data):
+    at = data.rfind(END)
+    count, size, offset = struct.unpack_from("<HII", data, at + 10)
+    return at, count, size, offset
+
+
+def with_zip64(data, count=None, size=None, offset=None, record_at=None):
+    """data with a zip64 end record and locator before its end record, which then holds
+    0xFFFF and 0xFFFFFFFF for what the zip64 record gives."""
+    at, real_count, real_size, real_offset = end_record(data)
+    count = real_count if count is None else count
+    size = real_size if size is None else size
+    offset = real_offset if offset is None else offset
+    record = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", 44, 45, 45, 0, 0, count, count,
+                         size, offset)
+    record_at = at if record_at is None else record_at
+    locator = struct.pack("<4sIQI", b"PK\x06\x07", 0, record_at, 1)
+    end = struct.pack("<4sHHHHIIH", END, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    return data[:at] + record + locator + end
+
+
+def base():
+    return archive([("one.txt", b"1" * 10, (2024, 1, 1, 0, 0, 0)),
+                    ("dir/two.txt", b"2" * 20, (2024, 1, 1, 0, 0, 0)),
+                    ("dir/three.txt", b"3" * 30, (2024, 1, 1, 0, 0, 0))])
+
+
+def set_end(data, field, value):
+    """Overwrites a field of the end record: 'count' (both counts), 'size' or 'offset'."""
+    at = data.rfind(END)
+    if field == "count":
+        struct.pack_into("<HH", data, at + 8, value, value)
+    else:
+        struct.pack_into("<I", data, at + {"size": 12, "offset": 16}[field], value)
+    return data
+
+
+def record_at(data, n):
+    """Offset of the n-th central directory record."""
+    at = end_record(data)[3]
+    for _ in range(n):
+        names, extra, comment = struct.unpack_from("<HHH", data, at + 28)
+        at += 46 + names + extra + comment
+    return at
+
+
+def odd(out):
+    plain = base()
+    # A stub put before the archive without adjusting its offsets.
+    write(f"{out}/shifted-stub.zip", b"#!/bin/sh\nexit 0\n" * 3 + plain)
+    write(f"{out}/shifted-stub64.zip", b"#!/bin/sh\nexit 0\n" * 3 + with_zip64(base()))
+    # A comment that holds the end record's signature.
+    write(f"{out}/comment-signature.zip",
+          archive([("one.txt", b"1", (2024, 1, 1, 0, 0, 0))], comment=END + b"\0" * 30))
+    # Bytes appended after the archive.
+    write(f"{out}/trailing.zip", plain + b"\n\n--appended--\n")
+    # The end record's comment runs past the end of the file.
+    data = base()
+    struct.pack_into("<H", data, len(data) - 2, 40)
+    write(f"{out}/comment-past-end.zip", data)
+    # Only the end record: an empty archive.
+    write(f"{out}/end-only.zip", END + b"\0" * 18)
+    # Names longer than the record's fields, cut inside a multi-byte character.
+    write(f"{out}/long.zip", archive([
+        ("d/" + "n" * 254 + "é.txt", b"x", (2024, 1, 1, 0, 0, 0)),
+        ("é" * 2100 + "/" + "f.txt", b"x", (2024, 1, 1, 0, 0, 0)),
+        ("back\\slash\\name.txt", b"x", (2024, 1, 1, 0, 0, 0)),
+    ]))
+
+
+def hostile(out):
+    def case(name, data):
+        write(f"{out}/{name}.zip", data)
+
+    _, count, size, offset = end_record(base())
+    case("count-larger", set_end(base(), "count", count + 1))
+    case("count-huge", set_end(base(), "count", 0xFFFF))
+    case("count-smaller", set_end(base(), "count", count - 1))
+    case("offset-past-end", set_end(base(), "offset", len(base()) + 100))
+    case("offset-into-data", set_end(base(), "offset", offset - 7))
+    case("size-past-end", set_end(base(), "size", 0xFFFFFF00))
+
+    data = base()
+    struct.pack_into("<H", data, record_at(data, 2) + 28, 0xFFFF)
+    case("name-past-end", data)
+    data = base()
+    struct.pack_into("<H", data, record_at(data, 2) + 30, 0x8000)
+    case("extra-past-end", data)
+    data = base()
+    data[record_at(data, 1):record_at(data, 1) + 4] = b"PK\x09\x09"
+    case("record-signature", data)
+    data = base()
+    struct.pack_into("<I", data, record_at(data, 1) + 42, len(data) + 1000)
+    case("local-offset-past-end", data)
+    data = base()
+    struct.pack_into("<I", data, record_at(data, 0) + 20, 0x7FFFFFFF)
+    case("compressed-size-past-end", data)
+
+    case("zip64-record-outside", with_zip64(base(), record_at=1 << 40))
+    case("zip64-record-after-locator", with_zip64(base(), record_at=len(base()) + 60))
+    case("zip64-count-huge", with_zip64(base(), count=1 << 60))
+    case("zip64-offset-outside", with_zip64(base(), offset=(1 << 64) - 16))
+    case("zip64-size-outside", with_zip64(base(), size=(1 << 63)))
+    # A zip64 extra field that gives a local header offset outside the file.
+    data = base()
+    at = record_at(data, 0)
+    names, extra = struct.unpack_from("<HH", data, at + 28)
+    field = struct.pack("<HHQ", 1, 8, 1 << 50)
+    struct.pack_into("<HI", data, at + 30, extra + len(field), 0)
+    struct.pack_into("<I", data, at + 42, 0xFFFFFFFF)
+    data[at + 46 + names:at + 46 + names] = field
+    end = data.rfind(END)
+    struct.pack_into("<I", data, end + 12, size + len(field))
+    case("zip64-extra-offset-outside", data)
+
+
+def entries(path, n, prefix="e"):
+    write(path, archive([(f"{prefix}{i:05d}.txt", b"x" * i, (2024, 1, 1, 0, 0, 0))
+                         for i in range(n)]))
+
+
+def replace(path, n):
+    """Puts in place of the archive at path another of n entries with the same size and
+    modification time: only its inode tells it from the old one."""
+    import os
+    old = os.stat(path)
+    entries(path + ".new", n, prefix="r")
+    os.utime(path + ".new", ns=(old.st_atime_ns, old.st_mtime_ns))
+    os.rename(path + ".new", path)
+
+
+def main():
+    command, args = sys.argv[1], sys.argv[2:]
+    if command == "manifest":
+        manifest(args[0])
+    elif command == "sorting":
+        sorting(args[0])
+    elif command == "odd":
+        odd(args[0])
+    elif command == "hostile":
+        hostile(args[0])
+    elif command == "entries":
+        entries(args[0], int(args[1]))
+    elif command == "replace":
+        replace(args[0], int(args[1]))
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,119 @@
+// Every archive the fixture maker writes with zip, 7z, bsdtar and Python lists as its manifest
+// says; every bad file answers its code and lists nothing.
+#include "support.hpp"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace xtrctest;
+
+namespace {
+
+struct Expected {
+    std::string path;
+    bool is_directory;
+    bool encrypted;
+    std::int64_t size;
+    int date_time[6];  // year, month, day, hour, minute, second
+};
+
+struct ArchiveCase {
+    std::string file, tool, feature;
+    std::vector<Expected> entries;
+};
+
+struct BadCase {
+    std::string file, name;
+    std::int32_t code;
+};
+
+struct Manifest {
+    std::vector<ArchiveCase> archives;
+    std::vector<BadCase> bad;
+};
+
+const Manifest& ReadManifest() {
+    static const Manifest manifest = [] {
+        Manifest m;
+        const std::string text = Cases("manifest " + FixtureDir() + "/manifest.json");
+        for (const std::string& line : Split(text, '\n')) {
+            const std::vector<std::string> f = Split(line, '\t');
+            if (f[0] == "A") {
+                m.archives.push_back(ArchiveCase{f.at(1), f.at(2), f.at(3), {}});
+            } else if (f[0] == "E") {
+                Expected e{f.at(10), f[1] == "1", f[2] == "1", std::stoll(f[3]), {}};
+                for (int k = 0; k < 6; ++k) e.date_time[k] = std::stoi(f[4 + k]);
+                m.archives.back().entries.push_back(e);
+            } else if (f[0] == "B") {
+                m.bad.push_back(BadCase{f.at(1), f.at(2), std::stoi(f.at(3))});
+            }
+        }
+        return m;
+    }();
+    return manifest;
+}
+
+void ExpectEntry(const Item& item, const Expected& e) {
+    EXPECT_EQ(item.Path(), e.path);
+    EXPECT_EQ(item.is_directory, e.is_directory);
+    if (e.is_directory) {
+        EXPECT_EQ(item.name, "") << "a folder's path is all directory";
+    }
+    EXPECT_EQ(item.extra, e.encrypted);
+    EXPECT_EQ(item.size, e.size);
+    const int stamp[6] = {item.stamp[1], item.stamp[2], item.stamp[3],
+                          item.stamp[4], item.stamp[5], item.stamp[0]};
+    EXPECT_EQ(std::vector<int>(stamp, stamp + 6), std::vector<int>(e.date_time, e.date_time + 6));
+    EXPECT_GE(item.rate, 0);
+    EXPECT_LE(item.rate, 100);
+}
+
+TEST(Conformance, EveryToolAndFeatureListsAsTheManifestSays) {
+    const Manifest& manifest = ReadManifest();
+    ASSERT_GE(manifest.archives.size(), 30u) << "each tool should have made its archives";
+    std::map<std::string, int> tools;
+    for (const ArchiveCase& a : manifest.archives) {
+        SCOPED_TRACE(a.file);
+        ++tools[a.tool];
+        const Listing listing = List(FixtureDir() + "/" + a.file);
+        ASSERT_EQ(listing.code, XTRC_OK) << xtrc_error_text(listing.code);
+        ASSERT_EQ(listing.count, static_cast<std::int32_t>(a.entries.size()));
+        ASSERT_EQ(listing.items.size(), a.entries.size());
+        for (std::size_t i = 0; i < a.entries.size(); ++i) {
+            SCOPED_TRACE(a.entries[i].path);
+            ExpectEntry(listing.items[i], a.entries[i]);
+        }
+    }
+    EXPECT_EQ(tools.size(), 4u);
+}
+
+// Rates: 0 for stored and empty entries, and a highly compressible text saves most of its size.
+TEST(Conformance, RatesFollowTheCompression) {
+    for (const ArchiveCase& a : ReadManifest().archives) {
+        SCOPED_TRACE(a.file);
+        const Listing listing = List(FixtureDir() + "/" + a.file);
+        for (const Item& item : listing.items) {
+            if (a.feature == "stored" || item.size == 0) {
+                EXPECT_EQ(item.rate, 0) << item.Path();
+            }
+            if (item.name == "big.txt" && (a.feature == "plain" || a.feature == "deflated")) {
+                EXPECT_GT(item.rate, 50) << item.Path();
+            }
+        }
+    }
+}
+
+TEST(Conformance, BadFilesAnswerTheirCodeAndListNothing) {
+    const Manifest& manifest = ReadManifest();
+    ASSERT_GE(manifest.bad.size(), 5u);
+    for (const BadCase& bad : manifest.bad) {
+        SCOPED_TRACE(bad.name);
+        const Listing listing = List(FixtureDir() + "/" + bad.file);
+        EXPECT_EQ(listing.code, bad.code) << xtrc_error_text(listing.code);
+        EXPECT_EQ(listing.count, 0);
+        EXPECT_EQ(listing.lines, 0);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,72 @@
+// Helpers of the extraction library's tests: a scratch folder, the Python-made archives, and
+// a listing read back through the library's own entries.
+#ifndef XTRCLIB_TEST_SUPPORT_HPP
+#define XTRCLIB_TEST_SUPPORT_HPP
+
+#include "xtrclib.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace xtrctest {
+
+// A folder of this test program's own, removed when the program ends.
+const std::string& ScratchDir();
+
+// Runs a shell command; answers its standard output. Fails the test when it exits non-zero.
+std::string Run(const std::string& command);
+
+// Runs tests/xtrclib/cases.py with args; answers what it printed.
+std::string Cases(const std::string& args);
+
+// The fixture archives (tests/fixtures/make_archives.py), made once per program.
+const std::string& FixtureDir();
+
+// One entry as GETZIPITEM gave it.
+struct Item {
+    std::string name;
+    std::string directory;
+    bool is_directory = false;
+    bool extra = false;
+    int stamp[6] = {};
+    std::int64_t size = 0;
+    int rate = 0;
+
+    std::string Path() const { return directory + name; }
+};
+
+// What the library answered for one archive: COUNTFILEINZIP, GETZLIST and every item.
+struct Listing {
+    std::int32_t count = 0;
+    std::int32_t code = 0;
+    std::int32_t lines = 0;   // lines in the list window after GETZLIST
+    std::vector<Item> items;  // GETZIPITEM of each line
+};
+
+// A list window of the platform, destroyed with the object.
+class ListHandle {
+public:
+    ListHandle();
+    ~ListHandle();
+    ListHandle(const ListHandle&) = delete;
+    ListHandle& operator=(const ListHandle&) = delete;
+    HWND get() const { return handle_; }
+    std::int32_t Lines() const;
+
+private:
+    HWND handle_;
+};
+
+// Reads every line of list through GETZIPITEM; fails the test when one is refused.
+std::vector<Item> ReadItems(HWND list);
+
+// Lists the archive at path as the extraction component does.
+Listing List(const std::string& path, std::int32_t sort_mode = XTRC_SORT_NONE);
+
+// Splits text into lines, and a line at its tabs.
+std::vector<std::string> Split(const std::string& text, char separator);
+
+}  // namespace xtrctest
+
+#endif
