@@ -1,7 +1,22 @@
-// main.cpp - starts Arcwell.
+// main.cpp - starts Arcwell: its title, its forms, the archives named on the command line,
+// then the message loop until the frame closes.
+#include "HostServices.h"
+#include "Main.h"
+#include "MainGuard.h"
+#include "MainStartup.h"
+
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
-    return 0;
+    SetApplicationTitle();
+    const QStringList archives = ArchivesNamed(QApplication::arguments());
+    CreateForms();
+    InstallQtHostServices();
+    MainForm->show();
+    Guarded([&] { OpenArchives(archives); });
+    const int result = QApplication::exec();
+    RemoveQtHostServices();
+    FreeForms();
+    return result;
 }

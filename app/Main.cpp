@@ -1,0 +1,296 @@
+// Main.cpp - the frame window.
+#include "Main.h"
+
+#include "Childwin.h"
+#include "MainGlyphs.h"
+#include "MainGuard.h"
+#include "MainLayout.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QFileDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QToolBar>
+#include <QToolButton>
+
+TMainForm* MainForm = nullptr;
+
+namespace {
+// A hint "short|long": the short part is the pop-up tip, the long part (the whole text when
+// there is no bar) goes to the status line.
+QString ShortHint(const QString& hint) { return hint.section('|', 0, 0); }
+QString LongHint(const QString& hint) { return hint.contains('|') ? hint.section('|', 1) : hint; }
+
+// A menu item with its caption and hint.
+QAction* AddItem(QMenu* menu, const QString& caption, const QString& hint) {
+    QAction* item = menu->addAction(caption);
+    item->setToolTip(ShortHint(hint));
+    item->setStatusTip(LongHint(hint));
+    return item;
+}
+
+// A top-level menu with its caption and hint.
+QMenu* AddMenu(QMenuBar* bar, const QString& caption, const QString& hint) {
+    QMenu* menu = bar->addMenu(caption);
+    menu->menuAction()->setStatusTip(LongHint(hint));
+    return menu;
+}
+
+// A tool-bar button of 25 x 25 with a 20 x 20 picture.
+QToolButton* AddSpeedButton(QToolBar* panel, const QIcon& glyph, const QString& hint) {
+    auto* button = new QToolButton(panel);
+    button->setIcon(glyph);
+    button->setIconSize(QSize(20, 20));
+    button->setFixedSize(25, 25);
+    button->setAutoRaise(true);
+    button->setToolTip(ShortHint(hint));
+    button->setStatusTip(LongHint(hint));
+    panel->addWidget(button);
+    return button;
+}
+
+// The caption of a window's line in the Window menu: numbered for the first nine, with any
+// ampersand in the path shown as itself.
+QString WindowListCaption(int index, const QString& caption) {
+    QString text = QString(caption).replace('&', "&&");
+    return index < 9 ? QString("&%1 %2").arg(index + 1).arg(text) : QString("%1 %2").arg(index + 1).arg(text);
+}
+}  // namespace
+
+TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
+    setWindowTitle("Arcwell Application");
+    resize(435, 300);
+    ClientArea = new QMdiArea(this);
+    setCentralWidget(ClientArea);
+    CreateMenus();
+    CreateSpeedPanel();
+    CreateStatusLine();
+    CreateOpenDialog();
+    WireSignals();
+    UpdateMenuItems();
+}
+
+// The archive windows close as the frame goes; by then it no longer follows their activation.
+TMainForm::~TMainForm() { disconnect(ClientArea, nullptr, this, nullptr); }
+
+void TMainForm::CreateMenus() {
+    CreateFileMenu();
+    CreateWindowMenu();
+    CreateHelpMenu();
+}
+
+void TMainForm::CreateFileMenu() {
+    File1 = AddMenu(menuBar(), "&File", "File related commands");
+    FileNewItem = AddItem(File1, "&New", "Create a new file");
+    FileOpenItem = AddItem(File1, "&Open", "Open an existing file");
+    FileCloseItem = AddItem(File1, "&Close", "Close current file");
+    File1->addSeparator();
+    FileExitItem = AddItem(File1, "E&xit", "Exit the application");
+}
+
+void TMainForm::CreateWindowMenu() {
+    Window1 = AddMenu(menuBar(), "&Window", "Window related commands such as Tile and Cascade");
+    WindowCascadeItem = AddItem(Window1, "&Cascade", "Arrange windows to overlap");
+    WindowTileItem = AddItem(Window1, "&Tile", "Arrange windows without overlap");
+    WindowArrangeItem = AddItem(Window1, "&Arrange Icons", "Arrange window icons at bottom of main window");
+    WindowMinimizeItem = AddItem(Window1, "&Minimize All", "Minimize all windows");
+}
+
+void TMainForm::CreateHelpMenu() {
+    Help1 = AddMenu(menuBar(), "&Help", "Help topics");
+    HelpAboutItem = Help1->addAction("&About");
+}
+
+// The tool bar: Open and Exit, with pop-up tips and nothing for the status line.
+void TMainForm::CreateSpeedPanel() {
+    SpeedPanel = addToolBar("SpeedPanel");
+    SpeedPanel->setMovable(false);
+    SpeedPanel->setFloatable(false);
+    SpeedPanel->toggleViewAction()->setVisible(false);
+    SpeedPanel->setFixedHeight(30);
+    SpeedPanel->setContentsMargins(5, 0, 0, 0);
+    OpenBtn = AddSpeedButton(SpeedPanel, OpenFolderGlyph(), "Open|");
+    ExitBtn = AddSpeedButton(SpeedPanel, OpenDoorGlyph(), "Exit|");
+    OpenBtn->installEventFilter(this);
+    ExitBtn->installEventFilter(this);
+}
+
+// The status line shows the current hint; Panel2 beside it stays empty.
+void TMainForm::CreateStatusLine() {
+    statusBar()->setFixedHeight(26);
+    statusBar()->setSizeGripEnabled(false);
+    Panel2 = new QLabel(statusBar());
+    Panel2->setFixedWidth(103);
+    Panel2->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    statusBar()->addPermanentWidget(Panel2);
+}
+
+// One archive, existing or not, starting in the user's home folder; "*.zip" in any case.
+void TMainForm::CreateOpenDialog() {
+    OpenDialog = new QFileDialog(this, "Open Zip File", QDir::homePath(), "Zip Files (*.zip)");
+    OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog->setFileMode(QFileDialog::AnyFile);
+    OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog->setDefaultSuffix("zip");
+}
+
+void TMainForm::WireSignals() {
+    connect(FileNewItem, &QAction::triggered, this, &TMainForm::FileNewItemClick);
+    connect(FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpenItemClick);
+    connect(FileCloseItem, &QAction::triggered, this, &TMainForm::FileCloseItemClick);
+    connect(FileExitItem, &QAction::triggered, this, &TMainForm::FileExitItemClick);
+    connect(WindowCascadeItem, &QAction::triggered, this, &TMainForm::WindowCascadeItemClick);
+    connect(WindowTileItem, &QAction::triggered, this, &TMainForm::WindowTileItemClick);
+    connect(WindowArrangeItem, &QAction::triggered, this, &TMainForm::WindowArrangeItemClick);
+    connect(WindowMinimizeItem, &QAction::triggered, this, &TMainForm::WindowMinimizeItemClick);
+    connect(HelpAboutItem, &QAction::triggered, this, &TMainForm::HelpAboutItemClick);
+    connect(OpenBtn, &QToolButton::clicked, this, &TMainForm::FileOpenItemClick);
+    connect(ExitBtn, &QToolButton::clicked, this, &TMainForm::FileExitItemClick);
+    connect(Window1, &QMenu::aboutToShow, this, &TMainForm::ListWindowsInMenu);
+    connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::ActiveWindowChanged);
+}
+
+// Resting on a tool-bar button puts its long hint into the status line, also when that is
+// empty, so the line clears.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Enter) {
+        QStatusTipEvent tip(static_cast<QWidget*>(watched)->statusTip());
+        QCoreApplication::sendEvent(watched, &tip);
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
+    auto* child = new TMDIChild;
+    QMdiSubWindow* window = ClientArea->addSubWindow(child);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    child->setWindowTitle(name);
+    child->RefreshDirectory();
+    return child;
+}
+
+QList<TMDIChild*> TMainForm::ArchiveWindows() const {
+    QList<TMDIChild*> children;
+    for (QMdiSubWindow* window : ClientArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (auto* child = qobject_cast<TMDIChild*>(window->widget())) children.append(child);
+    }
+    return children;
+}
+
+// The active archive window's menus stand between File and Window; with none active, the
+// bar holds only the frame's own.
+void TMainForm::ActiveWindowChanged(QMdiSubWindow* window) {
+    MergeMenus(window ? qobject_cast<TMDIChild*>(window->widget()) : nullptr);
+    UpdateMenuItems();
+}
+
+void TMainForm::MergeMenus(TMDIChild* child) {
+    for (const QPointer<QAction>& merged : mergedMenus_) {
+        if (merged) menuBar()->removeAction(merged);
+    }
+    mergedMenus_.clear();
+    if (!child) return;
+    for (QMenu* menu : child->MergedMenus()) {
+        menuBar()->insertAction(Window1->menuAction(), menu->menuAction());
+        mergedMenus_.append(menu->menuAction());
+    }
+}
+
+void TMainForm::UpdateMenuItems() {
+    for (QAction* item : {FileCloseItem, WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem}) {
+        item->setEnabled(!ArchiveWindows().isEmpty());
+    }
+}
+
+// The Window menu ends with one line per archive window, the active one checked.
+void TMainForm::ListWindowsInMenu() {
+    qDeleteAll(windowList_);
+    windowList_.clear();
+    const QList<QMdiSubWindow*> windows = ClientArea->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty()) return;
+    windowList_.append(Window1->addSeparator());
+    auto* group = new QActionGroup(Window1);
+    for (int i = 0; i < windows.size(); ++i) {
+        QMdiSubWindow* window = windows[i];
+        QAction* line = Window1->addAction(WindowListCaption(i, window->windowTitle()));
+        line->setCheckable(true);
+        line->setChecked(window == ClientArea->currentSubWindow());
+        line->setActionGroup(group);
+        connect(line, &QAction::triggered, window, [this, window] { ClientArea->setActiveSubWindow(window); });
+        windowList_.append(line);
+    }
+}
+
+void TMainForm::FileNewItemClick() {
+    Guarded([this] { CreateMDIChild(QString("NONAME%1").arg(ArchiveWindows().size() + 1)); });
+}
+
+void TMainForm::FileOpenItemClick() {
+    Guarded([this] {
+        if (OpenDialog->exec() == QDialog::Accepted) CreateMDIChild(OpenDialog->selectedFiles().value(0));
+    });
+}
+
+void TMainForm::FileCloseItemClick() {
+    if (QMdiSubWindow* window = ClientArea->currentSubWindow()) window->close();
+}
+
+void TMainForm::FileExitItemClick() { close(); }
+
+void TMainForm::WindowCascadeItemClick() { ClientArea->cascadeSubWindows(); }
+
+// Rows the full width of the client area (a grid from four windows on); minimized windows
+// keep their row at the bottom, which the tiles leave free.
+void TMainForm::WindowTileItemClick() {
+    QList<QMdiSubWindow*> tiled;
+    int iconRows = 0;
+    for (QMdiSubWindow* window : ClientArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (window->isMinimized()) {
+            iconRows = std::max(iconRows, window->height());
+        } else {
+            tiled.append(window);
+        }
+    }
+    QRect area = ClientArea->viewport()->rect();
+    area.setBottom(area.bottom() - iconRows);
+    const QList<QRect> places = TileHorizontally(area, static_cast<int>(tiled.size()));
+    for (int i = 0; i < tiled.size(); ++i) {
+        if (tiled[i]->isMaximized()) tiled[i]->showNormal();
+        tiled[i]->setGeometry(places[i]);
+    }
+}
+
+void TMainForm::WindowArrangeItemClick() {
+    QList<QMdiSubWindow*> icons;
+    QList<QSize> sizes;
+    for (QMdiSubWindow* window : ClientArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized()) continue;
+        icons.append(window);
+        sizes.append(window->size());
+    }
+    const QList<QRect> places = IconRow(ClientArea->viewport()->rect(), sizes);
+    for (int i = 0; i < icons.size(); ++i) icons[i]->move(places[i].topLeft());
+}
+
+// From the last window to the first, so the last in the frame's order is minimized first.
+void TMainForm::WindowMinimizeItemClick() {
+    const QList<QMdiSubWindow*> windows = ClientArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto i = windows.size() - 1; i >= 0; --i) windows[i]->showMinimized();
+}
+
+void TMainForm::HelpAboutItemClick() {
+    QMessageBox::about(this, "About Arcwell",
+                       QString("<b>Arcwell</b> %1<p>A ZIP archive manager.</p>").arg(ARCWELL_VERSION));
+}

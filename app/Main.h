@@ -1,0 +1,87 @@
+// Main.h - the frame window: the archive windows in its client area, the File, Window and Help
+// menus, the tool bar with Open and Exit, and the status line that shows the current hint.
+#ifndef ARCWELL_MAIN_H
+#define ARCWELL_MAIN_H
+
+#include <QList>
+#include <QMainWindow>
+#include <QPointer>
+
+class QAction;
+class QFileDialog;
+class QLabel;
+class QMdiArea;
+class QMdiSubWindow;
+class QMenu;
+class QToolBar;
+class QToolButton;
+class TMDIChild;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // Creates an archive window for the path name, shows it, captions it with name and lists
+    // the archive. Answers the new window.
+    TMDIChild* CreateMDIChild(const QString& name);
+
+    // The open archive windows in the order they were created.
+    QList<TMDIChild*> ArchiveWindows() const;
+
+    QMdiArea* ClientArea = nullptr;
+    QToolBar* SpeedPanel = nullptr;
+    QToolButton* OpenBtn = nullptr;
+    QToolButton* ExitBtn = nullptr;
+    QLabel* Panel2 = nullptr;
+    QFileDialog* OpenDialog = nullptr;
+
+    QMenu* File1 = nullptr;
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileCloseItem = nullptr;
+    QAction* FileExitItem = nullptr;
+    QMenu* Window1 = nullptr;
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowTileItem = nullptr;
+    QAction* WindowArrangeItem = nullptr;
+    QAction* WindowMinimizeItem = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* HelpAboutItem = nullptr;
+
+    void FileNewItemClick();
+    void FileOpenItemClick();
+    void FileCloseItemClick();
+    void FileExitItemClick();
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowArrangeItemClick();
+    void WindowMinimizeItemClick();
+    void HelpAboutItemClick();
+    // Enables the five items that need an archive window by whether there is one.
+    void UpdateMenuItems();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void CreateMenus();
+    void CreateFileMenu();
+    void CreateWindowMenu();
+    void CreateHelpMenu();
+    void CreateSpeedPanel();
+    void CreateStatusLine();
+    void CreateOpenDialog();
+    void WireSignals();
+    void ActiveWindowChanged(QMdiSubWindow* window);
+    void MergeMenus(TMDIChild* child);
+    void ListWindowsInMenu();
+
+    QList<QPointer<QAction>> mergedMenus_;
+    QList<QAction*> windowList_;
+};
+
+extern TMainForm* MainForm;
+
+#endif

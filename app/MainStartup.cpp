@@ -1,0 +1,52 @@
+// MainStartup.cpp - the application's title, its long-lived forms and its command line.
+#include "MainStartup.h"
+
+#include "Main.h"
+#include "Unzipfrm.h"
+#include "Zipfrm.h"
+#include "Zipping.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QIcon>
+
+void SetApplicationTitle() {
+    QApplication::setApplicationName("arcwell");
+    QApplication::setApplicationDisplayName("Arcwell Example");
+    QApplication::setApplicationVersion(ARCWELL_VERSION);
+    QApplication::setDesktopFileName("arcwell");
+    QApplication::setWindowIcon(QIcon::fromTheme("arcwell"));
+}
+
+QStringList ArchivesNamed(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription("A ZIP archive manager.");
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument("archives", "ZIP archives to open, one window each.", "[archive.zip...]");
+    parser.process(arguments);
+    return parser.positionalArguments();
+}
+
+void CreateForms() {
+    MainForm = new TMainForm;
+    UnZipForm = new TUnZipForm;
+    ZipForm = new TZipForm;
+    ZippingForm = new TZippingForm;
+}
+
+void FreeForms() {
+    delete ZippingForm;
+    ZippingForm = nullptr;
+    delete ZipForm;
+    ZipForm = nullptr;
+    delete UnZipForm;
+    UnZipForm = nullptr;
+    delete MainForm;
+    MainForm = nullptr;
+}
+
+void OpenArchives(const QStringList& paths) {
+    for (const QString& path : paths) MainForm->CreateMDIChild(QFileInfo(path).absoluteFilePath());
+}

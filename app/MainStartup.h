@@ -1,0 +1,25 @@
+// MainStartup.h - start-up: the application's title, the four forms that live for the whole
+// run, and the archives named on the command line.
+#ifndef ARCWELL_MAINSTARTUP_H
+#define ARCWELL_MAINSTARTUP_H
+
+#include <QStringList>
+
+// Gives the running application its title and its name on the desktop.
+void SetApplicationTitle();
+
+// The archives named on a command line (the program's name first). Answers --help and
+// --version itself and ends the program.
+QStringList ArchivesNamed(const QStringList& arguments);
+
+// Creates MainForm, UnZipForm, ZipForm and ZippingForm, in this order; only the frame is shown
+// later, the other three stay hidden until a command shows them.
+void CreateForms();
+
+// Frees the four forms, the frame (and with it every archive window) last.
+void FreeForms();
+
+// Opens one archive window per path, in order, each captioned with the full path.
+void OpenArchives(const QStringList& paths);
+
+#endif

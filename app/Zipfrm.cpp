@@ -1,0 +1,82 @@
+// Zipfrm.cpp - the "Add Files To Zip" dialog.
+#include "Zipfrm.h"
+
+#include "MainGlyphs.h"
+
+#include <QFileDialog>
+#include <QLabel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+
+TZipForm* ZipForm = nullptr;
+
+namespace {
+constexpr int kItemHeight = 16;
+}
+
+TZipForm::TZipForm(QWidget* parent) : QDialog(parent) {
+    setWindowTitle("Add Files To Zip");
+    resize(363, 276);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    CreateControls();
+    CreateOpenDialog();
+    WireSignals();
+}
+
+// Places the controls at their designed positions; they stay there when the dialog is resized.
+void TZipForm::CreateControls() {
+    Label1 = new QLabel("Files", this);
+    Label1->setGeometry(6, 4, 32, 16);
+    ListBox1 = new QListWidget(this);
+    ListBox1->setGeometry(6, 22, 335, 147);
+    ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
+    ListBox1->setUniformItemSizes(true);
+    BitBtn1 = new QPushButton(SelectGlyph(), "Select", this);
+    BitBtn1->setGeometry(258, 174, 79, 27);
+    BitBtn1->setAutoDefault(false);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+    BitBtn2->setGeometry(208, 208, 89, 33);
+    BitBtn2->setAutoDefault(false);
+    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
+    BitBtn3->setGeometry(104, 208, 89, 33);
+    BitBtn3->setDefault(true);
+    BitBtn4 = new QPushButton(ClearGlyph(), "Clear", this);
+    BitBtn4->setGeometry(10, 176, 79, 27);
+    BitBtn4->setAutoDefault(false);
+    setTabOrder(ListBox1, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn4);
+}
+
+// The file dialog accepts only existing files, several at once, of any name.
+void TZipForm::CreateOpenDialog() {
+    OpenDialog1 = new QFileDialog(this, "Select Files to Add");
+    OpenDialog1->setOption(QFileDialog::DontUseNativeDialog);
+    OpenDialog1->setFileMode(QFileDialog::ExistingFiles);
+    OpenDialog1->setAcceptMode(QFileDialog::AcceptOpen);
+    OpenDialog1->setNameFilter("All Files (*)");
+}
+
+void TZipForm::WireSignals() {
+    connect(BitBtn1, &QPushButton::clicked, this, &TZipForm::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &QDialog::reject);
+    connect(BitBtn3, &QPushButton::clicked, this, &QDialog::accept);
+    connect(BitBtn4, &QPushButton::clicked, ListBox1, &QListWidget::clear);
+}
+
+void TZipForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) ListBox1->clear();
+    QDialog::showEvent(event);
+}
+
+void TZipForm::BitBtn1Click() {
+    if (OpenDialog1->exec() != QDialog::Accepted) return;
+    for (const QString& file : OpenDialog1->selectedFiles()) {
+        auto* item = new QListWidgetItem(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+        item->setSizeHint(QSize(0, kItemHeight));
+        ListBox1->addItem(item);
+    }
+}

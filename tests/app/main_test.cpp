@@ -1,0 +1,356 @@
+// The frame window and start-up, driven through their real menus and widgets on the
+// offscreen platform.
+#include "Childwin.h"
+#include "Main.h"
+#include "MainLayout.h"
+#include "MainStartup.h"
+#include "Unzipfrm.h"
+#include "Zipfrm.h"
+#include "Zipping.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QToolTip>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "main_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// Runs action on the next modal window as soon as it is up (the caller then opens it).
+void WhenModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start(10);
+}
+
+// Makes an archive with Info-ZIP zip holding the given files (written with their names as
+// contents); answers its path.
+QString MakeArchive(const QString& folder, const QString& name, const QStringList& files) {
+    for (const QString& file : files) {
+        QFile out(folder + "/" + file);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.toUtf8());
+    }
+    QProcess zip;
+    zip.setWorkingDirectory(folder);
+    zip.start("zip", QStringList{"-q", name} + files);
+    EXPECT_TRUE(zip.waitForFinished());
+    EXPECT_EQ(zip.exitCode(), 0);
+    return folder + "/" + name;
+}
+
+QStringList MenuBarCaptions() {
+    QStringList captions;
+    for (QAction* menu : MainForm->menuBar()->actions()) captions << menu->text();
+    return captions;
+}
+
+QStringList Captions(const QList<TMDIChild*>& windows) {
+    QStringList captions;
+    for (TMDIChild* window : windows) captions << window->windowTitle();
+    return captions;
+}
+
+class FrameTest : public testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        SetApplicationTitle();
+        CreateForms();
+        MainForm->show();
+        QApplication::setActiveWindow(MainForm);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+    }
+    void TearDown() override {
+        FreeForms();
+        QApplication::processEvents();
+    }
+
+    QMdiArea* Area() const { return MainForm->ClientArea; }
+    QList<QMdiSubWindow*> SubWindows() const { return Area()->subWindowList(QMdiArea::CreationOrder); }
+
+    // Closes the active archive window through File > Close and lets it go.
+    void CloseActive() {
+        MainForm->FileCloseItem->trigger();
+        QApplication::processEvents();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(FrameTest, StartsWithItsTitleCaptionAndFourForms) {
+    EXPECT_EQ(QApplication::applicationDisplayName(), "Arcwell Example");
+    EXPECT_EQ(MainForm->windowTitle(), "Arcwell Application");
+    ASSERT_NE(UnZipForm, nullptr);
+    ASSERT_NE(ZipForm, nullptr);
+    ASSERT_NE(ZippingForm, nullptr);
+    EXPECT_FALSE(UnZipForm->isVisible());
+    EXPECT_FALSE(ZipForm->isVisible());
+    EXPECT_FALSE(ZippingForm->isVisible());
+    EXPECT_TRUE(MainForm->Panel2->text().isEmpty());
+}
+
+TEST_F(FrameTest, NewNamesWindowsByTheirCount) {
+    MainForm->FileNewItem->trigger();
+    EXPECT_EQ(Captions(MainForm->ArchiveWindows()), QStringList{"NONAME1"});
+    EXPECT_EQ(SubWindows().value(0)->windowTitle(), "NONAME1");
+    MainForm->FileNewItem->trigger();
+    MainForm->FileNewItem->trigger();
+    EXPECT_EQ(Captions(MainForm->ArchiveWindows()), (QStringList{"NONAME1", "NONAME2", "NONAME3"}));
+
+    // Closing one and asking again repeats a caption an open window already has.
+    Area()->setActiveSubWindow(SubWindows()[0]);
+    CloseActive();
+    MainForm->FileNewItem->trigger();
+    EXPECT_EQ(Captions(MainForm->ArchiveWindows()), (QStringList{"NONAME2", "NONAME3", "NONAME3"}));
+    EXPECT_FALSE(QFileInfo::exists("NONAME3")) << "New creates no file";
+}
+
+TEST_F(FrameTest, ArchiveWindowMenusAndItemsFollowTheWindows) {
+    const QList<QAction*> needWindow{MainForm->FileCloseItem, MainForm->WindowCascadeItem,
+                                     MainForm->WindowTileItem, MainForm->WindowArrangeItem,
+                                     MainForm->WindowMinimizeItem};
+    const QList<QAction*> always{MainForm->FileNewItem, MainForm->FileOpenItem, MainForm->FileExitItem,
+                                 MainForm->HelpAboutItem, MainForm->Window1->menuAction(),
+                                 MainForm->Help1->menuAction()};
+    auto expectItems = [&](bool enabled) {
+        for (QAction* item : needWindow) EXPECT_EQ(item->isEnabled(), enabled) << item->text().toStdString();
+        for (QAction* item : always) EXPECT_TRUE(item->isEnabled()) << item->text().toStdString();
+    };
+
+    EXPECT_EQ(MenuBarCaptions(), (QStringList{"&File", "&Window", "&Help"}));
+    expectItems(false);
+
+    MainForm->CreateMDIChild("one.zip");
+    EXPECT_EQ(MenuBarCaptions(), (QStringList{"&File", "&Action", "Special", "&Window", "&Help"}));
+    expectItems(true);
+
+    MainForm->CreateMDIChild("two.zip");
+    EXPECT_EQ(MenuBarCaptions(), (QStringList{"&File", "&Action", "Special", "&Window", "&Help"}));
+    EXPECT_EQ(MainForm->menuBar()->actions()[1], MainForm->ArchiveWindows()[1]->MergedMenus()[0]->menuAction())
+        << "the active window's menus stand in the bar";
+
+    CloseActive();
+    EXPECT_EQ(MenuBarCaptions(), (QStringList{"&File", "&Action", "Special", "&Window", "&Help"}));
+    EXPECT_EQ(MainForm->menuBar()->actions()[1], MainForm->ArchiveWindows()[0]->MergedMenus()[0]->menuAction());
+    expectItems(true);
+
+    CloseActive();
+    EXPECT_EQ(MenuBarCaptions(), (QStringList{"&File", "&Window", "&Help"}));
+    expectItems(false);
+}
+
+TEST_F(FrameTest, WindowMenuListsTheWindowsWithTheActiveOneChecked) {
+    MainForm->CreateMDIChild("/tmp/a&b.zip");
+    MainForm->CreateMDIChild("/tmp/second.zip");
+    MainForm->Window1->popup(MainForm->mapToGlobal(QPoint(0, 0)));
+    QList<QAction*> items = MainForm->Window1->actions();
+    ASSERT_EQ(items.size(), 7);  // four commands, a separator, two windows
+    EXPECT_TRUE(items[4]->isSeparator());
+    EXPECT_EQ(items[5]->text(), "&1 /tmp/a&&b.zip");
+    EXPECT_EQ(items[6]->text(), "&2 /tmp/second.zip");
+    EXPECT_FALSE(items[5]->isChecked());
+    EXPECT_TRUE(items[6]->isChecked());
+
+    items[5]->trigger();
+    MainForm->Window1->hide();
+    EXPECT_EQ(Area()->currentSubWindow(), SubWindows()[0]);
+    MainForm->Window1->popup(MainForm->mapToGlobal(QPoint(0, 0)));
+    items = MainForm->Window1->actions();
+    ASSERT_EQ(items.size(), 7) << "the list is rebuilt, not appended to";
+    EXPECT_TRUE(items[5]->isChecked());
+    MainForm->Window1->hide();
+}
+
+TEST_F(FrameTest, MinimizeAllGoesFromTheLastWindowToTheFirst) {
+    for (const char* name : {"first", "second", "third"}) MainForm->CreateMDIChild(name);
+    QStringList order;
+    QObject watcher;  // ends the connections with order
+    for (QMdiSubWindow* window : SubWindows()) {
+        QObject::connect(window, &QMdiSubWindow::windowStateChanged, &watcher,
+                         [&order, window](Qt::WindowStates before, Qt::WindowStates now) {
+                             if (!(before & Qt::WindowMinimized) && (now & Qt::WindowMinimized)) {
+                                 order << window->windowTitle();
+                             }
+                         });
+    }
+    MainForm->WindowMinimizeItem->trigger();
+    EXPECT_EQ(order, (QStringList{"third", "second", "first"}));
+
+    // Arrange Icons lines the minimized windows up along the bottom, none over another.
+    for (QMdiSubWindow* window : SubWindows()) window->move(40, 40);
+    MainForm->WindowArrangeItem->trigger();
+    const QRect area = Area()->viewport()->rect();
+    QList<QRect> icons;
+    for (QMdiSubWindow* window : SubWindows()) {
+        EXPECT_TRUE(window->isMinimized());
+        EXPECT_TRUE(area.contains(window->geometry())) << window->windowTitle().toStdString();
+        for (const QRect& other : icons) EXPECT_FALSE(other.intersects(window->geometry()));
+        icons << window->geometry();
+    }
+    EXPECT_EQ(icons[0].bottom(), area.bottom());
+}
+
+TEST_F(FrameTest, TileGivesTwoWindowsFullWidthRows) {
+    MainForm->CreateMDIChild("upper");
+    MainForm->CreateMDIChild("lower");
+    SubWindows()[0]->showMaximized();
+    MainForm->WindowTileItem->trigger();
+    const QRect area = Area()->viewport()->rect();
+    const QRect upper = SubWindows()[0]->geometry();
+    const QRect lower = SubWindows()[1]->geometry();
+    EXPECT_FALSE(SubWindows()[0]->isMaximized());
+    EXPECT_EQ(upper, QRect(0, 0, area.width(), area.height() / 2));
+    EXPECT_EQ(lower, QRect(0, area.height() / 2, area.width(), area.height() - area.height() / 2));
+
+    MainForm->WindowCascadeItem->trigger();
+    EXPECT_NE(SubWindows()[0]->pos(), SubWindows()[1]->pos());
+    EXPECT_TRUE(SubWindows()[0]->geometry().intersects(SubWindows()[1]->geometry()));
+}
+
+TEST(TileHorizontally, CoversTheAreaWithoutOverlapInColumnsOfRows) {
+    const QRect area(0, 0, 600, 400);
+    struct Case {
+        int count;
+        int columns;
+    };
+    for (Case c : {Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}, Case{5, 2}, Case{7, 2}, Case{9, 3}, Case{10, 3}}) {
+        const QList<QRect> places = TileHorizontally(area, c.count);
+        ASSERT_EQ(places.size(), c.count);
+        int covered = 0;
+        QSet<int> lefts;
+        for (int i = 0; i < places.size(); ++i) {
+            EXPECT_TRUE(area.contains(places[i]));
+            for (int j = 0; j < i; ++j) EXPECT_FALSE(places[i].intersects(places[j])) << c.count;
+            covered += places[i].width() * places[i].height();
+            lefts.insert(places[i].left());
+        }
+        EXPECT_EQ(covered, area.width() * area.height()) << c.count;
+        EXPECT_EQ(lefts.size(), c.columns) << c.count;
+    }
+    EXPECT_TRUE(TileHorizontally(area, 0).isEmpty());
+}
+
+TEST_F(FrameTest, HintsReachTheStatusLineAndTheTips) {
+    MainForm->menuBar()->setActiveAction(MainForm->File1->menuAction());
+    EXPECT_EQ(MainForm->statusBar()->currentMessage(), "File related commands");
+    ASSERT_TRUE(MainForm->File1->isVisible());
+    MainForm->File1->setActiveAction(MainForm->FileNewItem);
+    EXPECT_EQ(MainForm->statusBar()->currentMessage(), "Create a new file");
+    MainForm->File1->setActiveAction(MainForm->FileExitItem);
+    EXPECT_EQ(MainForm->statusBar()->currentMessage(), "Exit the application");
+    MainForm->menuBar()->setActiveAction(nullptr);
+    MainForm->File1->hide();
+
+    MainForm->statusBar()->showMessage("left over");
+    QTest::mouseMove(MainForm->OpenBtn);
+    QTRY_COMPARE(MainForm->statusBar()->currentMessage(), QString());
+    QHelpEvent tipRequest(QEvent::ToolTip, QPoint(5, 5), MainForm->OpenBtn->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(MainForm->OpenBtn, &tipRequest);
+    QTRY_COMPARE(QToolTip::text(), QString("Open"));
+    EXPECT_EQ(MainForm->ExitBtn->toolTip(), "Exit");
+    QToolTip::hideText();
+}
+
+TEST_F(FrameTest, OpenStartsAtHomeShowsZipFilesInAnyCaseAndTakesANewName) {
+    QTemporaryDir home;
+    MakeArchive(home.path(), "lower.zip", {"a.txt"});
+    MakeArchive(home.path(), "UPPER.ZIP", {"a.txt"});
+    QFile(home.path() + "/notes.txt").open(QIODevice::WriteOnly);
+    const QByteArray realHome = qgetenv("HOME");
+    qputenv("HOME", home.path().toLocal8Bit());
+    FreeForms();
+    CreateForms();
+    MainForm->show();
+    qputenv("HOME", realHome);
+
+    QStringList shown;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowTitle(), "Open Zip File");
+        EXPECT_EQ(QDir(dialog->directory()), QDir(home.path()));
+        auto* view = dialog->findChild<QListView*>("listView");
+        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+        for (int row = 0; row < 2; ++row) shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        dialog->findChild<QLineEdit*>("fileNameEdit")->setText("fresh");
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    MainForm->OpenBtn->click();
+    shown.sort();
+    EXPECT_EQ(shown, (QStringList{"UPPER.ZIP", "lower.zip"}));
+    EXPECT_EQ(Captions(MainForm->ArchiveWindows()), QStringList{home.path() + "/fresh.zip"});
+
+    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    MainForm->FileOpenItem->trigger();
+    EXPECT_EQ(MainForm->ArchiveWindows().size(), 1) << "cancelling opens nothing";
+}
+
+TEST_F(FrameTest, ArchivesNamedOnTheCommandLineOpenOneWindowEach) {
+    QTemporaryDir folder;
+    const QString first = MakeArchive(folder.path(), "first.zip", {"a.txt", "b.txt"});
+    MakeArchive(folder.path(), "second.zip", {"c.txt"});
+    QDir::setCurrent(folder.path());
+    OpenArchives(ArchivesNamed({"arcwell", first, "second.zip"}));
+    const QList<TMDIChild*> windows = MainForm->ArchiveWindows();
+    EXPECT_EQ(Captions(windows), (QStringList{first, folder.path() + "/second.zip"}));
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->Panel2()->text(), "2 Files");
+    EXPECT_EQ(windows[1]->Panel2()->text(), "1 Files");
+    EXPECT_TRUE(ArchivesNamed({"arcwell"}).isEmpty());
+}
+
+TEST_F(FrameTest, AboutNamesTheApplicationAndItsVersion) {
+    QString text;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        text = box->text();
+        box->accept();
+    });
+    MainForm->HelpAboutItem->trigger();
+    EXPECT_TRUE(text.contains("Arcwell"));
+    EXPECT_TRUE(text.contains(ARCWELL_VERSION));
+}
+
+TEST_F(FrameTest, ExitClosesTheFrameWhichEndsTheApplication) {
+    MainForm->CreateMDIChild("x.zip");
+    QTimer::singleShot(0, MainForm->ExitBtn, &QToolButton::click);
+    QTimer::singleShot(5000, [] { QApplication::exit(1); });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_FALSE(MainForm->isVisible());
+}
+
+}  // namespace
