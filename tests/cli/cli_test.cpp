@@ -42,9 +42,10 @@ std::vector<std::string> ReadLines(const fs::path& path) {
     return lines;
 }
 
-// Runs arcwell-cli with the arguments, its output and errors gathered in files of folder.
-Result RunCli(const std::vector<std::string>& arguments, const fs::path& folder) {
-    const fs::path out = folder / "cli.out", err = folder / "cli.err";
+// Runs arcwell-cli with the arguments, its output and errors gathered in files of folder
+// (its output in output when one is given).
+Result RunCli(const std::vector<std::string>& arguments, const fs::path& folder, fs::path output = {}) {
+    const fs::path out = output.empty() ? folder / "cli.out" : output, err = folder / "cli.err";
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -63,7 +64,7 @@ Result RunCli(const std::vector<std::string>& arguments, const fs::path& folder)
     int status = 0;
     waitpid(pid, &status, 0);
     if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
-    result.out = ReadFile(out);
+    if (output.empty()) result.out = ReadFile(out);
     result.err = ReadFile(err);
     return result;
 }
@@ -140,6 +141,13 @@ TEST_F(CliArchives, FilesThatAreNoGoodArchiveFailWithTheLibrarysReason) {
             EXPECT_EQ(result.err, "arcwell-cli: " + path + ": " + xtrc_error_text(code) + "\n");
         }
     }
+}
+
+TEST_F(CliArchives, AListingThatCannotBeWrittenFails) {
+    const std::string path = (folder_ / "python-plain.zip").string();
+    Result result = RunCli({"list", path}, folder_, "/dev/full");
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "arcwell-cli: " + path + ": cannot write the listing\n");
 }
 
 class CliUsage : public ::testing::Test {
