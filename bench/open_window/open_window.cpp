@@ -1,0 +1,58 @@
+// open_window ARCHIVE: opens ARCHIVE once in a fresh frame window, as File > Open does, and
+// prints how long it took from creating the archive window until its listing was done, and
+// how much more memory the process holds afterwards.
+#include "Childwin.h"
+#include "Main.h"
+#include "Tablist.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QLabel>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// The process's resident set, in KiB, from /proc/self/status.
+long ResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: open_window ARCHIVE\n");
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    TMainForm frame;
+    frame.show();
+    QApplication::processEvents();
+
+    const long before = ResidentKiB();
+    QElapsedTimer timer;
+    timer.start();
+    TMDIChild* child = frame.CreateMDIChild(QString::fromLocal8Bit(argv[1]));
+    const double milliseconds = static_cast<double>(timer.nsecsElapsed()) / 1e6;
+    const long after = ResidentKiB();
+
+    const std::int32_t rows = child->TabList1()->Count();
+    std::printf("open_ms %.1f\n", milliseconds);
+    std::printf("rss_growth_mb %.1f\n", static_cast<double>(after - before) / 1024.0);
+    std::printf("rows %d\n", rows);
+    std::printf("status %s\n", child->Panel2()->text().toUtf8().constData());
+    std::fflush(stdout);
+
+    // The user's way out: the archive window closes, then the frame.
+    frame.ClientArea->closeAllSubWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return rows > 0 ? 0 : 1;
+}

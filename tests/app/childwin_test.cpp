@@ -1,0 +1,315 @@
+// The archive window on the offscreen platform: its listing of archives that Info-ZIP zip
+// and Python's zipfile make at test time, checked against what Python's zipfile reads; its
+// status panel, its layout and settings, its tab positions and its closing.
+#include "Childwin.h"
+#include "Tablist.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPointer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// The application of the whole run, made before the first test and destroyed after the last,
+// while Qt's own globals still exist.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "childwin_test";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QApplication> app_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+// Runs a program in folder and answers its standard output; fails the test when it fails.
+QByteArray RunTool(const QString& program, const QStringList& arguments, const QString& folder) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(program, arguments);
+    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
+    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
+// One entry as Python's zipfile reads it.
+struct Entry {
+    std::string path;
+    bool isDirectory;
+    long long size;
+    long long compressed;
+    std::vector<int> dateTime;
+};
+
+// The entries of archive, in the order of its central directory, as Python's zipfile reads them.
+std::vector<Entry> ReadWithPython(const QString& archive) {
+    const char* script =
+        "import json, sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "print(json.dumps([[i.filename, i.is_dir(), i.file_size, i.compress_size, list(i.date_time)]"
+        " for i in z.infolist()]))\n";
+    const QByteArray out = RunTool(ARCWELL_PYTHON, {"-c", script, archive}, QDir::tempPath());
+    std::vector<Entry> entries;
+    for (const QJsonValue& value : QJsonDocument::fromJson(out).array()) {
+        const QJsonArray e = value.toArray();
+        std::vector<int> stamp;
+        for (const QJsonValue& part : e[4].toArray()) stamp.push_back(part.toInt());
+        entries.push_back({e[0].toString().toStdString(), e[1].toBool(), e[2].toInteger(), e[3].toInteger(), stamp});
+    }
+    return entries;
+}
+
+std::vector<std::string> Fields(const std::string& row) {
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t tab; (tab = row.find('\t', start)) != std::string::npos; start = tab + 1)
+        fields.push_back(row.substr(start, tab - start));
+    fields.push_back(row.substr(start));
+    return fields;
+}
+
+std::string TwoDigits(int value) { return value < 10 ? "0" + std::to_string(value) : std::to_string(value); }
+
+void WriteFile(const QString& path, const QByteArray& data, const char* stamp) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+    file.close();
+    RunTool("touch", {"-d", stamp, path}, QFileInfo(path).path());
+}
+
+class ChildwinTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        setenv("TZ", "UTC", 1);
+        tzset();
+    }
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        child = std::make_unique<TMDIChild>();
+        child->show();
+    }
+    QString Path(const QString& name) const { return folder.filePath(name); }
+    // Lists archive in the window, as the frame does after creating it.
+    void Open(const QString& archive) {
+        child->setWindowTitle(archive);
+        child->RefreshDirectory();
+    }
+    std::vector<std::string> Rows() const {
+        std::vector<std::string> rows;
+        for (std::int32_t i = 0; i < child->TabList1()->Count(); ++i) rows.push_back(child->TabList1()->Item(i));
+        return rows;
+    }
+    std::string PathOf(std::int32_t row) const {
+        return static_cast<const TFilePath*>(child->TabList1()->Object(row))->Path();
+    }
+    // An archive made by Info-ZIP zip of a file, a folder with a file and an empty folder.
+    QString MakeZipArchive() {
+        const QString source = Path("src");
+        WriteFile(source + "/README.TXT", QByteArray(1234, 'r'), "1996-03-07 09:05:12");
+        WriteFile(source + "/docs/guide.txt", "a short guide, hardly compressible", "2024-12-31 23:59:58");
+        WriteFile(source + "/docs/notes.bin", QByteArray(), "2001-01-01 00:00:00");
+        QDir().mkpath(source + "/docs/empty");
+        RunTool("touch", {"-d", "2010-06-15 12:30:00", source + "/docs/empty"}, source);
+        const QString archive = Path("made by zip.zip");
+        RunTool("zip", {"-q", "-r", "-X", archive, "README.TXT", "docs"}, source);
+        return archive;
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TMDIChild> child;
+};
+
+// One row per entry in the archive's order, with the columns Python's zipfile sees, and
+// each row carrying the entry's whole path.
+TEST_F(ChildwinTest, ListsEveryEntryWithItsColumns) {
+    const QString archive = MakeZipArchive();
+    Open(archive);
+    const std::vector<Entry> entries = ReadWithPython(archive);
+    ASSERT_GE(entries.size(), 5u);
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), entries.size());
+    EXPECT_EQ(child->Panel2()->text().toStdString(), std::to_string(entries.size()) + " Files");
+    EXPECT_TRUE(child->UnZip().Active());
+
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        SCOPED_TRACE(e.path);
+        const std::vector<std::string> f = Fields(rows[i]);
+        ASSERT_EQ(f.size(), 6u);
+        const std::string trimmed = e.isDirectory ? e.path.substr(0, e.path.size() - 1) : e.path;
+        const std::size_t slash = trimmed.rfind('/');
+        const std::string directory = e.isDirectory ? e.path : (slash == std::string::npos ? "" : e.path.substr(0, slash + 1));
+        if (e.isDirectory) {
+            EXPECT_EQ(rows[i].rfind("Directory\t\t\t", 0), 0u);
+        } else {
+            EXPECT_EQ(f[0], e.path.substr(directory.size()));
+            EXPECT_EQ(f[1], std::to_string(e.size));
+            ASSERT_EQ(f[2].back(), '%');
+            const int saved = e.size == 0 ? 0 : static_cast<int>(std::lround(100.0 * (e.size - e.compressed) / e.size));
+            EXPECT_NEAR(std::stoi(f[2]), std::max(saved, 0), 1);
+        }
+        EXPECT_EQ(f[3], TwoDigits(e.dateTime[0]) + "/" + TwoDigits(e.dateTime[1]) + "/" + TwoDigits(e.dateTime[2]));
+        EXPECT_EQ(f[4], TwoDigits(e.dateTime[3]) + ":" + TwoDigits(e.dateTime[4]));
+        EXPECT_EQ(f[5], directory);
+        EXPECT_EQ(PathOf(static_cast<std::int32_t>(i)), e.path);
+    }
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// A path longer than a row may show: the row is cut at 255 characters, the row's object
+// keeps the whole path.
+TEST_F(ChildwinTest, LongPathCutInTheRowOnly) {
+    const QString deep = QString(100, 'd') + "/" + QString(100, 'e') + "/" + QString(100, 'f') + "/";
+    WriteFile(Path("src/") + deep + "leaf.txt", "leaf", "2020-02-02 02:02:02");
+    const QString archive = Path("deep.zip");
+    RunTool("zip", {"-q", "-D", archive, deep + "leaf.txt"}, Path("src"));
+    Open(archive);
+    ASSERT_EQ(Rows().size(), 1u);
+    const std::string row = Rows()[0];
+    EXPECT_EQ(row.size(), 255u);
+    EXPECT_EQ(row.rfind("leaf.txt\t4\t", 0), 0u);
+    EXPECT_EQ(PathOf(0), deep.toStdString() + "leaf.txt");
+    EXPECT_EQ(child->Panel2()->text(), "1 Files");
+}
+
+TEST_F(ChildwinTest, ArchiveWithoutEntries) {
+    RunTool(ARCWELL_PYTHON, {"-c", "import zipfile, sys; zipfile.ZipFile(sys.argv[1], 'w').close()", Path("empty.zip")},
+        folder.path());
+    Open(Path("empty.zip"));
+    EXPECT_TRUE(Rows().empty());
+    EXPECT_EQ(child->Panel2()->text(), "0 Files");
+}
+
+// What cannot be read as an archive lists nothing and shows the count the library reported.
+TEST_F(ChildwinTest, UnreadableInputListsNothing) {
+    WriteFile(Path("text.zip"), "this is not an archive\n", "2020-01-01 00:00:00");
+    RunTool("zip", {"-q", Path("locked.zip"), "text.zip"}, folder.path());
+    QFile::setPermissions(Path("locked.zip"), QFileDevice::Permissions());
+    struct Case {
+        const char* name;
+        bool needsNonRoot;
+    } cases[] = {{"text.zip", false}, {"missing.zip", false}, {"locked.zip", true}, {"", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsNonRoot && geteuid() == 0) continue;  // root reads any file
+        Open(MakeZipArchive());
+        ASSERT_FALSE(Rows().empty());
+        Open(*c.name ? Path(c.name) : QString());
+        EXPECT_TRUE(Rows().empty());
+        EXPECT_FALSE(child->UnZip().Active());
+        EXPECT_EQ(child->Panel2()->text(), "0 Files");
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A refresh reads the archive again: the same rows for the same archive, the new entry once
+// the archive has changed.
+TEST_F(ChildwinTest, RefreshReadsTheArchiveAgain) {
+    const QString archive = MakeZipArchive();
+    Open(archive);
+    const std::vector<std::string> first = Rows();
+    child->RefreshDirectory();
+    EXPECT_EQ(Rows(), first);
+    EXPECT_EQ(PathOf(0), "README.TXT");
+
+    WriteFile(Path("src/added.txt"), "added", "2022-02-22 22:22:00");
+    RunTool("zip", {"-q", archive, "added.txt"}, Path("src"));
+    child->RefreshDirectory();
+    ASSERT_EQ(Rows().size(), first.size() + 1);
+    EXPECT_EQ(Rows().back().rfind("added.txt\t5\t", 0), 0u);
+    EXPECT_EQ(child->Panel2()->text().toStdString(), std::to_string(first.size() + 1) + " Files");
+}
+
+// The designed window: size, status panel, list and menus, and the components' settings.
+TEST_F(ChildwinTest, DesignedLayoutMenusAndSettings) {
+    TMDIChild fresh;
+    EXPECT_EQ(fresh.size(), QSize(440, 259));
+    EXPECT_EQ(fresh.Panel2()->size(), QSize(185, 22));
+    EXPECT_TRUE(fresh.Panel2()->text().isEmpty());
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    const QWidget* panel1 = fresh.Panel2()->parentWidget();
+    EXPECT_EQ(panel1->geometry(), QRect(0, 259 - 26, 440, 26));
+    EXPECT_EQ(fresh.TabList1()->geometry(), QRect(0, 0, 440, 259 - 26));
+    EXPECT_TRUE(fresh.TabList1()->MultiSelect());
+    EXPECT_EQ(fresh.TabList1()->ItemHeight(), 16);
+
+    const QList<QMenu*> menus = fresh.MergedMenus();
+    ASSERT_EQ(menus.size(), 2);
+    auto items = [](const QMenu* menu) {
+        QStringList texts;
+        for (const QAction* action : menu->actions()) texts << (action->isSeparator() ? "-" : action->text());
+        return texts;
+    };
+    EXPECT_EQ(menus[0]->title(), "&Action");
+    EXPECT_EQ(items(menus[0]), QStringList({"Fix", "-", "UnZip", "View", "-", "Add To Zip", "Delete files"}));
+    EXPECT_EQ(menus[1]->title(), "Special");
+    EXPECT_EQ(items(menus[1]), QStringList({"Select All Files", "Select", "Unselect All Files"}));
+
+    EXPECT_EQ(fresh.UnZip().DestDir(), QDir::tempPath().toStdString());
+    EXPECT_EQ(fresh.UnZip().JoinTitle(), "Disk %1/%2");
+    EXPECT_EQ(fresh.UnZip().JoinMessage(), "Insert Diskette %1");
+    EXPECT_EQ(fresh.Zip().OverWriteMode(), owPrompt);
+    EXPECT_TRUE(fresh.Zip().StorePaths());
+    EXPECT_EQ(fresh.Zip().SplitTitle(), "Disk %1/%2");
+    EXPECT_EQ(fresh.Zip().SplitMessage(), "Insert Diskette %1");
+}
+
+// Shown, the window sets the columns' positions; the others keep their defaults.
+TEST_F(ChildwinTest, ShowSetsTheColumns) {
+    const int expected[] = {0, 150, 220, 260, 330, 400, 600, 700, 800, 900, 1000};
+    for (int i = 0; i < TTabList::kTabCount; ++i) EXPECT_EQ(child->TabList1()->Tab(i), expected[i]) << i;
+    EXPECT_EQ(FindListWindow(child->TabList1()->Handle())->TabStops().size(), 11u);
+}
+
+// Closing destroys the window, also inside an MDI area whose sub-window deletes itself on close.
+TEST_F(ChildwinTest, ClosingDestroysTheWindow) {
+    QPointer<TMDIChild> alone = new TMDIChild;
+    alone->show();
+    EXPECT_TRUE(alone->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(alone.isNull());
+
+    QMdiArea area;
+    area.show();
+    QPointer<TMDIChild> inside = new TMDIChild;
+    QPointer<QMdiSubWindow> sub = area.addSubWindow(inside);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+    inside->setWindowTitle(Path("missing.zip"));
+    inside->RefreshDirectory();
+    EXPECT_TRUE(sub->close());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(inside.isNull());
+    EXPECT_TRUE(sub.isNull());
+}
+
+}  // namespace
