@@ -2,7 +2,6 @@
 #include "ZipItemRow.h"
 
 #include <charconv>
-#include <cstdio>
 
 std::string ZipItemPath(const TZipItem& item) { return item.Directory + item.Name; }
 
@@ -15,13 +14,26 @@ void AppendNumber(std::string& row, std::int64_t value) {
     row.append(digits, end);
 }
 
-// Appends the date as year/month/day and the time as hour:minute, each number with at
-// least two digits, separated by a tab.
+// Appends value in decimal with at least two digits, as "%-2.2d" prints it: 5 as 05,
+// -5 as -05, 1996 as 1996.
+void AppendTwoDigits(std::string& row, std::int16_t value) {
+    int magnitude = value < 0 ? -value : value;
+    if (value < 0) row += '-';
+    if (magnitude < 10) row += '0';
+    AppendNumber(row, magnitude);
+}
+
+// Appends the date as year/month/day and the time as hour:minute, separated by a tab.
 void AppendStamp(std::string& row, const TZipItem& item) {
-    char text[64];
-    int length = std::snprintf(text, sizeof text, "%-2.2d/%-2.2d/%-2.2d\t%-2.2d:%-2.2d",
-                               item.Stamp[1], item.Stamp[2], item.Stamp[3], item.Stamp[4], item.Stamp[5]);
-    row.append(text, static_cast<std::size_t>(length));
+    AppendTwoDigits(row, item.Stamp[1]);
+    row += '/';
+    AppendTwoDigits(row, item.Stamp[2]);
+    row += '/';
+    AppendTwoDigits(row, item.Stamp[3]);
+    row += '\t';
+    AppendTwoDigits(row, item.Stamp[4]);
+    row += ':';
+    AppendTwoDigits(row, item.Stamp[5]);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -73,6 +74,18 @@ TEST(ZipItemRow, RowsAndPaths) {
     for (const Case& c : cases) {
         EXPECT_EQ(ZipItemRowText(c.item), c.row);
         EXPECT_EQ(ZipItemPath(c.item), c.path);
+    }
+}
+
+// Every stamp value prints as printf's "%-2.2d" prints it.
+TEST(ZipItemRow, StampNumbersPrintAsPrintfPrintsThem) {
+    TZipItem item = Item("", "", 0, 0, {0, 0, 1, 1, 0, 0}, true);
+    for (int value = -32768; value <= 32767; ++value) {
+        item.Stamp[1] = static_cast<std::int16_t>(value);
+        item.Stamp[5] = static_cast<std::int16_t>(value);
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "Directory\t\t\t%-2.2d/01/01\t00:%-2.2d\t", value, value);
+        ASSERT_EQ(ZipItemRowText(item), expected) << value;
     }
 }
 
