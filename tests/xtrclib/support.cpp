@@ -35,7 +35,7 @@ const std::string& ScratchDir() {
     return scratch.path;
 }
 
-std::string Run(const std::string& command) {
+std::string Shell(const std::string& command) {
     std::string output;
     FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr) {
@@ -50,13 +50,13 @@ std::string Run(const std::string& command) {
 }
 
 std::string Cases(const std::string& args) {
-    return Run(std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/cases.py " + args);
+    return Shell(std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/cases.py " + args);
 }
 
 const std::string& FixtureDir() {
     static const std::string dir = [] {
         const std::string out = ScratchDir() + "/fixtures";
-        Run(std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/fixtures/make_archives.py " + out);
+        Shell(std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/fixtures/make_archives.py " + out);
         return out;
     }();
     return dir;

@@ -15,7 +15,7 @@ namespace xtrctest {
 const std::string& ScratchDir();
 
 // Runs a shell command; answers its standard output. Fails the test when it exits non-zero.
-std::string Run(const std::string& command);
+std::string Shell(const std::string& command);
 
 // Runs tests/xtrclib/cases.py with args; answers what it printed.
 std::string Cases(const std::string& args);

@@ -44,17 +44,19 @@ std::int32_t MissingEndRecord(const ArchiveFile& file) {
                                                                           : XTRC_ERR_NOT_ZIP;
 }
 
-// Reads the zip64 end record that the locator before the end record at end_at points to.
-// Writers put the record right before the locator; when data before the archive moved it
-// from its declared offset, it is found there.
+// Reads the zip64 end record that the locator at locator_at points to. Data put before the
+// archive moves the record past its declared offset, never before it: then the record is
+// looked for right before the locator, where writers put it. A declared offset past the
+// locator is a lie.
 std::int32_t ReadZip64End(const ArchiveFile& file, std::uint64_t locator_at,
                           const unsigned char* locator, DirectoryLocation& location) {
-    if (locator_at < kZip64EndSize) return XTRC_ERR_DAMAGED;
-    unsigned char record[kZip64EndSize];
     const std::uint64_t declared = Le64(locator + 8);
+    if (locator_at < kZip64EndSize || declared > locator_at - kZip64EndSize)
+        return XTRC_ERR_DAMAGED;
+    unsigned char record[kZip64EndSize];
     std::uint64_t at = declared;
-    if (declared > locator_at - kZip64EndSize || file.ReadAt(at, sizeof record, record) != 0 ||
-        !HasSignature(record, "PK\6\6")) {
+    if (const std::int32_t code = file.ReadAt(at, sizeof record, record)) return code;
+    if (!HasSignature(record, "PK\6\6")) {
         at = locator_at - kZip64EndSize;
         if (const std::int32_t code = file.ReadAt(at, sizeof record, record)) return code;
         if (!HasSignature(record, "PK\6\6")) return XTRC_ERR_DAMAGED;

@@ -5,17 +5,19 @@
 
 namespace xtrc {
 
+// Each line added must land at the next index and the list must end up with them all: a list
+// that refuses a line, or a window that is no list, is told apart from success.
 std::int32_t WriteLines(HWND list, const std::vector<LineFields>& lines) {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     std::string text;
-    for (const LineFields& line : lines) {
-        FormatLine(line, text);
-        if (SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())) < 0) {
-            SendMessage(list, LB_RESETCONTENT, 0, 0);
-            return XTRC_ERR_LIST;
-        }
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        FormatLine(lines[i], text);
+        const LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+        if (at != static_cast<LRESULT>(i)) break;
     }
-    return XTRC_OK;
+    if (SendMessage(list, LB_GETCOUNT, 0, 0) == static_cast<LRESULT>(lines.size())) return XTRC_OK;
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    return XTRC_ERR_LIST;
 }
 
 bool ReadText(HWND list, std::int32_t index, std::string& text) {

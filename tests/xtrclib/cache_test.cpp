@@ -1,0 +1,54 @@
+// The directory of an archive is kept across calls, and read again once the file changed.
+#include "support.hpp"
+
+#include <gtest/gtest.h>
+
+using namespace xtrctest;
+
+namespace {
+
+std::vector<std::string> Paths(const Listing& listing) {
+    std::vector<std::string> paths;
+    for (const Item& item : listing.items) paths.push_back(item.Path());
+    return paths;
+}
+
+TEST(Cache, ARewrittenArchiveIsReadAgain) {
+    const std::string path = ScratchDir() + "/rewritten.zip";
+    Cases("entries " + path + " 3");
+    EXPECT_EQ(List(path).count, 3);
+    Cases("entries " + path + " 5");
+    const Listing listing = List(path);
+    EXPECT_EQ(listing.count, 5);
+    EXPECT_EQ(listing.lines, 5);
+}
+
+// Same path, size and modification time: the new inode alone tells the files apart.
+TEST(Cache, AnArchiveReplacedByAnotherOfTheSameSizeAndTimeIsReadAgain) {
+    const std::string path = ScratchDir() + "/replaced.zip";
+    Cases("entries " + path + " 2");
+    EXPECT_EQ(Paths(List(path)), (std::vector<std::string>{"e00000.txt", "e00001.txt"}));
+    Cases("replace " + path + " 2");
+    EXPECT_EQ(Paths(List(path)), (std::vector<std::string>{"r00000.txt", "r00001.txt"}));
+}
+
+TEST(Cache, AnArchiveThatGoesAwayIsNotFoundThoughItWasRead) {
+    const std::string path = ScratchDir() + "/gone.zip";
+    Cases("entries " + path + " 2");
+    EXPECT_EQ(List(path).count, 2);
+    Shell("rm " + path);
+    const Listing listing = List(path);
+    EXPECT_EQ(listing.code, XTRC_ERR_NOT_FOUND);
+    EXPECT_EQ(listing.count, 0);
+}
+
+// More archives than the cache keeps, each listed right every time it comes back.
+TEST(Cache, ManyArchivesInTurnEachListTheirOwn) {
+    for (int n = 1; n <= 6; ++n)
+        Cases("entries " + ScratchDir() + "/turn" + std::to_string(n) + ".zip " + std::to_string(n));
+    for (int round = 0; round < 2; ++round)
+        for (int n = 6; n >= 1; --n)
+            EXPECT_EQ(List(ScratchDir() + "/turn" + std::to_string(n) + ".zip").count, n);
+}
+
+}  // namespace

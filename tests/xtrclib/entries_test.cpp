@@ -1,0 +1,94 @@
+// The entries' arguments: handles, indices, null pointers and ordinals out of range; the
+// settings; and that the library exports its seven entries and nothing else.
+#include "support.hpp"
+
+#include "arcwell/platform.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+
+using namespace xtrctest;
+
+namespace {
+
+class Entries : public testing::Test {
+protected:
+    void SetUp() override {
+        archive_ = ScratchDir() + "/three.zip";
+        Cases("entries " + archive_ + " 3");
+        ASSERT_EQ(GETZLIST(archive_.c_str(), list_.get(), 0, XTRC_SORT_NONE, 1), XTRC_OK);
+    }
+
+    std::string archive_;
+    ListHandle list_;
+};
+
+// A refused GETZIPITEM answers 0 and leaves the caller's record as it was.
+TEST_F(Entries, GetzipitemRefusesBadHandlesAndIndices) {
+    TRawZipItem item;
+    std::memset(&item, 0x5A, sizeof item);
+    const TRawZipItem before = item;
+    ListHandle foreign;
+    SendMessage(foreign.get(), LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("a line of another kind"));
+    const struct {
+        const char* what;
+        HWND list;
+        std::int32_t index;
+    } cases[] = {
+        {"no window", 0, 0},        {"a dead window", 0x7FFFFFF0, 0},
+        {"index -1", list_.get(), -1}, {"index past the end", list_.get(), 3},
+        {"a foreign line", foreign.get(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(GETZIPITEM(c.list, c.index, &item), 0);
+        EXPECT_EQ(std::memcmp(&item, &before, sizeof item), 0);
+    }
+    EXPECT_EQ(GETZIPITEM(list_.get(), 0, nullptr), 0);
+    EXPECT_EQ(GETZIPITEM(list_.get(), 2, &item), 1);
+    EXPECT_STREQ(item.name, "e00002.txt");
+}
+
+TEST_F(Entries, GetzlistRefusesBadArgumentsWithoutTouchingTheList) {
+    const HWND notify = AllocateHWnd([](UINT, WPARAM, LPARAM) -> LRESULT { return 0; });
+    EXPECT_EQ(GETZLIST(nullptr, list_.get(), 0, XTRC_SORT_NONE, 1), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(GETZLIST(archive_.c_str(), 0, 0, XTRC_SORT_NONE, 1), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(GETZLIST(archive_.c_str(), 0x7FFFFFF0, 0, XTRC_SORT_NONE, 1), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(GETZLIST(archive_.c_str(), list_.get(), 1, XTRC_SORT_NONE, 1), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(list_.Lines(), 3);
+    // A window that is no list takes no line: the failure is told, not taken for success.
+    EXPECT_EQ(GETZLIST(archive_.c_str(), notify, 0, XTRC_SORT_NONE, 1), XTRC_ERR_LIST);
+    DeallocateHWnd(notify);
+    EXPECT_EQ(COUNTFILEINZIP(nullptr), 0);
+}
+
+// A failed listing leaves no line of an earlier one.
+TEST_F(Entries, AFailedListingEmptiesTheList) {
+    EXPECT_EQ(GETZLIST((ScratchDir() + "/none.zip").c_str(), list_.get(), 0, XTRC_SORT_NONE, 1),
+              XTRC_ERR_NOT_FOUND);
+    EXPECT_EQ(list_.Lines(), 0);
+}
+
+TEST(Settings, LanguageTakesItsFourOrdinalsOnly) {
+    for (const std::int32_t language : {XTRC_LANG_FRENCH, XTRC_LANG_ENGLISH, XTRC_LANG_GERMAN,
+                                        XTRC_LANG_NONE})
+        EXPECT_EQ(UNZIPSETLANGUAGE(language), XTRC_OK);
+    EXPECT_EQ(UNZIPSETLANGUAGE(-1), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(UNZIPSETLANGUAGE(4), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(UNZIPSETBACKGROUNDMODE(0), XTRC_OK);
+    EXPECT_EQ(UNZIPSETBACKGROUNDMODE(1), XTRC_OK);
+    EXPECT_EQ(UNZIPSETRECEIVINGWINDOW(0), XTRC_OK);
+}
+
+TEST(Exports, TheLibraryExportsItsSevenEntriesAndNothingElse) {
+    const std::string symbols =
+        Shell("nm -D --defined-only " ARCWELL_BINARY_DIR "/lib/libxtrclib.so | awk '{print $3}' | sort");
+    EXPECT_EQ(Split(symbols, '\n'),
+              (std::vector<std::string>{"COUNTFILEINZIP", "GETZIPITEM", "GETZLIST",
+                                        "UNZIPSETBACKGROUNDMODE", "UNZIPSETLANGUAGE",
+                                        "UNZIPSETRECEIVINGWINDOW", "UNZIPSORTZLIST"}));
+}
+
+}  // namespace
