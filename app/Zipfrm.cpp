@@ -26,6 +26,7 @@ TZipForm::TZipForm(QWidget* parent) : QDialog(parent) {
 }
 
 // Places the controls at their designed positions; they stay there when the dialog is resized.
+// They are made in their tab order: list, Select, Cancel, OK, Clear.
 void TZipForm::CreateControls() {
     Label1 = new QLabel("Files", this);
     Label1->setGeometry(6, 4, 32, 16);
@@ -45,10 +46,6 @@ void TZipForm::CreateControls() {
     BitBtn4 = new QPushButton(ClearGlyph(), "Clear", this);
     BitBtn4->setGeometry(10, 176, 79, 27);
     BitBtn4->setAutoDefault(false);
-    setTabOrder(ListBox1, BitBtn1);
-    setTabOrder(BitBtn1, BitBtn2);
-    setTabOrder(BitBtn2, BitBtn3);
-    setTabOrder(BitBtn3, BitBtn4);
 }
 
 // The file dialog accepts only existing files, several at once, of any name.

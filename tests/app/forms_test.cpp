@@ -1,0 +1,254 @@
+// The add-files dialog and the two progress windows, driven as real widgets on the offscreen
+// platform.
+#include "Unzipfrm.h"
+#include "Zipfrm.h"
+#include "Zipping.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+QApplication& App() {
+    static int argc = 1;
+    static char name[] = "forms_test";
+    static char* argv[] = {name, nullptr};
+    static QApplication* application = new QApplication(argc, argv);
+    return *application;
+}
+
+// Runs action on the next modal window other than skip as soon as it is up.
+void WhenModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action, skip] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != skip) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start(10);
+}
+
+QStringList Lines(const QListWidget* list) {
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i) lines << list->item(i)->text();
+    return lines;
+}
+
+class FormsTest : public testing::Test {
+protected:
+    void SetUp() override {
+        App();
+        ZipForm = new TZipForm;
+        ZippingForm = new TZippingForm;
+        UnZipForm = new TUnZipForm;
+        for (const char* name : {"b.txt", "a.txt", "Makefile"}) {
+            QFile file(folder.filePath(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        }
+    }
+    void TearDown() override {
+        delete UnZipForm;
+        delete ZippingForm;
+        delete ZipForm;
+        UnZipForm = nullptr;
+        ZippingForm = nullptr;
+        ZipForm = nullptr;
+    }
+
+    // Presses Select in the shown dialog and, in the file dialog, names files (quoted, as the
+    // file-name field takes several) and confirms, or cancels when files is empty.
+    void Select(const QStringList& files) {
+        WhenModal(
+            [this, files](QWidget* modal) {
+                auto* dialog = qobject_cast<QFileDialog*>(modal);
+                ASSERT_NE(dialog, nullptr);
+                if (files.isEmpty()) {
+                    dialog->reject();
+                    return;
+                }
+                dialog->setDirectory(folder.path());
+                dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"" + files.join("\" \"") + "\"");
+                QMetaObject::invokeMethod(dialog, "accept");
+            },
+            ZipForm);
+        ZipForm->BitBtn1->click();
+    }
+
+    // Shows the dialog modally, runs steps inside it, and answers its modal result.
+    int RunDialog(std::function<void()> steps) {
+        QTimer::singleShot(0, [steps] {
+            steps();
+            if (ZipForm->isVisible()) ZipForm->BitBtn2->click();
+        });
+        return ZipForm->exec();
+    }
+
+    QTemporaryDir folder;
+};
+
+TEST_F(FormsTest, CaptionsAndSizes) {
+    EXPECT_EQ(ZipForm->windowTitle(), "Add Files To Zip");
+    EXPECT_EQ(ZipForm->size(), QSize(363, 276));
+    EXPECT_EQ(ZippingForm->windowTitle(), "Adding Files To Zip");
+    EXPECT_EQ(ZippingForm->size(), QSize(386, 127));
+    EXPECT_EQ(ZippingForm->minimumSize(), ZippingForm->maximumSize());
+    EXPECT_EQ(UnZipForm->windowTitle(), "UnZip");
+    EXPECT_EQ(UnZipForm->size(), QSize(423, 90));
+    EXPECT_EQ(UnZipForm->minimumSize(), UnZipForm->maximumSize());
+    UnZipForm->show();
+    EXPECT_EQ(UnZipForm->pos(), QPoint(153, 171));
+    ZippingForm->show();
+    const QRect screen = ZippingForm->screen()->availableGeometry();
+    EXPECT_LE((ZippingForm->frameGeometry().center() - screen.center()).manhattanLength(), 2);
+}
+
+TEST_F(FormsTest, AddFilesDialogControls) {
+    EXPECT_EQ(ZipForm->Label1->text(), "Files");
+    EXPECT_EQ(ZipForm->ListBox1->geometry(), QRect(6, 22, 335, 147));
+    EXPECT_EQ(ZipForm->ListBox1->selectionMode(), QAbstractItemView::SingleSelection);
+    EXPECT_EQ(ZipForm->BitBtn1->text(), "Select");
+    EXPECT_EQ(ZipForm->BitBtn2->text(), "Cancel");
+    EXPECT_EQ(ZipForm->BitBtn3->text(), "OK");
+    EXPECT_EQ(ZipForm->BitBtn4->text(), "Clear");
+    EXPECT_TRUE(ZipForm->BitBtn3->isDefault());
+    ZipForm->show();
+    QApplication::setActiveWindow(ZipForm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ZipForm));
+    ZipForm->ListBox1->setFocus();
+    for (QWidget* next : {static_cast<QWidget*>(ZipForm->BitBtn1), static_cast<QWidget*>(ZipForm->BitBtn2),
+                          static_cast<QWidget*>(ZipForm->BitBtn3), static_cast<QWidget*>(ZipForm->BitBtn4),
+                          static_cast<QWidget*>(ZipForm->ListBox1)}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << "tab order";
+    }
+    EXPECT_EQ(ZipForm->OpenDialog1->windowTitle(), "Select Files to Add");
+    EXPECT_EQ(ZipForm->OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
+}
+
+TEST_F(FormsTest, SelectAppendsFullPathsInOrderAndKeepsRepeats) {
+    QStringList seen;
+    const int result = RunDialog([&] {
+        Select({"b.txt", "Makefile"});
+        Select({});  // cancelled: the list stays as it was
+        Select({"b.txt"});
+        seen = Lines(ZipForm->ListBox1);
+        ZipForm->BitBtn3->click();
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    EXPECT_EQ(seen, (QStringList{folder.filePath("b.txt"), folder.filePath("Makefile"), folder.filePath("b.txt")}));
+    EXPECT_EQ(Lines(ZipForm->ListBox1), seen) << "the list is the dialog's result after OK";
+}
+
+TEST_F(FormsTest, EveryShowingStartsEmptyWhateverEndedTheLast) {
+    struct Ending {
+        const char* how;
+        std::function<void()> close;
+        int result;
+    };
+    const Ending endings[] = {
+        {"OK", [] { ZipForm->BitBtn3->click(); }, QDialog::Accepted},
+        {"Cancel", [] { ZipForm->BitBtn2->click(); }, QDialog::Rejected},
+        {"close box", [] { ZipForm->close(); }, QDialog::Rejected},
+        {"Esc", [] { QTest::keyClick(ZipForm, Qt::Key_Escape); }, QDialog::Rejected},
+    };
+    for (const Ending& ending : endings) {
+        int countAtStart = -1;
+        const int result = RunDialog([&] {
+            countAtStart = ZipForm->ListBox1->count();
+            Select({"a.txt"});
+            ending.close();
+        });
+        EXPECT_EQ(countAtStart, 0) << ending.how;
+        EXPECT_EQ(result, ending.result) << ending.how;
+    }
+}
+
+TEST_F(FormsTest, OkWithAnEmptyListAndClear) {
+    EXPECT_EQ(RunDialog([] { ZipForm->BitBtn3->click(); }), QDialog::Accepted);
+    EXPECT_EQ(ZipForm->ListBox1->count(), 0);
+    int afterClear = -1;
+    RunDialog([&] {
+        Select({"a.txt", "b.txt"});
+        ZipForm->BitBtn4->click();
+        afterClear = ZipForm->ListBox1->count();
+    });
+    EXPECT_EQ(afterClear, 0);
+}
+
+TEST_F(FormsTest, ZippingWindowLabels) {
+    struct Field {
+        QLabel* label;
+        const char* text;
+        QRect place;
+    };
+    const Field captions[] = {{ZippingForm->Label2, "Current File", {10, 16, 75, 16}},
+                              {ZippingForm->Label3, "Processed", {10, 44, 69, 16}},
+                              {ZippingForm->Label1, "Compressed File", {8, 70, 110, 16}},
+                              {ZippingForm->Label5, "Compression", {8, 90, 86, 16}}};
+    for (const Field& caption : captions) {
+        EXPECT_EQ(caption.label->text(), caption.text);
+        EXPECT_EQ(caption.label->pos(), caption.place.topLeft()) << caption.text;
+    }
+    const Field values[] = {{ZippingForm->CurrentFile, "CurrentFile", {98, 16, 273, 16}},
+                            {ZippingForm->Processed, "Processed", {106, 44, 265, 16}},
+                            {ZippingForm->CompressedFile, "CompressedFile", {124, 70, 247, 16}},
+                            {ZippingForm->CompressionRate, "CompressionRate", {124, 90, 57, 16}}};
+    for (const Field& value : values) {
+        EXPECT_TRUE(value.label->text().isEmpty()) << value.text;
+        EXPECT_EQ(value.label->geometry(), value.place) << value.text;
+        value.label->setText(QString(300, 'x'));
+        EXPECT_EQ(value.label->geometry(), value.place) << value.text << " keeps its width for a long text";
+    }
+    EXPECT_TRUE(ZippingForm->CompressionRate->alignment() & Qt::AlignRight);
+}
+
+TEST_F(FormsTest, UnZipWindowLabelAndGauge) {
+    EXPECT_EQ(UnZipForm->Label1->text(), "Process");
+    EXPECT_TRUE(UnZipForm->FileNameLabel->text().isEmpty());
+    EXPECT_EQ(UnZipForm->FileNameLabel->geometry(), QRect(86, 16, 307, 16));
+    QProgressBar* gauge = UnZipForm->Gauge1;
+    EXPECT_EQ(gauge->geometry(), QRect(34, 52, 345, 25));
+    EXPECT_EQ(gauge->minimum(), 0);
+    EXPECT_EQ(gauge->maximum(), 100);
+    EXPECT_EQ(gauge->value(), 0);
+    EXPECT_TRUE(gauge->isTextVisible());
+    gauge->setValue(40);
+    EXPECT_EQ(gauge->text(), "40%");
+    for (int outside : {-1, 101, -32768, 32767}) {
+        gauge->setValue(outside);
+        EXPECT_EQ(gauge->value(), 40) << outside;
+    }
+}
+
+TEST_F(FormsTest, ProgressWindowsOfferNoWayOut) {
+    for (QDialog* window : {static_cast<QDialog*>(ZippingForm), static_cast<QDialog*>(UnZipForm)}) {
+        EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
+        EXPECT_FALSE(window->windowFlags() & Qt::WindowMinMaxButtonsHint);
+        EXPECT_TRUE(window->findChildren<QPushButton*>().isEmpty());
+        window->show();
+        QTest::keyClick(window, Qt::Key_Escape);
+        window->close();
+        EXPECT_TRUE(window->isVisible()) << window->windowTitle().toStdString();
+        window->hide();
+        EXPECT_FALSE(window->isVisible());
+    }
+}
+
+}  // namespace
