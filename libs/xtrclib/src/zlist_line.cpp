@@ -46,7 +46,7 @@ std::uint8_t Rate(const Entry& entry) {
 // Copies text into a field of capacity bytes, cut at a character boundary, NUL-terminated.
 void PutText(std::string_view text, char* field, std::size_t capacity) {
     const std::size_t length = Utf8CutLength(text, capacity - 1);
-    std::memcpy(field, text.data(), length);
+    if (length > 0) std::memcpy(field, text.data(), length);
     field[length] = '\0';
 }
 
