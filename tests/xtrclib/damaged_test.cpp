@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using namespace xtrctest;
 
 namespace {
@@ -84,6 +86,65 @@ TEST_F(Odd, LongNamesAreCutInTheRecordOnly) {
     std::string line(static_cast<std::size_t>(length), '\0');
     SendMessage(list.get(), LB_GETTEXT, 1, reinterpret_cast<LPARAM>(line.data()));
     EXPECT_TRUE(line.ends_with(long_dir + "f.txt"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string ReadFile(const std::string& path) {
+    std::string bytes;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[4096];
+        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, got);
+        std::fclose(f);
+    }
+    return bytes;
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+}
+
+// Every byte of the central directory and end records of a zip64 archive, set to 0x00, 0xFF
+// and its value + 1 in turn: the library answers, lists only what it counted, or nothing.
+TEST(Damaged, MutatedDirectoriesAnswerWithoutListingWhatIsNotThere) {
+    const std::string original = ReadFile(FixtureDir() + "/python-zip64.zip");
+    const std::size_t first = original.find(std::string("PK\1\2", 4));
+    ASSERT_NE(first, std::string::npos);
+    const std::string dir = ScratchDir() + "/mutated";
+    Shell("mkdir -p " + dir);
+    int listed = 0, refused = 0;
+    for (std::size_t at = first; at < original.size(); ++at) {
+        for (const int change : {0, 1, 2}) {
+            std::string bytes = original;
+            const auto old = static_cast<unsigned char>(bytes[at]);
+            bytes[at] = static_cast<char>(change == 0 ? 0x00 : change == 1 ? 0xFF : old + 1);
+            if (bytes == original) continue;
+            const std::string path = dir + "/" + std::to_string(at) + "-" + std::to_string(change) + ".zip";
+            WriteFile(path, bytes);
+            SCOPED_TRACE(path);
+            const Listing listing = List(path);
+            if (listing.code == XTRC_OK) {
+                ++listed;
+                EXPECT_EQ(listing.lines, listing.count);
+                EXPECT_EQ(listing.items.size(), static_cast<std::size_t>(listing.count));
+                EXPECT_LE(listing.count, 4);
+            } else {
+                ++refused;
+                EXPECT_TRUE(listing.code == XTRC_ERR_DAMAGED || listing.code == XTRC_ERR_NOT_ZIP)
+                    << xtrc_error_text(listing.code);
+                EXPECT_EQ(listing.count, 0);
+                EXPECT_EQ(listing.lines, 0);
+            }
+            std::remove(path.c_str());
+        }
+    }
+    EXPECT_GT(listed, 0);
+    EXPECT_GT(refused, 0);
 }
 
 }  // namespace
