@@ -6,9 +6,23 @@
  * window registered with UNZIPSETRECEIVINGWINDOW.
  *
  * Archives: anything a common ZIP tool writes - zip64, data descriptors, directory entries,
- * UTF-8 names, CP437 names (given as UTF-8), archive comments, data before the archive.
+ * UTF-8 names, CP437 names (given as UTF-8), archive comments, data before the archive (with
+ * or without its offsets adjusted), bytes after it.
  * An opened archive's directory is kept across calls, keyed by its path, size, modification
  * time and inode, so COUNTFILEINZIP followed by GETZLIST reads the central directory once.
+ * A file that changed in any of these is read again.
+ *
+ * Entry names, as UTF-8: the stored bytes when general-purpose bit 11 is set and they are
+ * valid UTF-8; else the text of an Info-ZIP Unicode Path extra field (0x7075) whose CRC-32
+ * matches the stored bytes; else the stored bytes when the entry comes from a Unix host and
+ * they are valid UTF-8; else the stored bytes read as code page 437. A name ends at a NUL byte; "\" stays as it is.
+ * Folder entries are those whose name ends in "/".
+ *
+ * A damaged archive (XTRC_ERR_DAMAGED) is one whose end records or central directory are
+ * inconsistent with each other or with the file: more or fewer records than the count,
+ * a record or name running past the directory, an offset or compressed size past the end of
+ * the file, a zip64 locator pointing past itself or at no zip64 end record, offsets that no
+ * data before the archive explains. Nothing of it is listed.
  *
  * Every text is UTF-8 and NUL-terminated. Every integer argument and result is 32 bits.
  * All calls are made from one thread.
@@ -49,11 +63,13 @@ extern "C" {
 #define XTRC_LANG_GERMAN 2
 #define XTRC_LANG_NONE 3 /* no prompts: every question takes its safe answer */
 
-/* Orders of the directory (ordinals of TUnZipSortOptions). Ties keep the archive's order. */
+/* Orders of the directory (ordinals of TUnZipSortOptions). Texts compare byte by byte, the
+ * directory part being everything up to and including the last "/". Entries equal in an
+ * order keep the archive's order, whatever order the list was in before. */
 #define XTRC_SORT_FULLNAME 0  /* directory, then name, byte order */
 #define XTRC_SORT_NAME 1      /* name without directory */
 #define XTRC_SORT_DIRECTORY 2 /* directory part */
-#define XTRC_SORT_DATE 3      /* modification time, oldest first */
+#define XTRC_SORT_DATE 3      /* modification time (DOS date and time), oldest first */
 #define XTRC_SORT_SIZE 4      /* uncompressed size, smallest first */
 #define XTRC_SORT_RATE 5      /* compression rate, lowest first */
 #define XTRC_SORT_NONE 6      /* the archive's own order */
@@ -82,33 +98,49 @@ typedef struct TRawZipItem {
     int16_t rate;
 } TRawZipItem;
 
-/* Registers the window that receives progress messages. Answers XTRC_OK. */
+/* Registers the window that receives progress messages; the last one registered receives
+ * them (0 for none). Answers XTRC_OK. */
 XTRCLIB_API int32_t UNZIPSETRECEIVINGWINDOW(HWND window);
 
-/* Answers the number of entries in the archive at path, or 0 when it cannot be read
- * (GETZLIST then tells why). */
+/* Answers the number of entries in the archive at path, or 0 when it cannot be read or path
+ * is null (GETZLIST then tells why). */
 XTRCLIB_API int32_t COUNTFILEINZIP(const char *path);
 
 /*
  * Fills the list window list with the directory of the archive at path, one line per entry,
  * in sort_mode order, after removing what the list held. reserved must be 0.
  * background: non-zero allows the library to do the work with lower priority (ignored).
- * Answers XTRC_OK, or a failure code; on failure the list holds no line of that archive.
+ * The lines are the library's own: read them with GETZIPITEM, reorder them with
+ * UNZIPSORTZLIST. A line holds the entry's whole path, whatever its length.
+ * Answers XTRC_OK, or:
+ *   XTRC_ERR_ARGUMENT  path null, list no live window, reserved not 0, sort_mode unknown
+ *                      (the list is left as it was);
+ *   XTRC_ERR_NOT_FOUND, _IS_FOLDER, _ACCESS, _READ, _EMPTY_FILE, _NOT_ZIP (also a device,
+ *                      pipe or socket, which is never read), _DAMAGED, _MEMORY;
+ *   XTRC_ERR_LIST      the window refused a line, or is no list.
+ * On every failure but XTRC_ERR_ARGUMENT the list is left empty.
  */
 XTRCLIB_API int32_t GETZLIST(const char *path, HWND list, int32_t reserved, int32_t sort_mode,
                              int32_t background);
 
-/* Fills item with the entry at index of a list that GETZLIST filled.
- * Answers 1, or 0 for a bad handle, an index out of range or a line of another form. */
+/* Fills item with the entry at index of a list that GETZLIST filled (and UNZIPSORTZLIST
+ * may have reordered), without reading the archive again.
+ * Answers 1, or 0 for a bad handle, an index out of range, a line of another form or a null
+ * item; item is then left as it was. */
 XTRCLIB_API int32_t GETZIPITEM(HWND list, int32_t index, TRawZipItem *item);
 
-/* Reorders the lines of a list that GETZLIST filled. Answers XTRC_OK or XTRC_ERR_ARGUMENT. */
+/* Reorders the lines of a list that GETZLIST filled into sort_mode order (the lines are
+ * written anew). background is ignored. Answers XTRC_OK; XTRC_ERR_ARGUMENT for a handle that
+ * is no live window, an unknown sort_mode or a list holding a line of another form (the list
+ * is then left as it was); XTRC_ERR_LIST (the list left empty) or XTRC_ERR_MEMORY. */
 XTRCLIB_API int32_t UNZIPSORTZLIST(HWND list, int32_t sort_mode, int32_t background);
 
-/* Sets the language of prompts and messages. Answers XTRC_OK or XTRC_ERR_ARGUMENT. */
+/* Sets the language of prompts and messages (XTRC_LANG_, English at first).
+ * Answers XTRC_OK, or XTRC_ERR_ARGUMENT for another value, which leaves it as it was. */
 XTRCLIB_API int32_t UNZIPSETLANGUAGE(int32_t language);
 
-/* Sets the background mode (kept; this library does every job at once). Answers XTRC_OK. */
+/* Sets the background mode: non-zero on (as at first), 0 off. Kept; this library does every
+ * job at once. Answers XTRC_OK. */
 XTRCLIB_API int32_t UNZIPSETBACKGROUNDMODE(int32_t mode);
 
 /* A short English text for a result code. */
