@@ -24,6 +24,7 @@ TTabList::TTabList(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TTabList::SelectionChanged);
     for (int i = 0; i < kTabCount; ++i) tabs_[i] = static_cast<std::int16_t>(i * 100);
     ApplyTabStops();
 }
@@ -74,12 +75,25 @@ void TTabList::ShowTabStops() {
     delegate_->SetStops(std::move(pixels));
 }
 
+// The flags of removed rows go after the view has let go of their selection.
 void TTabList::ListChanged(const ListChange& change) {
-    if (change.kind == ListChange::TabStops) {
+    switch (change.kind) {
+    case ListChange::TabStops:
         ShowTabStops();
         return;
+    case ListChange::Inserted:
+        selection_.Inserted(change.index, change.count);
+        model_->Apply(change);
+        return;
+    case ListChange::Removed:
+        model_->Apply(change);
+        selection_.Removed(change.index, change.count);
+        return;
+    case ListChange::Reset:
+        model_->Apply(change);
+        selection_.Reset();
+        return;
     }
-    model_->Apply(change);
 }
 
 std::int32_t TTabList::AddItem(const std::string& text, void* object) {
@@ -106,13 +120,53 @@ void* TTabList::Object(std::int32_t index) const {
     return reinterpret_cast<void*>(SendMessage(handle_, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }
 
-bool TTabList::Selected(std::int32_t index) const { return selectionModel()->isSelected(model_->index(index)); }
+bool TTabList::Selected(std::int32_t index) const { return selection_.Selected(index); }
 
+// In a multiple-selection list only the row's flag changes now; a single-selection list
+// selects through the view at once, which clears the other row.
 void TTabList::SetSelected(std::int32_t index, bool selected) {
+    if (MultiSelect()) {
+        if (selection_.Set(index, selected)) ScheduleSelection();
+        return;
+    }
     const QModelIndex row = model_->index(index);
     if (!row.isValid()) return;
-    const auto select = MultiSelect() ? QItemSelectionModel::Select : QItemSelectionModel::ClearAndSelect;
-    selectionModel()->select(row, selected ? select : QItemSelectionModel::Deselect);
+    ShowSelection();
+    selectionModel()->select(row, selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Deselect);
+}
+
+void TTabList::SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    if (showingSelection_) return;
+    for (const QItemSelectionRange& range : deselected) selection_.SetRange(range.top(), range.bottom(), false);
+    for (const QItemSelectionRange& range : selected) selection_.SetRange(range.top(), range.bottom(), true);
+}
+
+void TTabList::ScheduleSelection() {
+    if (selectionPending_) return;
+    selectionPending_ = true;
+    QMetaObject::invokeMethod(this, [this] { ShowSelection(); }, Qt::QueuedConnection);
+}
+
+void TTabList::ShowSelection() {
+    if (!selectionPending_) return;
+    selectionPending_ = false;
+    QItemSelection selection;
+    for (const auto& [first, last] : selection_.Runs())
+        selection.append(QItemSelectionRange(model_->index(first), model_->index(last)));
+    showingSelection_ = true;
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    showingSelection_ = false;
+}
+
+// Whatever the user does next, and whatever is painted, starts from the flags as they stand.
+bool TTabList::event(QEvent* event) {
+    ShowSelection();
+    return QListView::event(event);
+}
+
+bool TTabList::viewportEvent(QEvent* event) {
+    ShowSelection();
+    return QListView::viewportEvent(event);
 }
 
 std::int32_t TTabList::ItemIndex() const {
@@ -121,6 +175,7 @@ std::int32_t TTabList::ItemIndex() const {
 }
 
 void TTabList::SetItemIndex(std::int32_t index) {
+    ShowSelection();
     const auto select = MultiSelect() ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect;
     selectionModel()->setCurrentIndex(model_->index(index), select);
 }

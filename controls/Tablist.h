@@ -3,6 +3,7 @@
 #ifndef ARCWELL_TABLIST_H
 #define ARCWELL_TABLIST_H
 
+#include "RowSelection.h"
 #include "arcwell/platform.hpp"
 
 #include <QListView>
@@ -18,7 +19,9 @@ class TTabStopDelegate;
 // and read through the window's handle with LB_ messages; the control hears of every change
 // as the window's view and shows it. The tab positions are kept in pixels and handed to the
 // window with LB_SETTABSTOPS in quarters of the font's average character width; the rows'
-// fields are drawn at the stops the window holds.
+// fields are drawn at the stops the window holds. Each row's selected flag is kept by the
+// control, so that reading or setting it stays cheap with 100,000 rows; flags set by
+// SetSelected reach the view's selection model at once when events next arrive.
 class TTabList : public QListView, private ListWindowView {
     Q_OBJECT
 public:
@@ -62,13 +65,27 @@ public:
     int ItemHeight() const;
     void SetItemHeight(int height);
 
+protected:
+    bool event(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
 private:
     void ListChanged(const ListChange& change) override;
+    // Keeps the flags in step with what the user selects in the view.
+    void SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected);
+    // Has the flags set by SetSelected handed to the view once control returns to the event loop.
+    void ScheduleSelection();
+    // Hands pending flags to the view's selection model, as one range per run of rows.
+    void ShowSelection();
     // The font's average character width, as the tab stops are converted with it (at least 1).
     std::int16_t AverageCharWidth() const;
     // Tells the delegate the stops the list window now holds, back in pixels.
     void ShowTabStops();
 
+    // Declared first: events reach the control while the members below are being made.
+    TRowSelection selection_;
+    bool selectionPending_ = false;
+    bool showingSelection_ = false;
     HWND handle_;
     std::array<std::int16_t, kTabCount> tabs_{};
     TListWindowModel* model_;

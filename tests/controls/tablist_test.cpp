@@ -251,6 +251,54 @@ TEST_F(TabListTest, ExtendedSelectionWithMouseAndKeys) {
     EXPECT_EQ(selected(), (std::vector<int>{2}));
 }
 
+// Rows selected one by one, as a select-all loop does, reach the view as one range, and the
+// view paints them selected.
+TEST_F(TabListTest, RowsSelectedOneByOneReachTheViewAsOneRange) {
+    list->SetMultiSelect(true);
+    AddRows(100000);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    list->hide();
+    for (std::int32_t i = 0; i < list->Count(); ++i) list->SetSelected(i, true);
+    list->show();
+    QApplication::processEvents();
+    EXPECT_EQ(list->selectionModel()->selection().size(), 1);
+    EXPECT_TRUE(list->selectionModel()->isSelected(list->model()->index(99999, 0)));
+    std::int32_t selected = 0;
+    for (std::int32_t i = 0; i < list->Count(); ++i) selected += list->Selected(i);
+    EXPECT_EQ(selected, 100000);
+}
+
+// The selected flags move with their rows when lines are deleted or inserted.
+TEST_F(TabListTest, SelectionMovesWithTheRows) {
+    list->SetMultiSelect(true);
+    AddRows(6);
+    list->SetSelected(2, true);
+    list->SetSelected(4, true);
+    SendMessage(list->Handle(), LB_DELETESTRING, 1, 0);
+    SendMessage(list->Handle(), LB_INSERTSTRING, 0, reinterpret_cast<LPARAM>("new"));
+    QApplication::processEvents();
+    for (std::int32_t i = 0; i < list->Count(); ++i) {
+        EXPECT_EQ(list->Selected(i), i == 2 || i == 4) << i;
+        EXPECT_EQ(list->selectionModel()->isSelected(list->model()->index(i, 0)), list->Selected(i)) << i;
+    }
+}
+
+// A click that follows SetSelected at once, before the event loop ran, starts from the rows
+// SetSelected chose.
+TEST_F(TabListTest, ClickRightAfterSetSelectedSeesIt) {
+    list->SetMultiSelect(true);
+    AddRows(10);
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    for (int row : {0, 1, 2}) list->SetSelected(row, true);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, RowRect(5).center());
+    for (std::int32_t i = 0; i < 10; ++i) EXPECT_EQ(list->Selected(i), i <= 2 || i == 5) << i;
+    list->SetSelected(9, true);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, RowRect(7).center());
+    for (std::int32_t i = 0; i < 10; ++i) EXPECT_EQ(list->Selected(i), i == 7) << i;
+}
+
 // Without multiple selection a click or SetSelected leaves one row selected.
 TEST_F(TabListTest, SingleSelectionKeepsOneRow) {
     AddRows(5);
