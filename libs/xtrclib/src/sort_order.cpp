@@ -13,12 +13,19 @@ std::uint32_t Stamp(const LineFields& line) {
 }
 
 // Orders by key, then by archive index, which makes the order total and the sort stable
-// with respect to the archive, whatever order the lines came in.
+// with respect to the archive, whatever order the lines came in. Each line's key is worked
+// out once, not at every comparison.
 template <typename Key>
 void SortBy(std::vector<LineFields>& lines, Key key) {
-    std::sort(lines.begin(), lines.end(), [&](const LineFields& a, const LineFields& b) {
-        return std::forward_as_tuple(key(a), a.index) < std::forward_as_tuple(key(b), b.index);
-    });
+    using Keyed = std::tuple<decltype(key(lines.front())), std::uint32_t, std::size_t>;
+    std::vector<Keyed> keyed;
+    keyed.reserve(lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) keyed.emplace_back(key(lines[i]), lines[i].index, i);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<LineFields> sorted;
+    sorted.reserve(lines.size());
+    for (const Keyed& k : keyed) sorted.push_back(lines[std::get<2>(k)]);
+    lines.swap(sorted);
 }
 
 }  // namespace
@@ -26,6 +33,7 @@ void SortBy(std::vector<LineFields>& lines, Key key) {
 bool IsSortMode(std::int32_t mode) { return mode >= XTRC_SORT_FULLNAME && mode <= XTRC_SORT_NONE; }
 
 void SortLines(std::vector<LineFields>& lines, std::int32_t mode) {
+    if (lines.empty()) return;
     switch (mode) {
     case XTRC_SORT_FULLNAME:
         SortBy(lines, [](const LineFields& l) { return std::make_pair(l.Directory(), l.Name()); });
