@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <stdexcept>
 #include <unistd.h>
 #include <vector>
 
@@ -246,6 +247,32 @@ TEST_F(ChildwinTest, RefreshReadsTheArchiveAgain) {
     ASSERT_EQ(Rows().size(), first.size() + 1);
     EXPECT_EQ(Rows().back().rfind("added.txt\t5\t", 0), 0u);
     EXPECT_EQ(child->Panel2()->text().toStdString(), std::to_string(first.size() + 1) + " Files");
+}
+
+// An error while rows are added leaves the rows added so far, still shows the count and
+// restores the cursor, then reaches the caller; an error while the list is emptied restores
+// the cursor and leaves the status panel as it was.
+TEST_F(ChildwinTest, ErrorWhileListingRestoresTheCursorAndGoesOn) {
+    const QString archive = MakeZipArchive();
+    const std::size_t entries = ReadWithPython(archive).size();
+    QAbstractItemModel* rows = child->TabList1()->model();
+    int inserted = 0;
+    QMetaObject::Connection failing = QObject::connect(rows, &QAbstractItemModel::rowsInserted, [&] {
+        if (++inserted == 3) throw std::runtime_error("Unable to insert a line");
+    });
+    child->setWindowTitle(archive);
+    EXPECT_THROW(child->RefreshDirectory(), std::runtime_error);
+    QObject::disconnect(failing);
+    EXPECT_EQ(Rows().size(), 3u);
+    EXPECT_EQ(child->Panel2()->text().toStdString(), std::to_string(entries) + " Files");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    failing = QObject::connect(rows, &QAbstractItemModel::modelReset, [] { throw std::runtime_error("reset"); });
+    child->setWindowTitle(Path("missing.zip"));
+    EXPECT_THROW(child->RefreshDirectory(), std::runtime_error);
+    QObject::disconnect(failing);
+    EXPECT_EQ(child->Panel2()->text().toStdString(), std::to_string(entries) + " Files");
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 // The designed window: size, status panel, list and menus, and the components' settings.
