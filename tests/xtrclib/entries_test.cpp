@@ -71,6 +71,18 @@ TEST_F(Entries, AFailedListingEmptiesTheList) {
     EXPECT_EQ(list_.Lines(), 0);
 }
 
+// Reading a pipe or a device would wait for a writer or never end: they are no archives.
+TEST(Entries, PipesAndDevicesAreNoArchivesAndAreNeverWaitedOn) {
+    const std::string pipe = ScratchDir() + "/pipe.zip";
+    Shell("mkfifo " + pipe);
+    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        const Listing listing = List(path);
+        EXPECT_EQ(listing.code, XTRC_ERR_NOT_ZIP);
+        EXPECT_EQ(listing.count, 0);
+    }
+}
+
 TEST(Settings, LanguageTakesItsFourOrdinalsOnly) {
     for (const std::int32_t language : {XTRC_LANG_FRENCH, XTRC_LANG_ENGLISH, XTRC_LANG_GERMAN,
                                         XTRC_LANG_NONE})
