@@ -72,7 +72,7 @@ TEST_F(Entries, AFailedListingEmptiesTheList) {
 }
 
 // Reading a pipe or a device would wait for a writer or never end: they are no archives.
-TEST(Entries, PipesAndDevicesAreNoArchivesAndAreNeverWaitedOn) {
+TEST(NotArchives, PipesAndDevicesAreRefusedAndNeverWaitedOn) {
     const std::string pipe = ScratchDir() + "/pipe.zip";
     Shell("mkfifo " + pipe);
     for (const std::string& path : {pipe, std::string("/dev/zero")}) {
