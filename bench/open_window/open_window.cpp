@@ -7,7 +7,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMdiArea>
 #include <QLabel>
 
 #include <cstdio>
@@ -50,9 +49,5 @@ int main(int argc, char** argv) {
     std::printf("rows %d\n", rows);
     std::printf("status %s\n", child->Panel2()->text().toUtf8().constData());
     std::fflush(stdout);
-
-    // The user's way out: the archive window closes, then the frame.
-    frame.ClientArea->closeAllSubWindows();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return rows > 0 ? 0 : 1;
 }
