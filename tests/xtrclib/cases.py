@@ -8,6 +8,7 @@
                                       prints each entry's compression rate
     cases.py odd OUTDIR               good archives that are built unusually
     cases.py hostile OUTDIR           archives whose central directory or end records lie
+    cases.py wrapped OUTDIR           65,538 entries under a 16-bit count that wrapped
     cases.py entries PATH N           an archive of N stored entries at PATH
     cases.py replace PATH N           another such archive in its place, same size and time
 """
@@ -196,6 +197,21 @@ def hostile(out):
     case("zip64-extra-offset-outside", data)
 
 
+def wrapped(out):
+    """65,538 entries under an end record that holds their count modulo 65,536 and no zip64
+    records, as old writers made them; and the same with a count that is one off."""
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w", zipfile.ZIP_STORED) as z:
+        for i in range(65538):
+            z.writestr(zipfile.ZipInfo(f"w{i:05d}", (2024, 1, 1, 0, 0, 0)), b"")
+    data = buffer.getvalue()
+    at = data.find(b"PK\x06\x06")
+    _, _, _, _, _, _, count, _, size, offset = struct.unpack_from("<4sQHHIIQQQQ", data, at)
+    for name, declared in [("wrapped", count & 0xFFFF), ("wrapped-off", (count + 1) & 0xFFFF)]:
+        end = struct.pack("<4sHHHHIIH", END, 0, 0, declared, declared, size, offset, 0)
+        write(f"{out}/{name}.zip", data[:at] + end)
+
+
 def entries(path, n, prefix="e"):
     write(path, archive([(f"{prefix}{i:05d}.txt", b"x" * i, (2024, 1, 1, 0, 0, 0))
                          for i in range(n)]))
@@ -221,6 +237,8 @@ def main():
         odd(args[0])
     elif command == "hostile":
         hostile(args[0])
+    elif command == "wrapped":
+        wrapped(args[0])
     elif command == "entries":
         entries(args[0], int(args[1]))
     elif command == "replace":

@@ -62,6 +62,20 @@ TEST_F(Odd, StubsAppendedBytesAndOddCommentsStillList) {
     }
 }
 
+// 65,538 entries written without zip64 records: the end record's count wrapped to 2, and the
+// directory's records tell the real number. One more or less than a whole wrap is a lie.
+TEST_F(Odd, ASixteenBitCountThatWrappedIsReadFromTheDirectory) {
+    Cases("wrapped " + Dir());
+    const Listing listing = List(Dir() + "/wrapped.zip");
+    ASSERT_EQ(listing.code, XTRC_OK) << xtrc_error_text(listing.code);
+    EXPECT_EQ(listing.count, 65538);
+    EXPECT_EQ(listing.lines, 65538);
+    EXPECT_EQ(listing.items.back().Path(), "w65537");
+    const Listing off = List(Dir() + "/wrapped-off.zip");
+    EXPECT_EQ(off.code, XTRC_ERR_DAMAGED);
+    EXPECT_EQ(off.lines, 0);
+}
+
 // The record's fields take what fits, cut at a character boundary; the list keeps the whole
 // path; backslashes are part of the name.
 TEST_F(Odd, LongNamesAreCutInTheRecordOnly) {

@@ -7,7 +7,8 @@
  *
  * Archives: anything a common ZIP tool writes - zip64, data descriptors, directory entries,
  * UTF-8 names, CP437 names (given as UTF-8), archive comments, data before the archive (with
- * or without its offsets adjusted), bytes after it.
+ * or without its offsets adjusted), bytes after it, 65,536 entries or more under a 16-bit
+ * count that wrapped (the records that fill the central directory are read).
  * An opened archive's directory is kept across calls, keyed by its path, size, modification
  * time and inode, so COUNTFILEINZIP followed by GETZLIST reads the central directory once.
  * A file that changed in any of these is read again.

@@ -104,19 +104,38 @@ bool FitsFile(const Entry& entry, std::uint64_t file_size) {
            file_size - entry.local_offset >= kLocalHeaderSize;
 }
 
+// Parses the record at at into entry and checks it against the file.
+std::int32_t ParseEntry(const View& cd, std::size_t& at, std::uint64_t shift,
+                        std::uint64_t file_size, Entry& entry) {
+    if (const std::int32_t code = ParseRecord(cd, at, entry)) return code;
+    if (entry.local_offset > std::numeric_limits<std::uint64_t>::max() - shift)
+        return XTRC_ERR_DAMAGED;
+    entry.local_offset += shift;
+    return FitsFile(entry, file_size) ? XTRC_OK : XTRC_ERR_DAMAGED;
+}
+
+// Records past the count. A 16-bit count that wrapped (65,536 entries or more, written
+// without zip64 records) is told by records that fill the directory exactly, in a number
+// that differs from the count by a multiple of 65,536; any other such records mean the
+// count lies.
+std::int32_t ParseWrapped(const View& cd, std::size_t at, const DirectoryLocation& location,
+                          std::uint64_t shift, std::uint64_t file_size, Archive& archive) {
+    if (!location.count_may_wrap) return XTRC_ERR_DAMAGED;
+    while (at < cd.size) {
+        Entry& entry = archive.entries.emplace_back();
+        if (const std::int32_t code = ParseEntry(cd, at, shift, file_size, entry)) return code;
+    }
+    return (archive.entries.size() - location.count) % 0x10000 == 0 ? XTRC_OK : XTRC_ERR_DAMAGED;
+}
+
 std::int32_t ParseRecords(const View& cd, const DirectoryLocation& location, std::uint64_t shift,
                           std::uint64_t file_size, Archive& archive) {
     archive.entries.resize(location.count);
     std::size_t at = 0;
-    for (Entry& entry : archive.entries) {
-        if (const std::int32_t code = ParseRecord(cd, at, entry)) return code;
-        if (entry.local_offset > std::numeric_limits<std::uint64_t>::max() - shift)
-            return XTRC_ERR_DAMAGED;
-        entry.local_offset += shift;
-        if (!FitsFile(entry, file_size)) return XTRC_ERR_DAMAGED;
-    }
-    // More records than the count says: the count lies.
-    if (cd.size - at >= kRecordSize && IsRecordAt(cd.data + at)) return XTRC_ERR_DAMAGED;
+    for (Entry& entry : archive.entries)
+        if (const std::int32_t code = ParseEntry(cd, at, shift, file_size, entry)) return code;
+    if (cd.size - at >= kRecordSize && IsRecordAt(cd.data + at))
+        return ParseWrapped(cd, at, location, shift, file_size, archive);
     return XTRC_OK;
 }
 

@@ -65,6 +65,7 @@ std::int32_t ReadZip64End(const ArchiveFile& file, std::uint64_t locator_at,
     location.size = Le64(record + 40);
     location.offset = Le64(record + 48);
     location.end = at;
+    location.count_may_wrap = false;
     return XTRC_OK;
 }
 
@@ -81,7 +82,7 @@ std::int32_t FindDirectory(const ArchiveFile& file, DirectoryLocation& location)
 
     const unsigned char* end = &tail[*found];
     const std::uint64_t end_at = tail_at + *found;
-    location = DirectoryLocation{Le16(end + 10), Le32(end + 12), Le32(end + 16), end_at};
+    location = DirectoryLocation{Le16(end + 10), Le32(end + 12), Le32(end + 16), end_at, true};
     if (end_at < kLocatorSize) return XTRC_OK;
     unsigned char locator[kLocatorSize];
     if (const std::int32_t code = file.ReadAt(end_at - kLocatorSize, sizeof locator, locator))

@@ -14,6 +14,7 @@ struct DirectoryLocation {
     std::uint64_t size = 0;    // bytes of the central directory
     std::uint64_t offset = 0;  // declared offset of its first record
     std::uint64_t end = 0;     // where the directory ends in the file: the (zip64) end record
+    bool count_may_wrap = false;  // the count is the 16-bit one of the end record
 };
 
 // Reads the end-of-central-directory record (searched over the last 65,557 bytes) and, when a
