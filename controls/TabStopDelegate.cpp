@@ -13,7 +13,7 @@ std::vector<TTabField> LayoutTabFields(const QString& text, const QFontMetrics& 
     int x = 0;
     for (const QString& field : text.split(QLatin1Char('\t'))) {
         if (!fields.empty()) {
-            auto next = std::upper_bound(stops.begin(), stops.end(), x);
+            auto next = std::find_if(stops.begin(), stops.end(), [x](int stop) { return stop > x; });
             x = next != stops.end() ? *next : x + metrics.horizontalAdvance(QLatin1Char(' '));
         }
         fields.push_back({field, x});

@@ -15,8 +15,8 @@ struct TTabField {
 };
 
 // Splits text at its tab characters and places each field: the first at 0, each following
-// one at the first stop (pixels, ascending) that lies beyond the end of the text before it.
-// Past the last stop a tab advances by one space.
+// one at the first stop (pixels, in the list's order) that lies beyond the end of the text
+// before it. With no such stop a tab advances by one space.
 std::vector<TTabField> LayoutTabFields(const QString& text, const QFontMetrics& metrics,
                                        const std::vector<int>& stops);
 
@@ -27,7 +27,7 @@ class TTabStopDelegate : public QStyledItemDelegate {
 public:
     explicit TTabStopDelegate(QObject* parent = nullptr);
 
-    // The tab stops in pixels, ascending.
+    // The tab stops in pixels, in the list's order.
     const std::vector<int>& Stops() const { return stops_; }
     void SetStops(std::vector<int> stops) { stops_ = std::move(stops); }
 
