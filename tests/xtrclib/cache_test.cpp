@@ -42,6 +42,21 @@ TEST(Cache, AnArchiveThatGoesAwayIsNotFoundThoughItWasRead) {
     EXPECT_EQ(listing.count, 0);
 }
 
+// Items come from the list's lines alone: the archive may be gone by then.
+TEST(Cache, ItemsAreReadWithoutTheArchive) {
+    const std::string path = ScratchDir() + "/listed-then-gone.zip";
+    Cases("entries " + path + " 4");
+    ListHandle list;
+    ASSERT_EQ(GETZLIST(path.c_str(), list.get(), 0, XTRC_SORT_SIZE, 1), XTRC_OK);
+    Shell("rm " + path);
+    const std::vector<Item> items = ReadItems(list.get());
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_EQ(items[3].name, "e00003.txt");
+    EXPECT_EQ(items[3].size, 3);
+    EXPECT_EQ(UNZIPSORTZLIST(list.get(), XTRC_SORT_NONE, 0), XTRC_OK);
+    EXPECT_EQ(ReadItems(list.get()).size(), 4u);
+}
+
 // More archives than the cache keeps, each listed right every time it comes back.
 TEST(Cache, ManyArchivesInTurnEachListTheirOwn) {
     for (int n = 1; n <= 6; ++n)
