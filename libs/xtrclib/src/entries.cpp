@@ -5,8 +5,6 @@
 #include "xtrclib.h"
 #include "zlist.hpp"
 
-#include <new>
-
 using namespace xtrc;
 
 namespace {
@@ -62,7 +60,7 @@ extern "C" int32_t GETZLIST(const char* path, HWND list, int32_t reserved, int32
         return XTRC_ERR_ARGUMENT;
     try {
         return FillList(path, list, sort_mode);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {  // only allocation throws here
         SendMessage(list, LB_RESETCONTENT, 0, 0);
         return XTRC_ERR_MEMORY;
     }
@@ -85,7 +83,7 @@ extern "C" int32_t UNZIPSORTZLIST(HWND list, int32_t sort_mode, int32_t /*backgr
     if (!IsWindow(list) || !IsSortMode(sort_mode)) return XTRC_ERR_ARGUMENT;
     try {
         return SortList(list, sort_mode);
-    } catch (const std::bad_alloc&) {
+    } catch (...) {  // only allocation throws here
         return XTRC_ERR_MEMORY;
     }
 }
