@@ -71,8 +71,8 @@ void TZipForm::showEvent(QShowEvent* event) {
 
 void TZipForm::BitBtn1Click() {
     if (OpenDialog1->exec() != QDialog::Accepted) return;
-    for (const QString& file : OpenDialog1->selectedFiles()) {
-        auto* item = new QListWidgetItem(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+    for (const QString& file : OpenDialog1->selectedFiles()) {  // full paths, in the dialog's order
+        auto* item = new QListWidgetItem(file);
         item->setSizeHint(QSize(0, kItemHeight));
         ListBox1->addItem(item);
     }

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -274,9 +275,23 @@ TEST_F(FrameTest, HintsReachTheStatusLineAndTheTips) {
     MainForm->menuBar()->setActiveAction(nullptr);
     MainForm->File1->hide();
 
+    // The archive window's menus carry no hints, so highlighting them clears the line.
+    QMenu* action = MainForm->CreateMDIChild("hints.zip")->MergedMenus()[0];
+    MainForm->statusBar()->showMessage("left over");
+    MainForm->menuBar()->setActiveAction(action->menuAction());
+    EXPECT_EQ(MainForm->statusBar()->currentMessage(), QString());
+    MainForm->statusBar()->showMessage("left over");
+    action->setActiveAction(action->actions()[0]);
+    EXPECT_EQ(MainForm->statusBar()->currentMessage(), QString());
+    MainForm->menuBar()->setActiveAction(nullptr);
+    action->hide();
+
+    QTest::mouseMove(MainForm->SpeedPanel, QPoint(MainForm->SpeedPanel->width() - 5, 5));
+    QTest::qWait(100);
     MainForm->statusBar()->showMessage("left over");
     QTest::mouseMove(MainForm->OpenBtn);
-    QTRY_COMPARE(MainForm->statusBar()->currentMessage(), QString());
+    QTest::qWait(100);
+    EXPECT_EQ(MainForm->statusBar()->currentMessage(), QString());
     QHelpEvent tipRequest(QEvent::ToolTip, QPoint(5, 5), MainForm->OpenBtn->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(MainForm->OpenBtn, &tipRequest);
     QTRY_COMPARE(QToolTip::text(), QString("Open"));
