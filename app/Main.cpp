@@ -8,7 +8,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -209,8 +208,9 @@ void TMainForm::MergeMenus(TMDIChild* child) {
 }
 
 void TMainForm::UpdateMenuItems() {
+    const bool any = !ArchiveWindows().isEmpty();
     for (QAction* item : {FileCloseItem, WindowCascadeItem, WindowTileItem, WindowArrangeItem, WindowMinimizeItem}) {
-        item->setEnabled(!ArchiveWindows().isEmpty());
+        item->setEnabled(any);
     }
 }
 

@@ -1,6 +1,7 @@
 // The frame window and start-up, driven through their real menus and widgets on the
 // offscreen platform.
 #include "Childwin.h"
+#include "HostServices.h"
 #include "Main.h"
 #include "MainLayout.h"
 #include "MainStartup.h"
@@ -11,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -28,6 +30,8 @@
 #include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
+
+#include "arcwell/platform.h"
 
 #include <gtest/gtest.h>
 
@@ -366,6 +370,41 @@ TEST_F(FrameTest, ExitClosesTheFrameWhichEndsTheApplication) {
     QTimer::singleShot(5000, [] { QApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(MainForm->isVisible());
+}
+
+TEST(HostServices, QuestionsAndPasswordsGoThroughQtDialogs) {
+    App();
+    InstallQtHostServices();
+    const char* const buttons[] = {"Yes", "No", "Cancel"};
+    QString shownText;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shownText = box->windowTitle() + ": " + box->text();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == "No") button->click();
+        }
+    });
+    EXPECT_EQ(HostAsk("Replace", "Replace a.txt?", buttons, 3, 2), 1);
+    EXPECT_EQ(shownText, "Replace: Replace a.txt?");
+
+    char buffer[8];
+    QLineEdit::EchoMode echo = QLineEdit::Normal;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        echo = dialog->textEchoMode();
+        dialog->setTextValue("longer than the buffer");
+        dialog->accept();
+    });
+    EXPECT_EQ(HostAskPassword("secret.txt", buffer, sizeof buffer), 1);
+    EXPECT_EQ(echo, QLineEdit::Password);
+    EXPECT_STREQ(buffer, "longer ");
+
+    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(HostAskPassword("secret.txt", buffer, sizeof buffer), 0);
+    EXPECT_STREQ(buffer, "");
+    RemoveQtHostServices();
 }
 
 }  // namespace
