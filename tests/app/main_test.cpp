@@ -167,6 +167,16 @@ TEST_F(FrameTest, ArchiveWindowMenusAndItemsFollowTheWindows) {
     EXPECT_EQ(MainForm->menuBar()->actions()[1], MainForm->ArchiveWindows()[1]->MergedMenus()[0]->menuAction())
         << "the active window's menus stand in the bar";
 
+    // Another top-level window taking the focus leaves the frame's bar as it is.
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    EXPECT_EQ(MenuBarCaptions(), (QStringList{"&File", "&Action", "Special", "&Window", "&Help"}));
+    other.hide();
+    QApplication::setActiveWindow(MainForm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(MainForm));
+
     CloseActive();
     EXPECT_EQ(MenuBarCaptions(), (QStringList{"&File", "&Action", "Special", "&Window", "&Help"}));
     EXPECT_EQ(MainForm->menuBar()->actions()[1], MainForm->ArchiveWindows()[0]->MergedMenus()[0]->menuAction());
