@@ -3,6 +3,7 @@
 #include "Childwin.h"
 #include "HostServices.h"
 #include "Main.h"
+#include "MainGuard.h"
 #include "MainLayout.h"
 #include "MainStartup.h"
 #include "Unzipfrm.h"
@@ -36,6 +37,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 
 namespace {
 
@@ -380,6 +382,19 @@ TEST_F(FrameTest, ExitClosesTheFrameWhichEndsTheApplication) {
     QTimer::singleShot(5000, [] { QApplication::exit(1); });
     EXPECT_EQ(QApplication::exec(), 0);
     EXPECT_FALSE(MainForm->isVisible());
+}
+
+TEST(Guarded, AnErrorLeavingAHandlerEndsInTheErrorBox) {
+    App();
+    QString shown;
+    WhenModal([&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown = box->text();
+        box->accept();
+    });
+    Guarded([] { throw std::runtime_error("Unable to insert a line"); });
+    EXPECT_EQ(shown, "Unable to insert a line");
 }
 
 TEST(HostServices, QuestionsAndPasswordsGoThroughQtDialogs) {
