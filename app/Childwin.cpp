@@ -133,11 +133,14 @@ void TMDIChild::showEvent(QShowEvent* event) {
 
 void TMDIChild::closeEvent(QCloseEvent* event) { FormClose(event); }
 
+// The date column is wider than its first design (a four-digit year, so that no reader
+// takes the day for the year): the time starts at 350, not 330, so that a date never
+// pushes the time to the directory's column.
 void TMDIChild::FormShow() {
     tabList1_->SetTab(1, 150);
     tabList1_->SetTab(2, 220);
     tabList1_->SetTab(3, 260);
-    tabList1_->SetTab(4, 330);
+    tabList1_->SetTab(4, 350);
     tabList1_->SetTab(5, 400);
 }
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -312,9 +313,18 @@ TEST_F(ChildwinTest, DesignedLayoutMenusAndSettings) {
 
 // Shown, the window sets the columns' positions; the others keep their defaults.
 TEST_F(ChildwinTest, ShowSetsTheColumns) {
-    const int expected[] = {0, 150, 220, 260, 330, 400, 600, 700, 800, 900, 1000};
+    const int expected[] = {0, 150, 220, 260, 350, 400, 600, 700, 800, 900, 1000};
     for (int i = 0; i < TTabList::kTabCount; ++i) EXPECT_EQ(child->TabList1()->Tab(i), expected[i]) << i;
     EXPECT_EQ(FindListWindow(child->TabList1()->Handle())->TabStops().size(), 11u);
+}
+
+// The widest date and time, in the list's own font, end before the next column begins, so
+// every row's fields stand at their columns.
+TEST_F(ChildwinTest, DateAndTimeFitTheirColumns) {
+    const QFontMetrics metrics(child->TabList1()->font());
+    const TTabList& list = *child->TabList1();
+    EXPECT_LT(list.Tab(3) + metrics.horizontalAdvance("8888/88/88"), list.Tab(4));
+    EXPECT_LT(list.Tab(4) + metrics.horizontalAdvance("88:88"), list.Tab(5));
 }
 
 // Closing destroys the window, also inside an MDI area whose sub-window deletes itself on close.
