@@ -3,12 +3,14 @@
 
 #include "end_of_directory.hpp"
 #include "entry_name.hpp"
+#include "extra_field.hpp"
 #include "little_endian.hpp"
 #include "xtrclib.h"
 
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 namespace xtrc {
@@ -18,6 +20,7 @@ namespace {
 constexpr std::size_t kRecordSize = 46;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::uint32_t kUnset32 = 0xFFFFFFFF;
+constexpr std::uint16_t kZip64Tag = 0x0001;
 
 bool IsRecordAt(const unsigned char* p) { return std::memcmp(p, "PK\1\2", 4) == 0; }
 
@@ -30,24 +33,15 @@ struct View {
 // Replaces the 32-bit fields that hold 0xFFFFFFFF by the values of the zip64 extra field,
 // which lists them in this order: size, compressed size, local header offset.
 void ApplyZip64Extra(std::string_view extra, Entry& entry) {
-    const auto* p = reinterpret_cast<const unsigned char*>(extra.data());
-    std::size_t at = 0;
-    while (extra.size() - at >= 4) {
-        const std::uint16_t tag = Le16(p + at);
-        const std::size_t size = Le16(p + at + 2);
-        at += 4;
-        if (size > extra.size() - at) return;
-        if (tag == 0x0001) {
-            std::size_t field = at;
-            for (std::uint64_t* value : {&entry.size, &entry.compressed_size, &entry.local_offset}) {
-                if (*value != kUnset32) continue;
-                if (field + 8 > at + size) return;
-                *value = Le64(p + field);
-                field += 8;
-            }
-            return;
-        }
-        at += size;
+    const std::optional<std::string_view> block = FindExtraField(extra, kZip64Tag);
+    if (!block) return;
+    const auto* p = reinterpret_cast<const unsigned char*>(block->data());
+    std::size_t field = 0;
+    for (std::uint64_t* value : {&entry.size, &entry.compressed_size, &entry.local_offset}) {
+        if (*value != kUnset32) continue;
+        if (field + 8 > block->size()) return;
+        *value = Le64(p + field);
+        field += 8;
     }
 }
 

@@ -1,6 +1,7 @@
 // Entry names: UTF-8 as flagged, as an Info-ZIP Unicode Path field gives it, or CP437.
 #include "entry_name.hpp"
 
+#include "extra_field.hpp"
 #include "little_endian.hpp"
 #include "utf8.hpp"
 
@@ -59,22 +60,13 @@ std::string FromCp437(std::string_view bytes) {
 
 // The UTF-8 text of a version-1 Unicode Path field whose CRC-32 matches the stored name.
 std::optional<std::string_view> UnicodePath(std::string_view extra, std::string_view name) {
-    const auto* p = reinterpret_cast<const unsigned char*>(extra.data());
-    std::size_t at = 0;
-    while (extra.size() - at >= 4) {
-        const std::uint16_t tag = Le16(p + at);
-        const std::size_t size = Le16(p + at + 2);
-        at += 4;
-        if (size > extra.size() - at) break;
-        if (tag == kUnicodePathTag && size >= 5 && p[at] == 1) {
-            const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(name.data()),
-                                    static_cast<uInt>(name.size()));
-            std::string_view text = extra.substr(at + 5, size - 5);
-            if (Le32(p + at + 1) == crc && IsValidUtf8(text)) return text;
-        }
-        at += size;
-    }
-    return std::nullopt;
+    const std::optional<std::string_view> block = FindExtraField(extra, kUnicodePathTag);
+    if (!block || block->size() < 5 || (*block)[0] != 1) return std::nullopt;
+    const auto* p = reinterpret_cast<const unsigned char*>(block->data());
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(name.data()), static_cast<uInt>(name.size()));
+    const std::string_view text = block->substr(5);
+    if (Le32(p + 1) != crc || !IsValidUtf8(text)) return std::nullopt;
+    return text;
 }
 
 std::string UpToNul(std::string text) {
