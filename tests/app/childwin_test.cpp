@@ -32,23 +32,6 @@
 
 namespace {
 
-// The application of the whole run, made before the first test and destroyed after the last,
-// while Qt's own globals still exist.
-class QtEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override {
-        static int argc = 1;
-        static char name[] = "childwin_test";
-        static char* argv[] = {name, nullptr};
-        app_ = std::make_unique<QApplication>(argc, argv);
-    }
-    void TearDown() override { app_.reset(); }
-
-private:
-    std::unique_ptr<QApplication> app_;
-};
-
-[[maybe_unused]] ::testing::Environment* const kQtEnvironment = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 // Runs a program in folder and answers its standard output; fails the test when it fails.
 QByteArray RunTool(const QString& program, const QStringList& arguments, const QString& folder) {

@@ -23,14 +23,6 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "forms_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 // Runs action on the next modal window other than skip as soon as it is up.
 void WhenModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr) {
     auto* timer = new QTimer;
@@ -54,7 +46,6 @@ QStringList Lines(const QListWidget* list) {
 class FormsTest : public testing::Test {
 protected:
     void SetUp() override {
-        App();
         ZipForm = new TZipForm;
         ZippingForm = new TZippingForm;
         UnZipForm = new TUnZipForm;

@@ -41,14 +41,6 @@
 
 namespace {
 
-QApplication& App() {
-    static int argc = 1;
-    static char name[] = "main_test";
-    static char* argv[] = {name, nullptr};
-    static QApplication* application = new QApplication(argc, argv);
-    return *application;
-}
-
 // Runs action on the next modal window as soon as it is up (the caller then opens it).
 void WhenModal(std::function<void(QWidget*)> action) {
     auto* timer = new QTimer;
@@ -93,7 +85,6 @@ QStringList Captions(const QList<TMDIChild*>& windows) {
 class FrameTest : public testing::Test {
 protected:
     void SetUp() override {
-        App();
         SetApplicationTitle();
         CreateForms();
         MainForm->show();
@@ -385,7 +376,6 @@ TEST_F(FrameTest, ExitClosesTheFrameWhichEndsTheApplication) {
 }
 
 TEST(Guarded, AnErrorLeavingAHandlerEndsInTheErrorBox) {
-    App();
     QString shown;
     WhenModal([&](QWidget* modal) {
         auto* box = qobject_cast<QMessageBox*>(modal);
@@ -398,7 +388,6 @@ TEST(Guarded, AnErrorLeavingAHandlerEndsInTheErrorBox) {
 }
 
 TEST(HostServices, QuestionsAndPasswordsGoThroughQtDialogs) {
-    App();
     InstallQtHostServices();
     const char* const buttons[] = {"Yes", "No", "Cancel"};
     QString shownText;
