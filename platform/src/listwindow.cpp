@@ -5,14 +5,28 @@
 
 ListWindowView::~ListWindowView() = default;
 
+namespace {
+
+// The index that wParam gives for an insertion or a removal, read as a signed value so that
+// -1 stays -1. A value no 32-bit index holds answers as INT32_MIN, which every check refuses,
+// rather than being cut to its low bits and naming a line that is there.
+std::int32_t IndexOf(WPARAM wParam) {
+    const auto value = static_cast<std::intptr_t>(wParam);
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return std::numeric_limits<std::int32_t>::min();
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
 LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case LB_ADDSTRING:
         return Insert(-1, reinterpret_cast<const char*>(lParam));
     case LB_INSERTSTRING:
-        return Insert(static_cast<std::int32_t>(wParam), reinterpret_cast<const char*>(lParam));
+        return Insert(IndexOf(wParam), reinterpret_cast<const char*>(lParam));
     case LB_DELETESTRING:
-        return Remove(static_cast<std::int32_t>(wParam));
+        return Remove(IndexOf(wParam));
     case LB_RESETCONTENT:
         return Reset();
     case LB_GETCOUNT:

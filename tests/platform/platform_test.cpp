@@ -95,7 +95,9 @@ TEST(ListWindows, BadIndicesAnswerErrorsAndChangeNothing) {
     HWND list = CreateListWindow();
     SendMessage(list, LB_ADDSTRING, 0, Text("only"));
     char buffer[8] = "x";
-    for (WPARAM index : {WPARAM{1}, WPARAM{99}, static_cast<WPARAM>(-1)}) {
+    // 2^32 and 2^32 - 1 cut to 32 bits would be 0 and -1: neither may name a line.
+    const WPARAM wide = WPARAM{1} << 32;
+    for (WPARAM index : {WPARAM{1}, WPARAM{99}, static_cast<WPARAM>(-1), wide, wide - 1}) {
         EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, index, 0), LB_ERR);
         EXPECT_EQ(SendMessage(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(buffer)), LB_ERR);
         EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, index, 0), LB_ERR);
@@ -103,6 +105,8 @@ TEST(ListWindows, BadIndicesAnswerErrorsAndChangeNothing) {
         EXPECT_EQ(SendMessage(list, LB_DELETESTRING, index, 0), LB_ERR);
     }
     EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 5, Text("far")), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, wide, Text("far")), LB_ERR);
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, wide - 1, Text("far")), LB_ERR);
     EXPECT_EQ(SendMessage(list, LB_GETTEXT, 0, 0), LB_ERR);
     EXPECT_STREQ(buffer, "x");
     EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 1);
