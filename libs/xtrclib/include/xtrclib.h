@@ -9,9 +9,9 @@
  * UTF-8 names, CP437 names (given as UTF-8), archive comments, data before the archive (with
  * or without its offsets adjusted), bytes after it, 65,536 entries or more under a 16-bit
  * count that wrapped (the records that fill the central directory are read).
- * An opened archive's directory is kept across calls, keyed by its path, size, modification
- * time and inode, so COUNTFILEINZIP followed by GETZLIST reads the central directory once.
- * A file that changed in any of these is read again.
+ * An opened archive's directory is kept across calls, keyed by its path, device, inode, size
+ * and modification time, so COUNTFILEINZIP followed by GETZLIST reads the central directory
+ * once. A file that changed in any of these is read again.
  *
  * Entry names, as UTF-8: the stored bytes when general-purpose bit 11 is set and they are
  * valid UTF-8; else the text of an Info-ZIP Unicode Path extra field (0x7075) whose CRC-32
@@ -80,9 +80,11 @@ extern "C" {
  * up to 255 bytes and a directory of up to 4095, each NUL-terminated (longer ones are cut
  * at a character boundary).
  *
- * stamp: the entry's modification time as the archive records it (local time):
+ * stamp: the entry's modification time as the archive records it (local time), each part
+ *   taken from its DOS date or time field as it stands:
  *   stamp[0] seconds (0-59), stamp[1] year (e.g. 2024), stamp[2] month (1-12),
- *   stamp[3] day (1-31), stamp[4] hour (0-23), stamp[5] minute (0-59).
+ *   stamp[3] day (1-31), stamp[4] hour (0-23), stamp[5] minute (0-59). A damaged field gives
+ *   what it holds: seconds 0-62, year 1980-2107, month 0-15, day 0-31, hour 0-31, minute 0-63.
  * size: uncompressed size in bytes.
  * rate: percentage saved by compression, 0-100, rounded; 0 for an empty or stored entry.
  * is_directory: non-zero for a directory entry (its name ends in "/", so name is "" and
