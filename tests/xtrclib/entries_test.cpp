@@ -71,11 +71,15 @@ TEST_F(Entries, AFailedListingEmptiesTheList) {
     EXPECT_EQ(list_.Lines(), 0);
 }
 
-// Reading a pipe or a device would wait for a writer or never end: they are no archives.
-TEST(NotArchives, PipesAndDevicesAreRefusedAndNeverWaitedOn) {
+// Reading a pipe or a device would wait for a writer or never end, and a socket cannot even be
+// opened: they are no archives.
+TEST(NotArchives, PipesDevicesAndSocketsAreRefusedAndNeverWaitedOn) {
     const std::string pipe = ScratchDir() + "/pipe.zip";
     Shell("mkfifo " + pipe);
-    for (const std::string& path : {pipe, std::string("/dev/zero")}) {
+    const std::string socket = ScratchDir() + "/socket.zip";
+    Shell(std::string(ARCWELL_PYTHON) + " -c 'import socket, sys; socket.socket(socket.AF_UNIX).bind(sys.argv[1])' " +
+          socket);
+    for (const std::string& path : {pipe, std::string("/dev/zero"), socket}) {
         SCOPED_TRACE(path);
         const Listing listing = List(path);
         EXPECT_EQ(listing.code, XTRC_ERR_NOT_ZIP);

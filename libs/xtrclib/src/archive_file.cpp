@@ -24,6 +24,8 @@ std::int32_t OpenError(int error) {
         return XTRC_ERR_ACCESS;
     case EISDIR:
         return XTRC_ERR_IS_FOLDER;
+    case ENXIO:  // a socket, or a device with nothing behind it: no archive, as the others
+        return XTRC_ERR_NOT_ZIP;
     case ENOMEM:
         return XTRC_ERR_MEMORY;
     default:
