@@ -7,11 +7,11 @@
 #include "MainLayout.h"
 
 #include <QAction>
-#include <QActionGroup>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
 #include <QFileDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -20,8 +20,8 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
-#include <QToolBar>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
 
@@ -46,16 +46,17 @@ QMenu* AddMenu(QMenuBar* bar, const QString& caption, const QString& hint) {
     return menu;
 }
 
-// A tool-bar button of 25 x 25 with a 20 x 20 picture.
-QToolButton* AddSpeedButton(QToolBar* panel, const QIcon& glyph, const QString& hint) {
+// A tool-bar button of 25 x 25 with a 20 x 20 picture, at left, top of the panel. Like any
+// tool-bar button it is clicked, never focused.
+QToolButton* AddSpeedButton(QFrame* panel, int left, int top, const QIcon& glyph, const QString& hint) {
     auto* button = new QToolButton(panel);
+    button->setGeometry(left, top, 25, 25);
+    button->setFocusPolicy(Qt::NoFocus);
     button->setIcon(glyph);
     button->setIconSize(QSize(20, 20));
-    button->setFixedSize(25, 25);
     button->setAutoRaise(true);
     button->setToolTip(ShortHint(hint));
     button->setStatusTip(LongHint(hint));
-    panel->addWidget(button);
     return button;
 }
 
@@ -70,8 +71,6 @@ QString WindowListCaption(int index, const QString& caption) {
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Arcwell Application");
     resize(435, 300);
-    ClientArea = new QMdiArea(this);
-    setCentralWidget(ClientArea);
     CreateMenus();
     CreateSpeedPanel();
     CreateStatusLine();
@@ -111,16 +110,24 @@ void TMainForm::CreateHelpMenu() {
     HelpAboutItem = Help1->addAction("&About");
 }
 
-// The tool bar: Open and Exit, with pop-up tips and nothing for the status line.
+// The tool bar, a panel 30 high along the top with Open and Exit at their places, and the
+// client area below it that holds the archive windows. The buttons show pop-up tips and
+// put nothing into the status line.
 void TMainForm::CreateSpeedPanel() {
-    SpeedPanel = addToolBar("SpeedPanel");
-    SpeedPanel->setMovable(false);
-    SpeedPanel->setFloatable(false);
-    SpeedPanel->toggleViewAction()->setVisible(false);
+    auto* client = new QWidget(this);
+    SpeedPanel = new QFrame(client);
+    SpeedPanel->setObjectName("SpeedPanel");
+    SpeedPanel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     SpeedPanel->setFixedHeight(30);
-    SpeedPanel->setContentsMargins(5, 0, 0, 0);
-    OpenBtn = AddSpeedButton(SpeedPanel, OpenFolderGlyph(), "Open|");
-    ExitBtn = AddSpeedButton(SpeedPanel, OpenDoorGlyph(), "Exit|");
+    ClientArea = new QMdiArea(client);
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(SpeedPanel);
+    layout->addWidget(ClientArea, 1);
+    setCentralWidget(client);
+    OpenBtn = AddSpeedButton(SpeedPanel, 7, 2, OpenFolderGlyph(), "Open|");
+    ExitBtn = AddSpeedButton(SpeedPanel, 36, 2, OpenDoorGlyph(), "Exit|");
     OpenBtn->installEventFilter(this);
     ExitBtn->installEventFilter(this);
 }
@@ -221,13 +228,11 @@ void TMainForm::ListWindowsInMenu() {
     const QList<QMdiSubWindow*> windows = ClientArea->subWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty()) return;
     windowList_.append(Window1->addSeparator());
-    auto* group = new QActionGroup(Window1);
     for (int i = 0; i < windows.size(); ++i) {
         QMdiSubWindow* window = windows[i];
         QAction* line = Window1->addAction(WindowListCaption(i, window->windowTitle()));
         line->setCheckable(true);
         line->setChecked(window == ClientArea->currentSubWindow());
-        line->setActionGroup(group);
         connect(line, &QAction::triggered, window, [this, window] { ClientArea->setActiveSubWindow(window); });
         windowList_.append(line);
     }

@@ -9,11 +9,11 @@
 
 class QAction;
 class QFileDialog;
+class QFrame;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
-class QToolBar;
 class QToolButton;
 class TMDIChild;
 
@@ -31,7 +31,7 @@ public:
     QList<TMDIChild*> ArchiveWindows() const;
 
     QMdiArea* ClientArea = nullptr;
-    QToolBar* SpeedPanel = nullptr;
+    QFrame* SpeedPanel = nullptr;
     QToolButton* OpenBtn = nullptr;
     QToolButton* ExitBtn = nullptr;
     QLabel* Panel2 = nullptr;

@@ -28,7 +28,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 #include <QToolTip>
 
@@ -200,6 +199,34 @@ TEST_F(FrameTest, WindowMenuListsTheWindowsWithTheActiveOneChecked) {
     ASSERT_EQ(items.size(), 7) << "the list is rebuilt, not appended to";
     EXPECT_TRUE(items[5]->isChecked());
     MainForm->Window1->hide();
+
+    // Rebuilding leaves nothing behind in the menu, however often it is opened.
+    const qsizetype objects = MainForm->Window1->findChildren<QObject*>().size();
+    for (int i = 0; i < 3; ++i) {
+        MainForm->Window1->popup(MainForm->mapToGlobal(QPoint(0, 0)));
+        MainForm->Window1->hide();
+    }
+    EXPECT_EQ(MainForm->Window1->findChildren<QObject*>().size(), objects);
+}
+
+// The tool bar runs along the top under the menu bar, 30 high, with Open and Exit at their
+// places; the client area lies between it and the status line, 26 high.
+TEST_F(FrameTest, SpeedPanelAndStatusLineFrameTheClientArea) {
+    QWidget* panel = MainForm->SpeedPanel;
+    EXPECT_EQ(MainForm->OpenBtn->parentWidget(), panel);
+    EXPECT_EQ(MainForm->OpenBtn->geometry(), QRect(7, 2, 25, 25));
+    EXPECT_EQ(MainForm->ExitBtn->parentWidget(), panel);
+    EXPECT_EQ(MainForm->ExitBtn->geometry(), QRect(36, 2, 25, 25));
+    EXPECT_EQ(MainForm->OpenBtn->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(MainForm->ExitBtn->focusPolicy(), Qt::NoFocus);
+    const QRect bar = MainForm->menuBar()->geometry();
+    const QRect top(panel->mapTo(MainForm, QPoint(0, 0)), panel->size());
+    EXPECT_EQ(top, QRect(0, bar.bottom() + 1, MainForm->width(), 30));
+    const QRect area(Area()->mapTo(MainForm, QPoint(0, 0)), Area()->size());
+    EXPECT_EQ(area.top(), top.bottom() + 1);
+    EXPECT_EQ(area.width(), MainForm->width());
+    EXPECT_EQ(MainForm->statusBar()->geometry(), QRect(0, area.bottom() + 1, MainForm->width(), 26));
+    EXPECT_EQ(MainForm->statusBar()->geometry().bottom(), MainForm->height() - 1);
 }
 
 TEST_F(FrameTest, MinimizeAllGoesFromTheLastWindowToTheFirst) {
