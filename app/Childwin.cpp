@@ -1,6 +1,7 @@
 // The archive window and the row object TFilePath.
 #include "Childwin.h"
 
+#include "FormFont.h"
 #include "Tablist.h"
 #include "ZipItemRow.h"
 
@@ -49,9 +50,7 @@ const std::string& TFilePath::Path() const { return path_; }
 
 TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     setWindowTitle("MDI Child");
-    QFont designed = font();
-    designed.setPixelSize(13);
-    setFont(designed);
+    DesignedFont(this);
 
     tabList1_ = new TTabList(this);
     tabList1_->SetMultiSelect(true);

@@ -1,6 +1,8 @@
 // Unzipfrm.cpp - the extraction progress window, opened at its designed screen position.
 #include "Unzipfrm.h"
 
+#include "FormFont.h"
+
 #include <QLabel>
 #include <QProgressBar>
 
@@ -9,6 +11,7 @@ TUnZipForm* UnZipForm = nullptr;
 TUnZipForm::TUnZipForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle("UnZip");
+    DesignedFont(this);
     setFixedSize(423, 90);
     move(153, 171);
     setAttribute(Qt::WA_QuitOnClose, false);

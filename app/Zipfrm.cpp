@@ -1,6 +1,7 @@
 // Zipfrm.cpp - the "Add Files To Zip" dialog.
 #include "Zipfrm.h"
 
+#include "FormFont.h"
 #include "MainGlyphs.h"
 
 #include <QFileDialog>
@@ -18,6 +19,8 @@ constexpr int kItemHeight = 16;
 
 TZipForm::TZipForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle("Add Files To Zip");
+    setWindowFlag(Qt::WindowMinMaxButtonsHint);
+    DesignedFont(this);
     resize(363, 276);
     setAttribute(Qt::WA_QuitOnClose, false);
     CreateControls();

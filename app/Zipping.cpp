@@ -1,6 +1,8 @@
 // Zipping.cpp - the compression progress window, opened centred on the screen.
 #include "Zipping.h"
 
+#include "FormFont.h"
+
 #include <QLabel>
 
 #include <algorithm>
@@ -10,6 +12,7 @@ TZippingForm* ZippingForm = nullptr;
 TZippingForm::TZippingForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle("Adding Files To Zip");
+    DesignedFont(this);
     setFixedSize(386, 127);
     setAttribute(Qt::WA_QuitOnClose, false);
     Label2 = AddLabel("Current File", {10, 16, 75, 16});

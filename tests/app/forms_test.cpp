@@ -129,6 +129,11 @@ TEST_F(FormsTest, AddFilesDialogControls) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << "tab order";
     }
+    const Qt::WindowFlags border = ZipForm->windowFlags();
+    for (Qt::WindowType icon : {Qt::WindowSystemMenuHint, Qt::WindowMinimizeButtonHint, Qt::WindowMaximizeButtonHint,
+                                Qt::WindowCloseButtonHint}) {
+        EXPECT_TRUE(border & icon) << "border icon " << std::hex << icon;
+    }
     EXPECT_EQ(ZipForm->OpenDialog1->windowTitle(), "Select Files to Add");
     EXPECT_EQ(ZipForm->OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
 }
@@ -225,6 +230,29 @@ TEST_F(FormsTest, UnZipWindowLabelAndGauge) {
     for (int outside : {-1, 101, -32768, 32767}) {
         gauge->setValue(outside);
         EXPECT_EQ(gauge->value(), 40) << outside;
+    }
+}
+
+// Under a desktop font larger than the forms were laid out for, every caption still fits its
+// label's height, and every fixed caption its width.
+TEST(FormsFont, CaptionsFitTheirLabelsWhateverTheDesktopFont) {
+    const QFont desktop = QApplication::font();
+    QFont large = desktop;
+    large.setPointSize(16);
+    QApplication::setFont(large);
+    TZipForm zipForm;
+    TZippingForm zippingForm;
+    TUnZipForm unZipForm;
+    QApplication::setFont(desktop);
+    for (QWidget* form : {static_cast<QWidget*>(&zipForm), static_cast<QWidget*>(&zippingForm),
+                          static_cast<QWidget*>(&unZipForm)}) {
+        for (QLabel* label : form->findChildren<QLabel*>(QString(), Qt::FindDirectChildrenOnly)) {
+            const QString text = label->text().isEmpty() ? QString("Wg_|%8") : label->text();
+            const QFontMetrics metrics(label->font());
+            SCOPED_TRACE(form->windowTitle().toStdString() + ": " + text.toStdString());
+            EXPECT_LE(metrics.height(), label->height());
+            if (!label->text().isEmpty()) EXPECT_LE(metrics.horizontalAdvance(text), label->width());
+        }
     }
 }
 
