@@ -7,10 +7,10 @@ ListWindowView::~ListWindowView() = default;
 
 namespace {
 
-// The index that wParam gives for an insertion or a removal, read as a signed value so that
-// -1 stays -1. A value no 32-bit index holds answers as INT32_MIN, which every check refuses,
-// rather than being cut to its low bits and naming a line that is there.
-std::int32_t IndexOf(WPARAM wParam) {
+// The index or count that wParam gives, read as a signed value so that -1 stays -1. A value
+// that no 32-bit integer holds answers as INT32_MIN, which every check refuses, rather than
+// being cut to its low bits and naming a line that is there.
+std::int32_t Int32Of(WPARAM wParam) {
     const auto value = static_cast<std::intptr_t>(wParam);
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
         return std::numeric_limits<std::int32_t>::min();
@@ -24,9 +24,9 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case LB_ADDSTRING:
         return Insert(-1, reinterpret_cast<const char*>(lParam));
     case LB_INSERTSTRING:
-        return Insert(IndexOf(wParam), reinterpret_cast<const char*>(lParam));
+        return Insert(Int32Of(wParam), reinterpret_cast<const char*>(lParam));
     case LB_DELETESTRING:
-        return Remove(IndexOf(wParam));
+        return Remove(Int32Of(wParam));
     case LB_RESETCONTENT:
         return Reset();
     case LB_GETCOUNT:
@@ -48,7 +48,7 @@ LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         lines_[wParam].data = static_cast<std::uintptr_t>(lParam);
         return 0;
     case LB_SETTABSTOPS:
-        return SetTabStops(static_cast<std::int32_t>(wParam), reinterpret_cast<const std::int16_t*>(lParam));
+        return SetTabStops(Int32Of(wParam), reinterpret_cast<const std::int16_t*>(lParam));
     default:
         return DefWindowProc(0, message, wParam, lParam);
     }

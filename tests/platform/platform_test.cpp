@@ -122,6 +122,8 @@ TEST(ListWindows, TheViewHearsOfEveryChangeAndTheTabStops) {
     SendMessage(list, LB_DELETESTRING, 1, 0);
     const std::int16_t stops[3] = {0, 57, 114};
     EXPECT_EQ(SendMessage(list, LB_SETTABSTOPS, 3, reinterpret_cast<LPARAM>(stops)), 1);
+    // A count that no 32-bit integer holds is refused, not cut to 0 and the stops cleared.
+    EXPECT_EQ(SendMessage(list, LB_SETTABSTOPS, WPARAM{1} << 32, reinterpret_cast<LPARAM>(stops)), 0);
     SendMessage(list, LB_RESETCONTENT, 0, 0);
 
     ASSERT_EQ(view.changes.size(), 5u);
