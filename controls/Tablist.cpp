@@ -122,17 +122,20 @@ void* TTabList::Object(std::int32_t index) const {
 
 bool TTabList::Selected(std::int32_t index) const { return selection_.Selected(index); }
 
-// In a multiple-selection list only the row's flag changes now; a single-selection list
-// selects through the view at once, which clears the other row.
+// In a multiple-selection list only the row's flag changes now. In a single-selection list
+// the selected row is the current one: selecting a row makes it the item index, which clears
+// the other row, and deselecting the current row leaves none.
 void TTabList::SetSelected(std::int32_t index, bool selected) {
     if (MultiSelect()) {
         if (selection_.Set(index, selected)) ScheduleSelection();
         return;
     }
-    const QModelIndex row = model_->index(index);
-    if (!row.isValid()) return;
-    ShowSelection();
-    selectionModel()->select(row, selected ? QItemSelectionModel::ClearAndSelect : QItemSelectionModel::Deselect);
+    if (!model_->index(index).isValid()) return;
+    if (selected) {
+        SetItemIndex(index);
+    } else if (ItemIndex() == index) {
+        SetItemIndex(-1);
+    }
 }
 
 void TTabList::SelectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

@@ -282,7 +282,8 @@ TEST_F(TabListTest, ClickRightAfterSetSelectedSeesIt) {
     for (std::int32_t i = 0; i < 10; ++i) EXPECT_EQ(list->Selected(i), i == 7) << i;
 }
 
-// Without multiple selection a click or SetSelected leaves one row selected.
+// Without multiple selection a click or SetSelected leaves one row selected, and that row
+// is the item index.
 TEST_F(TabListTest, SingleSelectionKeepsOneRow) {
     AddRows(5);
     EXPECT_FALSE(list->MultiSelect());
@@ -290,9 +291,16 @@ TEST_F(TabListTest, SingleSelectionKeepsOneRow) {
     list->SetSelected(3, true);
     EXPECT_FALSE(list->Selected(1));
     EXPECT_TRUE(list->Selected(3));
+    EXPECT_EQ(list->ItemIndex(), 3);
     list->SetItemIndex(4);
     EXPECT_TRUE(list->Selected(4));
     EXPECT_FALSE(list->Selected(3));
+    list->SetSelected(2, false);
+    EXPECT_TRUE(list->Selected(4)) << "deselecting another row changes nothing";
+    EXPECT_EQ(list->ItemIndex(), 4);
+    list->SetSelected(4, false);
+    EXPECT_FALSE(list->Selected(4));
+    EXPECT_EQ(list->ItemIndex(), -1);
 }
 
 // The item index is the current row: -1 until there is one; in a multiple-selection list
