@@ -35,7 +35,8 @@ typedef intptr_t LRESULT;  /* pointer-sized */
 
 /*
  * List-box messages, numbered as the 16-bit window system numbered them.
- * Indices are 0-based; LB_ERR answers a bad index or a failure.
+ * Indices are 0-based; LB_ERR answers a bad index or a failure. An index is wParam whole: one
+ * that no 32-bit integer holds is bad, never cut to its low bits.
  *
  * LB_ADDSTRING     wParam 0, lParam const char* text. Appends; answers the new index.
  * LB_INSERTSTRING  wParam index (-1 = end), lParam const char*. Answers the index.
@@ -46,7 +47,8 @@ typedef intptr_t LRESULT;  /* pointer-sized */
  * LB_GETTEXTLEN    wParam index. Answers the text's length in bytes.
  * LB_GETCOUNT      answers the number of lines.
  * LB_SETTABSTOPS   wParam count, lParam const int16_t* stops (in quarters of the average
- *                  character width). Answers 1.
+ *                  character width). Answers 1, or 0 (the stops kept) for a count below 0
+ *                  or past 32 bits, or null stops with a count.
  * LB_GETITEMDATA   wParam index. Answers the line's attached value.
  * LB_SETITEMDATA   wParam index, lParam value. Answers 0.
  */
