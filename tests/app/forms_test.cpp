@@ -251,7 +251,9 @@ TEST(FormsFont, CaptionsFitTheirLabelsWhateverTheDesktopFont) {
             const QFontMetrics metrics(label->font());
             SCOPED_TRACE(form->windowTitle().toStdString() + ": " + text.toStdString());
             EXPECT_LE(metrics.height(), label->height());
-            if (!label->text().isEmpty()) EXPECT_LE(metrics.horizontalAdvance(text), label->width());
+            if (!label->text().isEmpty()) {
+                EXPECT_LE(metrics.horizontalAdvance(text), label->width());
+            }
         }
     }
 }
