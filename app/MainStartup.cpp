@@ -16,7 +16,9 @@ void SetApplicationTitle() {
     QApplication::setApplicationDisplayName("Arcwell Example");
     QApplication::setApplicationVersion(ARCWELL_VERSION);
     QApplication::setDesktopFileName("arcwell");
-    QApplication::setWindowIcon(QIcon::fromTheme("arcwell"));
+    // The installed icon where the desktop's theme has it, else the one built in.
+    Q_INIT_RESOURCE(arcwell);
+    QApplication::setWindowIcon(QIcon::fromTheme("arcwell", QIcon(":/icons/arcwell.svg")));
 }
 
 QStringList ArchivesNamed(const QStringList& arguments) {

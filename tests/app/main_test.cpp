@@ -110,6 +110,8 @@ protected:
 TEST_F(FrameTest, StartsWithItsTitleCaptionAndFourForms) {
     EXPECT_EQ(QApplication::applicationDisplayName(), "Arcwell Example");
     EXPECT_EQ(MainForm->windowTitle(), "Arcwell Application");
+    // The application's own picture, also where no icon theme has it installed.
+    EXPECT_FALSE(QApplication::windowIcon().pixmap(32, 32).isNull());
     ASSERT_NE(UnZipForm, nullptr);
     ASSERT_NE(ZipForm, nullptr);
     ASSERT_NE(ZippingForm, nullptr);
