@@ -7,7 +7,6 @@
 #include "little_endian.hpp"
 #include "xtrclib.h"
 
-#include <cstring>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -22,7 +21,7 @@ constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::uint32_t kUnset32 = 0xFFFFFFFF;
 constexpr std::uint16_t kZip64Tag = 0x0001;
 
-bool IsRecordAt(const unsigned char* p) { return std::memcmp(p, "PK\1\2", 4) == 0; }
+bool IsRecordAt(const unsigned char* p) { return HasSignature(p, "PK\1\2"); }
 
 // The central directory bytes of a record being parsed.
 struct View {
@@ -140,7 +139,7 @@ std::int32_t CheckShift(const ArchiveFile& file, const Archive& archive) {
     unsigned char signature[4];
     if (const std::int32_t code = file.ReadAt(archive.entries[0].local_offset, 4, signature))
         return code;
-    return std::memcmp(signature, "PK\3\4", 4) == 0 ? XTRC_OK : XTRC_ERR_DAMAGED;
+    return HasSignature(signature, "PK\3\4") ? XTRC_OK : XTRC_ERR_DAMAGED;
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include "xtrclib.h"
 
 #include <algorithm>
-#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -17,10 +16,6 @@ constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kMaxComment = 0xFFFF;
 constexpr std::size_t kLocatorSize = 20;
 constexpr std::size_t kZip64EndSize = 56;
-
-bool HasSignature(const unsigned char* p, const char* signature) {
-    return std::memcmp(p, signature, 4) == 0;
-}
 
 // The position in tail of the end record: the last one whose comment reaches exactly to the
 // end of the file, so that a signature inside a comment is not taken for it; else (bytes
