@@ -19,10 +19,13 @@ std::vector<LineFields> ListOf(const Archive& archive, std::int32_t mode) {
     return lines;
 }
 
+// WriteLines empties the list before it writes; an archive that cannot be read empties it here.
 std::int32_t FillList(const char* path, HWND list, std::int32_t mode) {
-    SendMessage(list, LB_RESETCONTENT, 0, 0);
     std::shared_ptr<const Archive> archive;
-    if (const std::int32_t code = LoadArchive(path, archive)) return code;
+    if (const std::int32_t code = LoadArchive(path, archive)) {
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+        return code;
+    }
     return WriteLines(list, ListOf(*archive, mode));
 }
 
