@@ -47,6 +47,15 @@ void TUnZip20::SetActive(bool value) {
     lastResult_ = binding_.GETZLIST(fileName_.Pointer(), hiddenList_.Handle(), 0, sortMode_,
                                     backgroundMode_ ? 1 : 0);
     active_ = lastResult_ == XTRC_OK;
+    lastReason_ = active_ ? std::string() : ReasonFor(fileName_.Pointer());
+}
+
+// Asks the library why path cannot be read; "" when the binding has no such entry.
+std::string TUnZip20::ReasonFor(const char* path) const {
+    if (binding_.GETZIPREASON == nullptr || path == nullptr) return {};
+    char reason[512];
+    binding_.GETZIPREASON(path, reason, sizeof reason);
+    return reason;
 }
 
 void TUnZip20::SetSortMode(TUnZipSortOptions value) {

@@ -44,6 +44,7 @@ struct UnZipBinding {
     std::int32_t (*UNZIPSORTZLIST)(HWND list, std::int32_t sort_mode, std::int32_t background) = nullptr;
     std::int32_t (*UNZIPSETLANGUAGE)(std::int32_t language) = nullptr;
     std::int32_t (*UNZIPSETBACKGROUNDMODE)(std::int32_t mode) = nullptr;
+    std::int32_t (*GETZIPREASON)(const char* path, char* buffer, std::int32_t size) = nullptr;
 };
 
 // The binding to the linked XTRCLIB.
@@ -160,6 +161,9 @@ public:
 
     // What GETZLIST answered at the last activation (an XTRC_ code), XTRC_OK before any.
     std::int32_t LastResult() const { return lastResult_; }
+    // Why the last activation failed, as the library words it (GETZIPREASON); "" after a
+    // successful one or when the binding has no such entry.
+    std::string LastReason() const { return lastReason_; }
 
     // The platform list window holding the directory.
     HWND HiddenList() const { return hiddenList_.Handle(); }
@@ -191,6 +195,7 @@ private:
     };
 
     bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    std::string ReasonFor(const char* path) const;
     void OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam);
 
     UnZipBinding binding_;
@@ -212,6 +217,7 @@ private:
     TUnZipQueryOptions overwriteMode_ = umQuery;
     TUnZipSortOptions sortMode_ = zsNone;
     std::int32_t lastResult_ = XTRC_OK;
+    std::string lastReason_;
     // Last member, so it is destroyed first: no notification reaches a half-destroyed component.
     TNotifyWindow notifyWindow_;
 };

@@ -11,5 +11,6 @@ UnZipBinding LinkedUnZipBinding() {
     binding.UNZIPSORTZLIST = ::UNZIPSORTZLIST;
     binding.UNZIPSETLANGUAGE = ::UNZIPSETLANGUAGE;
     binding.UNZIPSETBACKGROUNDMODE = ::UNZIPSETBACKGROUNDMODE;
+    binding.GETZIPREASON = ::GETZIPREASON;
     return binding;
 }

@@ -128,6 +128,7 @@ TEST_F(UnZip20Linked, DeactivationEmptiesTheListAndReactivationReadsTheNewName) 
     unzip.SetActive(true);
     EXPECT_FALSE(unzip.Active());
     EXPECT_EQ(unzip.LastResult(), XTRC_ERR_NOT_FOUND);
+    EXPECT_EQ(unzip.LastReason(), "no such file");
     EXPECT_EQ(unzip.FilesInZip(), 0);
     TZipItem item;
     EXPECT_FALSE(unzip.GetItem(0, item));

@@ -98,11 +98,11 @@ TEST(Settings, LanguageTakesItsFourOrdinalsOnly) {
     EXPECT_EQ(UNZIPSETRECEIVINGWINDOW(0), XTRC_OK);
 }
 
-TEST(Exports, TheLibraryExportsItsSevenEntriesAndNothingElse) {
+TEST(Exports, TheLibraryExportsItsEntriesAndNothingElse) {
     const std::string symbols =
         Shell("nm -D --defined-only " ARCWELL_BINARY_DIR "/lib/libxtrclib.so | awk '{print $3}' | sort");
     EXPECT_EQ(Split(symbols, '\n'),
-              (std::vector<std::string>{"COUNTFILEINZIP", "GETZIPITEM", "GETZLIST",
+              (std::vector<std::string>{"COUNTFILEINZIP", "GETZIPITEM", "GETZIPREASON", "GETZLIST",
                                         "UNZIPSETBACKGROUNDMODE", "UNZIPSETLANGUAGE",
                                         "UNZIPSETRECEIVINGWINDOW", "UNZIPSORTZLIST"}));
 }

@@ -138,6 +138,12 @@ XTRCLIB_API int32_t GETZIPITEM(HWND list, int32_t index, TRawZipItem *item);
  * is then left as it was); XTRC_ERR_LIST (the list left empty) or XTRC_ERR_MEMORY. */
 XTRCLIB_API int32_t UNZIPSORTZLIST(HWND list, int32_t sort_mode, int32_t background);
 
+/* Writes into buffer (size bytes, NUL-terminated, cut at a character boundary) why the
+ * archive at path cannot be read: for XTRC_ERR_DAMAGED the damage found, for another failure
+ * the text of its code, "" when it reads. Answers the code that reading the archive gives, or
+ * XTRC_ERR_ARGUMENT for a null path or buffer or a size below 1 (buffer is then untouched). */
+XTRCLIB_API int32_t GETZIPREASON(const char *path, char *buffer, int32_t size);
+
 /* Sets the language of prompts and messages (XTRC_LANG_, English at first).
  * Answers XTRC_OK, or XTRC_ERR_ARGUMENT for another value, which leaves it as it was. */
 XTRCLIB_API int32_t UNZIPSETLANGUAGE(int32_t language);

@@ -5,6 +5,8 @@
 #include "xtrclib.h"
 #include "zlist.hpp"
 
+#include <cstring>
+
 using namespace xtrc;
 
 namespace {
@@ -100,4 +102,20 @@ extern "C" int32_t UNZIPSETLANGUAGE(int32_t language) {
 extern "C" int32_t UNZIPSETBACKGROUNDMODE(int32_t mode) {
     CurrentSettings().background = mode != 0;
     return XTRC_OK;
+}
+
+extern "C" int32_t GETZIPREASON(const char* path, char* buffer, int32_t size) {
+    if (path == nullptr || buffer == nullptr || size < 1) return XTRC_ERR_ARGUMENT;
+    std::int32_t code = XTRC_ERR_MEMORY;
+    try {
+        std::shared_ptr<const Archive> archive;
+        code = LoadArchive(path, archive);
+    } catch (...) {
+    }
+    const char* text = code == XTRC_OK ? "" : xtrc_error_text(code);
+    std::size_t length = std::min(std::strlen(text), static_cast<std::size_t>(size) - 1);
+    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
+    std::memcpy(buffer, text, length);
+    buffer[length] = '\0';
+    return code;
 }
