@@ -50,32 +50,6 @@ struct UnZipBinding {
 // The binding to the linked XTRCLIB.
 UnZipBinding LinkedUnZipBinding();
 
-// The library's notification messages to the component's notification window.
-#ifndef WM_UNZIP_OPENFILE
-#define WM_UNZIP_OPENFILE (WM_USER + 38)     /* 1062: wParam OK (low byte), lParam file name */
-#endif
-#ifndef WM_UNZIP_EXPANDING
-#define WM_UNZIP_EXPANDING (WM_USER + 39)    /* 1063: wParam percentage (signed 16-bit), lParam file name */
-#endif
-#ifndef WM_UNZIP_CLOSEFILE
-#define WM_UNZIP_CLOSEFILE (WM_USER + 40)    /* 1064: wParam OK (low byte), lParam file name */
-#endif
-#ifndef WM_UNZIP_JOINING
-#define WM_UNZIP_JOINING (WM_USER + 41)      /* 1065: wParam size (signed 32-bit), lParam file name */
-#endif
-#ifndef WM_UNZIP_JOINED
-#define WM_UNZIP_JOINED (WM_USER + 42)       /* 1066: wParam part number (signed 16-bit), lParam size (signed 32-bit) */
-#endif
-#ifndef WM_UNZIP_JOINDONESIZE
-#define WM_UNZIP_JOINDONESIZE (WM_USER + 43) /* 1067: lParam total bytes (signed 32-bit) */
-#endif
-#ifndef WM_UNZIP_JOINDONENAME
-#define WM_UNZIP_JOINDONENAME (WM_USER + 44) /* 1068: lParam file name */
-#endif
-#ifndef WM_UNZIP_TEST
-#define WM_UNZIP_TEST (WM_USER + 69)         /* 1093: wParam OK (low byte), lParam file name */
-#endif
-
 class TUnZip20;
 
 // Event types. Sender is the component raising the event; every argument is the handler's own.

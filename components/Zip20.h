@@ -29,35 +29,6 @@ struct ZipBinding {
 // The binding to the linked CMPRLIB.
 ZipBinding LinkedZipBinding();
 
-// The library's notification messages to the component's notification window.
-#ifndef WM_ZIP_FILEZIPPED
-#define WM_ZIP_FILEZIPPED (WM_USER + 45) /* 1069: wParam compression (signed 16-bit), lParam file name */
-#endif
-#ifndef WM_ZIP_ZIPPING
-#define WM_ZIP_ZIPPING (WM_USER + 46)    /* 1070: wParam size (signed 32-bit), lParam file name */
-#endif
-#ifndef WM_ZIP_DELETING
-#define WM_ZIP_DELETING (WM_USER + 47)   /* 1071: no arguments */
-#endif
-#ifndef WM_ZIP_WRITING
-#define WM_ZIP_WRITING (WM_USER + 48)    /* 1072: lParam file name */
-#endif
-#ifndef WM_ZIP_REPAIRING
-#define WM_ZIP_REPAIRING (WM_USER + 49)  /* 1073: no arguments */
-#endif
-#ifndef WM_ZIP_COMPUTE
-#define WM_ZIP_COMPUTE (WM_USER + 52)    /* 1076: wParam number of files (signed 32-bit) */
-#endif
-#ifndef WM_ZIP_REPLACE
-#define WM_ZIP_REPLACE (WM_USER + 53)    /* 1077: wParam newer (low byte), lParam file name */
-#endif
-#ifndef WM_ZIP_SPLITTING
-#define WM_ZIP_SPLITTING (WM_USER + 61)  /* 1085: wParam size (signed 32-bit), lParam file name */
-#endif
-#ifndef WM_ZIP_SPLITTED
-#define WM_ZIP_SPLITTED (WM_USER + 62)   /* 1086: wParam size (32-bit), lParam part number (signed 16-bit) */
-#endif
-
 class TZip20;
 
 // Event types. Sender is the component raising the event; every argument is the handler's own.

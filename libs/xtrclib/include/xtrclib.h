@@ -58,13 +58,27 @@ extern "C" {
 #define XTRC_ERR_MEMORY 9     /* out of memory */
 #define XTRC_ERR_LIST 10      /* the list window refused a line */
 
-/* Language of prompts and messages (ordinals of TLanguageOptions). */
+/*
+ * Progress messages, sent to the window registered with UNZIPSETRECEIVINGWINDOW while the
+ * library works. A file name in lParam is a pointer to a NUL-terminated UTF-8 text that
+ * lives until the message returns. Message numbers are those of the window-message layer.
+ */
+#define WM_UNZIP_OPENFILE 1062     /* an entry's file was opened: wParam non-zero when it opened (low byte), lParam file name */
+#define WM_UNZIP_EXPANDING 1063    /* an entry is being expanded: wParam percent done (signed 16-bit), lParam file name */
+#define WM_UNZIP_CLOSEFILE 1064    /* an entry's file was closed: wParam non-zero when it was written whole (low byte), lParam file name */
+#define WM_UNZIP_JOINING 1065      /* a part of a split archive is being read: wParam its size in bytes (signed 32-bit), lParam file name */
+#define WM_UNZIP_JOINED 1066       /* a part was read: wParam part number (signed 16-bit), lParam its size in bytes (signed 32-bit) */
+#define WM_UNZIP_JOINDONESIZE 1067 /* every part was read: lParam total bytes (signed 32-bit) */
+#define WM_UNZIP_JOINDONENAME 1068 /* the joined archive was written: lParam its file name */
+#define WM_UNZIP_TEST 1093         /* an entry was tested: wParam non-zero when its data are sound (low byte), lParam file name */
+
+/* Language of prompts and messages. */
 #define XTRC_LANG_FRENCH 0
 #define XTRC_LANG_ENGLISH 1
 #define XTRC_LANG_GERMAN 2
 #define XTRC_LANG_NONE 3 /* no prompts: every question takes its safe answer */
 
-/* Orders of the directory (ordinals of TUnZipSortOptions). Texts compare byte by byte, the
+/* Orders of the directory. Texts compare byte by byte, the
  * directory part being everything up to and including the last "/". Entries equal in an
  * order keep the archive's order, whatever order the list was in before. */
 #define XTRC_SORT_FULLNAME 0  /* directory, then name, byte order */
