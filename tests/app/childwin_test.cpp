@@ -16,9 +16,10 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QTest>
+
+#include "support/qt_temp_dir.h"
+#include "support/run.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,9 @@ namespace {
 
 // Runs a program in folder and answers its standard output; fails the test when it fails.
 QByteArray RunTool(const QString& program, const QStringList& arguments, const QString& folder) {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(60000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return process.readAllStandardOutput();
+    std::vector<std::string> argv{program.toStdString()};
+    for (const QString& argument : arguments) argv.push_back(argument.toStdString());
+    return QByteArray::fromStdString(testsupport::Output(argv, {.folder = folder.toStdString()}));
 }
 
 // One entry as Python's zipfile reads it.
@@ -128,7 +126,7 @@ protected:
         return archive;
     }
 
-    QTemporaryDir folder;
+    testsupport::QtTempDir folder;
     std::unique_ptr<TMDIChild> child;
 };
 

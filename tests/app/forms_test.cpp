@@ -13,9 +13,10 @@
 #include <QListWidget>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include "support/qt_temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -91,7 +92,7 @@ protected:
         return ZipForm->exec();
     }
 
-    QTemporaryDir folder;
+    testsupport::QtTempDir folder;
 };
 
 TEST_F(FormsTest, CaptionsAndSizes) {

@@ -22,16 +22,17 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QStatusBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
 
 #include "arcwell/platform.h"
+
+#include "support/qt_temp_dir.h"
+#include "support/run.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,9 @@ QString MakeArchive(const QString& folder, const QString& name, const QStringLis
         EXPECT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(file.toUtf8());
     }
-    QProcess zip;
-    zip.setWorkingDirectory(folder);
-    zip.start("zip", QStringList{"-q", name} + files);
-    EXPECT_TRUE(zip.waitForFinished());
-    EXPECT_EQ(zip.exitCode(), 0);
+    std::vector<std::string> argv{"zip", "-q", name.toStdString()};
+    for (const QString& file : files) argv.push_back(file.toStdString());
+    testsupport::Output(argv, {.folder = folder.toStdString()});
     return folder + "/" + name;
 }
 
@@ -336,7 +335,7 @@ TEST_F(FrameTest, HintsReachTheStatusLineAndTheTips) {
 }
 
 TEST_F(FrameTest, OpenStartsAtHomeShowsZipFilesInAnyCaseAndTakesANewName) {
-    QTemporaryDir home;
+    testsupport::QtTempDir home;
     MakeArchive(home.path(), "lower.zip", {"a.txt"});
     MakeArchive(home.path(), "UPPER.ZIP", {"a.txt"});
     QFile(home.path() + "/notes.txt").open(QIODevice::WriteOnly);
@@ -370,7 +369,7 @@ TEST_F(FrameTest, OpenStartsAtHomeShowsZipFilesInAnyCaseAndTakesANewName) {
 }
 
 TEST_F(FrameTest, ArchivesNamedOnTheCommandLineOpenOneWindowEach) {
-    QTemporaryDir folder;
+    testsupport::QtTempDir folder;
     const QString first = MakeArchive(folder.path(), "first.zip", {"a.txt", "b.txt"});
     MakeArchive(folder.path(), "second.zip", {"c.txt"});
     QDir::setCurrent(folder.path());

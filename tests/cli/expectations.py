@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
-"""Turns OUTDIR/manifest.json into plain expectations for the arcwell-cli tests.
+"""Turns FIXTURES/manifest.json into plain expectations for the arcwell-cli tests.
 
-    python3 expectations.py OUTDIR
+    python3 expectations.py FIXTURES OUTDIR
 
-Writes into OUTDIR/expected/:
+Writes into OUTDIR:
   archives.txt    one archive file name per line
   FILE.paths      what `arcwell-cli list` prints for the archive: the manifest's paths
   FILE.rows       what `arcwell-cli list -l` prints, computed here from zipfile's data
@@ -39,9 +39,8 @@ def row(path, info, is_directory):
 
 
 def main():
-    out = sys.argv[1]
+    out, expected = sys.argv[1], sys.argv[2]
     manifest = json.load(open(os.path.join(out, "manifest.json"), encoding="utf-8"))
-    expected = os.path.join(out, "expected")
     os.makedirs(expected, exist_ok=True)
 
     def write(name, lines):

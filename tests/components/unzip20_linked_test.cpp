@@ -1,12 +1,13 @@
 // TUnZip20 over the linked XTRCLIB, on archives that Python's zipfile writes at test time.
 #include "UnZip20.h"
 
+#include "support/run.h"
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <unistd.h>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,20 +37,16 @@ with zipfile.ZipFile(sys.argv[1], "w") as z:
 class UnZip20Linked : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        folder_ = fs::temp_directory_path() / ("arcwell-unzip20-" + std::to_string(::getpid()));
-        fs::create_directories(folder_);
-        std::ofstream(folder_ / "make.py") << kMakeArchive;
-        std::string command = std::string(ARCWELL_PYTHON) + " " + (folder_ / "make.py").string() + " " +
-                              (folder_ / "a.zip").string();
-        ASSERT_EQ(std::system(command.c_str()), 0);
+        folder_ = std::make_unique<testsupport::TempDir>();
+        testsupport::Output({ARCWELL_PYTHON, "-c", kMakeArchive, (*folder_ / "a.zip").string()});
     }
-    static void TearDownTestSuite() { fs::remove_all(folder_); }
-    static std::string Archive() { return (folder_ / "a.zip").string(); }
+    static void TearDownTestSuite() { folder_.reset(); }
+    static std::string Archive() { return (*folder_ / "a.zip").string(); }
 
-    static fs::path folder_;
+    static std::unique_ptr<testsupport::TempDir> folder_;
 };
 
-fs::path UnZip20Linked::folder_;
+std::unique_ptr<testsupport::TempDir> UnZip20Linked::folder_;
 
 std::vector<std::string> Paths(TUnZip20& unzip) {
     std::vector<std::string> paths;
@@ -124,7 +121,7 @@ TEST_F(UnZip20Linked, DeactivationEmptiesTheListAndReactivationReadsTheNewName) 
     EXPECT_EQ(FindListWindow(unzip.HiddenList())->Count(), 0);
     EXPECT_EQ(unzip.FilesInZip(), 4);
 
-    unzip.SetFileName((folder_ / "missing.zip").string());
+    unzip.SetFileName((*folder_ / "missing.zip").string());
     unzip.SetActive(true);
     EXPECT_FALSE(unzip.Active());
     EXPECT_EQ(unzip.LastResult(), XTRC_ERR_NOT_FOUND);

@@ -1,6 +1,6 @@
 // TUnZip20 over a recording binding: which library calls happen, with which arguments, and
 // what the component keeps; and the notification window's dispatch to events.
-#include "Recorder.h"
+#include "support/recording_bindings.h"
 #include "UnZip20.h"
 
 #include <gtest/gtest.h>
@@ -12,16 +12,9 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
 using std::to_string;
 
-class UnZip20Test : public ::testing::Test {
-protected:
-    void SetUp() override { TheRecorder() = Recorder{}; }
-    Calls& calls() { return TheRecorder().calls; }
-    // The calls made so far, then forgotten.
-    Calls Take() { return std::exchange(TheRecorder().calls, {}); }
-};
+using UnZip20Test = RecordingTest;
 
 // Adds count lines to a list window, as a library filling it would.
 void AddLines(HWND list, int count) {
@@ -265,7 +258,7 @@ TEST_F(UnZip20Test, FilesToExtractIsACopyOfTheAssignedList) {
 TEST_F(UnZip20Test, NotificationsRaiseTheirEventsWithDecodedArguments) {
     TUnZip20 unzip(RecordingUnZipBinding());
     std::vector<std::string> raised;
-    TUnZip20* sender = nullptr;
+    const void* sender = nullptr;
     auto note = [&](TUnZip20& s, std::string line) {
         sender = &s;
         raised.push_back(std::move(line));
@@ -281,12 +274,7 @@ TEST_F(UnZip20Test, NotificationsRaiseTheirEventsWithDecodedArguments) {
 
     const char* file = "dir/ü.txt";
     const LPARAM text = reinterpret_cast<LPARAM>(file);
-    struct Case {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-        const char* raised;
-    } cases[] = {
+    const std::vector<Notification> cases = {
         {1062, 1, text, "OpenFile dir/ü.txt 1"},
         {1062, 256, text, "OpenFile dir/ü.txt 0"},  // only the low byte counts
         {1062, 0x1FF, text, "OpenFile dir/ü.txt 1"},
@@ -300,14 +288,7 @@ TEST_F(UnZip20Test, NotificationsRaiseTheirEventsWithDecodedArguments) {
         {1067, 0, 3'000'000'000, "JoinDoneSize -1294967296"},
         {1068, 0, text, "JoinDoneName dir/ü.txt"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.raised);
-        raised.clear();
-        sender = nullptr;
-        EXPECT_EQ(SendMessage(unzip.NotifyWindow(), c.message, c.wParam, c.lParam), 0);
-        EXPECT_EQ(raised, std::vector<std::string>{c.raised});
-        EXPECT_EQ(sender, &unzip);
-    }
+    ExpectRaises(unzip.NotifyWindow(), cases, raised, sender, &unzip);
 }
 
 TEST_F(UnZip20Test, NotificationTextsAreReadWholeUpToTheLimitWithoutSplittingACharacter) {

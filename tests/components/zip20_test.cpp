@@ -1,6 +1,6 @@
 // TZip20 over a recording binding: defaults, the two library-wide settings, and the
 // notification window's dispatch to events.
-#include "Recorder.h"
+#include "support/recording_bindings.h"
 #include "Zip20.h"
 
 #include <gtest/gtest.h>
@@ -11,15 +11,9 @@
 
 namespace {
 
-using Calls = std::vector<std::string>;
 using std::to_string;
 
-class Zip20Test : public ::testing::Test {
-protected:
-    void SetUp() override { TheRecorder() = Recorder{}; }
-    Calls& calls() { return TheRecorder().calls; }
-    Calls Take() { return std::exchange(TheRecorder().calls, {}); }
-};
+using Zip20Test = RecordingTest;
 
 TEST_F(Zip20Test, ANewComponentHasItsDefaultsAndCalledNothing) {
     TZip20 zip(RecordingZipBinding());
@@ -117,7 +111,7 @@ TEST_F(Zip20Test, FilesToZipIsACopyOfTheAssignedList) {
 TEST_F(Zip20Test, NotificationsRaiseTheirEventsWithDecodedArguments) {
     TZip20 zip(RecordingZipBinding());
     std::vector<std::string> raised;
-    TZip20* sender = nullptr;
+    const void* sender = nullptr;
     auto note = [&](TZip20& s, std::string line) {
         sender = &s;
         raised.push_back(std::move(line));
@@ -134,12 +128,7 @@ TEST_F(Zip20Test, NotificationsRaiseTheirEventsWithDecodedArguments) {
 
     const LPARAM text = reinterpret_cast<LPARAM>("/home/me/ü.txt");
     const LPARAM unreadable = 1;  // messages without a text never read lParam as one
-    struct Case {
-        UINT message;
-        WPARAM wParam;
-        LPARAM lParam;
-        const char* raised;
-    } cases[] = {
+    const std::vector<Notification> cases = {
         {1069, 56, text, "FileZipped /home/me/ü.txt 56"},
         {1069, 0xFFFF, text, "FileZipped /home/me/ü.txt -1"},
         {1070, 70000, text, "Zipping /home/me/ü.txt 70000"},  // a size in KB, 32-bit
@@ -154,14 +143,7 @@ TEST_F(Zip20Test, NotificationsRaiseTheirEventsWithDecodedArguments) {
         {1086, 65535, 0x30005, "Splitted 5 65535"},       // part number: lParam's low 16 bits
         {1086, 1, 0xFFFF, "Splitted -1 1"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.raised);
-        raised.clear();
-        sender = nullptr;
-        EXPECT_EQ(SendMessage(zip.NotifyWindow(), c.message, c.wParam, c.lParam), 0);
-        EXPECT_EQ(raised, std::vector<std::string>{c.raised});
-        EXPECT_EQ(sender, &zip);
-    }
+    ExpectRaises(zip.NotifyWindow(), cases, raised, sender, &zip);
 }
 
 TEST_F(Zip20Test, UnassignedEventsAnswerZeroAndOtherMessagesGoToDefWindowProc) {

@@ -106,23 +106,6 @@ TEST_F(Odd, LongNamesAreCutInTheRecordOnly) {
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
-    std::string bytes;
-    if (FILE* f = std::fopen(path.c_str(), "rb")) {
-        char buffer[4096];
-        for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, got);
-        std::fclose(f);
-    }
-    return bytes;
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-}
-
 // Every byte of the central directory and end records of a zip64 archive, set to 0x00, 0xFF
 // and its value + 1 in turn: the library answers, lists only what it counted, or nothing.
 TEST(Damaged, MutatedDirectoriesAnswerWithoutListingWhatIsNotThere) {

@@ -1,6 +1,7 @@
 // The entries' arguments: handles, indices, null pointers and ordinals out of range; the
 // settings; and that the library exports its seven entries and nothing else.
 #include "support.hpp"
+#include "support/exports.h"
 
 #include "arcwell/platform.hpp"
 
@@ -99,10 +100,8 @@ TEST(Settings, LanguageTakesItsFourOrdinalsOnly) {
 }
 
 TEST(Exports, TheLibraryExportsItsEntriesAndNothingElse) {
-    const std::string symbols =
-        Shell("nm -D --defined-only " ARCWELL_BINARY_DIR "/lib/libxtrclib.so | awk '{print $3}' | sort");
-    EXPECT_EQ(Split(symbols, '\n'),
-              (std::vector<std::string>{"COUNTFILEINZIP", "GETZIPITEM", "GETZIPREASON", "GETZLIST",
+    EXPECT_EQ(testsupport::ExportedSymbols(ARCWELL_BINARY_DIR "/lib/libxtrclib.so"),
+              (std::set<std::string>{"COUNTFILEINZIP", "GETZIPITEM", "GETZIPREASON", "GETZLIST",
                                         "UNZIPSETBACKGROUNDMODE", "UNZIPSETLANGUAGE",
                                         "UNZIPSETRECEIVINGWINDOW", "UNZIPSORTZLIST"}));
 }

@@ -1,9 +1,14 @@
-// Helpers of the extraction library's tests: a scratch folder, the Python-made archives, and
-// a listing read back through the library's own entries.
+// Helpers of the extraction library's tests: the cases that cases.py writes, and a listing
+// read back through the library's own entries. The general ones come from tests/support.
 #ifndef XTRCLIB_TEST_SUPPORT_HPP
 #define XTRCLIB_TEST_SUPPORT_HPP
 
 #include "xtrclib.h"
+
+#include "support/files.h"
+#include "support/fixtures.h"
+#include "support/run.h"
+#include "support/scratch.h"
 
 #include <cstdint>
 #include <string>
@@ -11,17 +16,15 @@
 
 namespace xtrctest {
 
-// A folder of this test program's own, removed when the program ends.
-const std::string& ScratchDir();
-
-// Runs a shell command; answers its standard output. Fails the test when it exits non-zero.
-std::string Shell(const std::string& command);
+using testsupport::FixtureDir;
+using testsupport::ReadFile;
+using testsupport::ScratchDir;
+using testsupport::Shell;
+using testsupport::Split;
+using testsupport::WriteFile;
 
 // Runs tests/xtrclib/cases.py with args; answers what it printed.
 std::string Cases(const std::string& args);
-
-// The fixture archives (tests/fixtures/make_archives.py), made once per program.
-const std::string& FixtureDir();
 
 // One entry as GETZIPITEM gave it.
 struct Item {
@@ -63,9 +66,6 @@ std::vector<Item> ReadItems(HWND list);
 
 // Lists the archive at path as the extraction component does.
 Listing List(const std::string& path, std::int32_t sort_mode = XTRC_SORT_NONE);
-
-// Splits text into lines, and a line at its tabs.
-std::vector<std::string> Split(const std::string& text, char separator);
 
 }  // namespace xtrctest
 

@@ -1,5 +1,5 @@
-// Recorder.cpp - the recording bindings.
-#include "Recorder.h"
+// recording_bindings.cpp - the recording bindings.
+#include "support/recording_bindings.h"
 
 namespace {
 
@@ -23,6 +23,18 @@ void Record(const char* entry, std::initializer_list<std::string> arguments) {
 using std::to_string;
 
 }  // namespace
+
+void ExpectRaises(HWND window, const std::vector<Notification>& cases, std::vector<std::string>& raised,
+                  const void*& sender, const void* component) {
+    for (const Notification& c : cases) {
+        SCOPED_TRACE(c.raised);
+        raised.clear();
+        sender = nullptr;
+        EXPECT_EQ(SendMessage(window, c.message, c.wParam, c.lParam), 0);
+        EXPECT_EQ(raised, std::vector<std::string>{c.raised});
+        EXPECT_EQ(sender, component);
+    }
+}
 
 Recorder& TheRecorder() {
     static Recorder recorder;
