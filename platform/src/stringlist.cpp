@@ -8,11 +8,6 @@ std::int32_t TStringList::Add(std::string_view text, void* object) {
     return Count() - 1;
 }
 
-void TStringList::Insert(std::int32_t index, std::string_view text, void* object) {
-    if (index < 0 || index > Count()) throw std::out_of_range("TStringList::Insert: index out of bounds");
-    lines_.insert(lines_.begin() + index, Entry{std::string(text), object});
-}
-
 void TStringList::Delete(std::int32_t index) {
     if (index < 0 || index >= Count()) throw std::out_of_range("TStringList::Delete: index out of bounds");
     lines_.erase(lines_.begin() + index);

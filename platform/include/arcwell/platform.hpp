@@ -60,7 +60,6 @@ public:
 
     // The view told of every change, or none. The view must outlive the window or be unset.
     void SetView(ListWindowView* view) { view_ = view; }
-    ListWindowView* View() const { return view_; }
 
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
@@ -91,7 +90,6 @@ public:
     void* Objects(std::int32_t index) const { return lines_.at(static_cast<std::size_t>(index)).object; }
     // Appends a line; answers its index.
     std::int32_t Add(std::string_view text, void* object = nullptr);
-    void Insert(std::int32_t index, std::string_view text, void* object = nullptr);
     void Delete(std::int32_t index);
     void Clear() { lines_.clear(); }
     // Replaces every line with a copy of source's lines and pointers.
