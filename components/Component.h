@@ -85,11 +85,4 @@ inline std::int16_t Signed16(std::uintptr_t value) { return static_cast<std::int
 // The low 32 bits of a message argument as a signed value.
 inline std::int32_t Signed32(std::uintptr_t value) { return static_cast<std::int32_t>(value & 0xFFFFFFFFu); }
 
-// The length of text without a last UTF-8 character that a cut left incomplete.
-std::size_t WholeCharactersLength(std::string_view text);
-
-// The length of the longest prefix of text with at most max_characters UTF-8 characters,
-// never splitting one.
-std::size_t Utf8PrefixLength(std::string_view text, std::size_t max_characters);
-
 #endif

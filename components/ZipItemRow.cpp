@@ -1,6 +1,8 @@
 // ZipItemRow.cpp - an entry's full path and its listing row.
 #include "ZipItemRow.h"
 
+#include "arcwell/utf8.h"
+
 #include <charconv>
 
 std::string ZipItemPath(const TZipItem& item) { return item.Directory + item.Name; }

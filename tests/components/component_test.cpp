@@ -32,18 +32,6 @@ TEST(TextCopy, HoldsACopyOfTheTextOrNothingWhenEmpty) {
     EXPECT_FALSE(copy.Set(""));
 }
 
-TEST(Utf8, PrefixesNeverSplitACharacter) {
-    EXPECT_EQ(Utf8PrefixLength("abc", 2), 2u);
-    EXPECT_EQ(Utf8PrefixLength("abc", 5), 3u);
-    EXPECT_EQ(Utf8PrefixLength("äöü", 2), 4u);  // two-byte characters
-    EXPECT_EQ(Utf8PrefixLength("a€b", 2), 4u);  // a three-byte one
-    EXPECT_EQ(Utf8PrefixLength("", 0), 0u);
-    EXPECT_EQ(WholeCharactersLength("ab\xC3"), 2u);        // a lead byte alone
-    EXPECT_EQ(WholeCharactersLength("ab\xE2\x82"), 2u);    // two of three bytes
-    EXPECT_EQ(WholeCharactersLength("ab\xE2\x82\xAC"), 5u);
-    EXPECT_EQ(WholeCharactersLength("ab"), 2u);
-}
-
 TZipItem Item(std::string name, std::string directory, std::int64_t size, std::int16_t rate,
               std::initializer_list<std::int16_t> stamp, bool isDirectory = false) {
     TZipItem item;

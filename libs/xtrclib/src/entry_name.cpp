@@ -3,7 +3,8 @@
 
 #include "extra_field.hpp"
 #include "little_endian.hpp"
-#include "utf8.hpp"
+
+#include "arcwell/utf8.h"
 
 #include <zlib.h>
 

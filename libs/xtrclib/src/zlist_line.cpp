@@ -1,7 +1,7 @@
 // Writing and reading the directory lines, and turning one into a TRawZipItem.
 #include "zlist_line.hpp"
 
-#include "utf8.hpp"
+#include "arcwell/utf8.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,5 @@
-// UTF-8 checks on entry names.
-#include "utf8.hpp"
-
-namespace xtrc {
+// utf8.cpp - UTF-8 checks on names and texts.
+#include "arcwell/utf8.h"
 
 namespace {
 
@@ -56,4 +54,13 @@ std::size_t Utf8CutLength(std::string_view text, std::size_t limit) {
     return cut;
 }
 
-}  // namespace xtrc
+// Counts characters by their lead bytes (every byte that is not 10xxxxxx starts one) and
+// stops before the first character beyond max_characters.
+std::size_t Utf8PrefixLength(std::string_view text, std::size_t max_characters) {
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool starts = !IsContinuation(static_cast<unsigned char>(text[i]));
+        if (starts && characters++ == max_characters) return i;
+    }
+    return text.size();
+}
