@@ -4,7 +4,7 @@
 #ifndef ARCWELL_COMPONENT_H
 #define ARCWELL_COMPONENT_H
 
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,7 +2,7 @@
 #ifndef ARCWELL_LISTWINDOWMODEL_H
 #define ARCWELL_LISTWINDOWMODEL_H
 
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <QAbstractListModel>
 

@@ -4,7 +4,7 @@
 #define ARCWELL_TABLIST_H
 
 #include "RowSelection.h"
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <QListView>
 

@@ -1,7 +1,7 @@
 // CMPRLIB's library-wide settings: ZIPSETMODE and ZIPSETLANGUAGE, and what later adds read.
 // The settings code is compiled into this program, so the hidden settings can be read.
 #include "cmprlib.h"
-#include "settings.hpp"
+#include "Settings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The window-message layer: handles, hidden windows, list windows, host services, TStringList.
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The directory of an archive is kept across calls, and read again once the file changed.
-#include "support.hpp"
+#include "support.h"
 
 #include <gtest/gtest.h>
 

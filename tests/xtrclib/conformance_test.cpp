@@ -1,6 +1,6 @@
 // Every archive the fixture maker writes with zip, 7z, bsdtar and Python lists as its manifest
 // says; every bad file answers its code and lists nothing.
-#include "support.hpp"
+#include "support.h"
 
 #include <gtest/gtest.h>
 

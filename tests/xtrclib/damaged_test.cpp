@@ -1,6 +1,6 @@
 // Archives whose records lie answer XTRC_ERR_DAMAGED and list nothing; archives that are only
 // built unusually list their entries.
-#include "support.hpp"
+#include "support.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The entries' arguments: handles, indices, null pointers and ordinals out of range; the
 // settings; and that the library exports its seven entries and nothing else.
-#include "support.hpp"
+#include "support.h"
 #include "support/exports.h"
 
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <gtest/gtest.h>
 

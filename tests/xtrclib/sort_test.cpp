@@ -1,6 +1,6 @@
 // Every order of the directory, whether GETZLIST makes it or UNZIPSORTZLIST, on an archive
 // whose entries each order puts differently.
-#include "support.hpp"
+#include "support.h"
 
 #include <gtest/gtest.h>
 

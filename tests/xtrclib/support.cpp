@@ -1,7 +1,7 @@
 // Helpers of the extraction library's tests.
-#include "support.hpp"
+#include "support.h"
 
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <gtest/gtest.h>
 

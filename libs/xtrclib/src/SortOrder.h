@@ -1,8 +1,8 @@
 // The orders of a directory listing (XTRC_SORT_ of xtrclib.h).
-#ifndef XTRC_SORT_ORDER_HPP
-#define XTRC_SORT_ORDER_HPP
+#ifndef XTRC_SORT_ORDER_H
+#define XTRC_SORT_ORDER_H
 
-#include "zlist_line.hpp"
+#include "ZListLine.h"
 
 #include <cstdint>
 #include <vector>

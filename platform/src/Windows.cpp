@@ -1,5 +1,5 @@
 // The handle table: every window of the process, named by a handle that is never reused.
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <memory>
 #include <unordered_map>

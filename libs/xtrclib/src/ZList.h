@@ -1,8 +1,8 @@
 // The directory list window, reached through its LB_ messages.
-#ifndef XTRC_ZLIST_HPP
-#define XTRC_ZLIST_HPP
+#ifndef XTRC_ZLIST_H
+#define XTRC_ZLIST_H
 
-#include "zlist_line.hpp"
+#include "ZListLine.h"
 
 #include "arcwell/platform.h"
 

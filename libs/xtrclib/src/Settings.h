@@ -1,6 +1,6 @@
 // The library-wide settings: the window that hears of progress, language, background mode.
-#ifndef XTRC_SETTINGS_HPP
-#define XTRC_SETTINGS_HPP
+#ifndef XTRC_SETTINGS_H
+#define XTRC_SETTINGS_H
 
 #include "arcwell/platform.h"
 #include "xtrclib.h"

@@ -1,6 +1,6 @@
 // An archive file opened for reading: what it is, who it is, and reads at an offset.
-#ifndef XTRC_ARCHIVE_FILE_HPP
-#define XTRC_ARCHIVE_FILE_HPP
+#ifndef XTRC_ARCHIVE_FILE_H
+#define XTRC_ARCHIVE_FILE_H
 
 #include <cstddef>
 #include <cstdint>

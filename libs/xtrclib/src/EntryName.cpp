@@ -1,8 +1,8 @@
 // Entry names: UTF-8 as flagged, as an Info-ZIP Unicode Path field gives it, or CP437.
-#include "entry_name.hpp"
+#include "EntryName.h"
 
-#include "extra_field.hpp"
-#include "little_endian.hpp"
+#include "ExtraField.h"
+#include "LittleEndian.h"
 
 #include "arcwell/utf8.h"
 

@@ -1,5 +1,5 @@
 // The library-wide settings.
-#include "settings.hpp"
+#include "Settings.h"
 
 namespace xtrc {
 

@@ -1,5 +1,5 @@
 // The list-box window class: lines with attached values, driven by LB_ messages.
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 // Little-endian integers and signatures read out of ZIP records. The caller has checked the bounds.
-#ifndef XTRC_LITTLE_ENDIAN_HPP
-#define XTRC_LITTLE_ENDIAN_HPP
+#ifndef XTRC_LITTLE_ENDIAN_H
+#define XTRC_LITTLE_ENDIAN_H
 
 #include <cstdint>
 #include <cstring>

@@ -1,7 +1,7 @@
-// platform.hpp - the window-message layer, C++ interface: hidden windows whose messages go
+// platform_cxx.h - the window-message layer, C++ interface: hidden windows whose messages go
 // to a callable, list windows and their views, and TStringList.
-#ifndef ARCWELL_PLATFORM_HPP
-#define ARCWELL_PLATFORM_HPP
+#ifndef ARCWELL_PLATFORM_CXX_H
+#define ARCWELL_PLATFORM_CXX_H
 
 #include "arcwell/platform.h"
 

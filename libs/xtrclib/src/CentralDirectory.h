@@ -3,10 +3,10 @@
 // The records are read here rather than through libzip: one read of the end records and one of
 // the central directory, parsed in place, lists 100,000 entries several times faster than
 // zip_open and zip_stat_index of each entry, which is what opening a large archive costs.
-#ifndef XTRC_CENTRAL_DIRECTORY_HPP
-#define XTRC_CENTRAL_DIRECTORY_HPP
+#ifndef XTRC_CENTRAL_DIRECTORY_H
+#define XTRC_CENTRAL_DIRECTORY_H
 
-#include "archive.hpp"
+#include "Archive.h"
 
 #include <cstdint>
 

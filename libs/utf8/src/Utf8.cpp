@@ -1,4 +1,4 @@
-// utf8.cpp - UTF-8 checks on names and texts.
+// Utf8.cpp - UTF-8 checks on names and texts.
 #include "arcwell/utf8.h"
 
 namespace {

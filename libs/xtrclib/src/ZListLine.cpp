@@ -1,5 +1,5 @@
 // Writing and reading the directory lines, and turning one into a TRawZipItem.
-#include "zlist_line.hpp"
+#include "ZListLine.h"
 
 #include "arcwell/utf8.h"
 

@@ -13,10 +13,10 @@
 //   R    compression rate in percent, 00 to 64 (0 to 100)
 //   F    flags: 1 directory, 2 encrypted
 //   path the entry's UTF-8 path; a directory's ends in "/"
-#ifndef XTRC_ZLIST_LINE_HPP
-#define XTRC_ZLIST_LINE_HPP
+#ifndef XTRC_ZLIST_LINE_H
+#define XTRC_ZLIST_LINE_H
 
-#include "archive.hpp"
+#include "Archive.h"
 #include "xtrclib.h"
 
 #include <cstdint>

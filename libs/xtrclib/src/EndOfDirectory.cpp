@@ -1,7 +1,7 @@
 // The end records of an archive: end of central directory, zip64 locator and zip64 end record.
-#include "end_of_directory.hpp"
+#include "EndOfDirectory.h"
 
-#include "little_endian.hpp"
+#include "LittleEndian.h"
 #include "xtrclib.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The extra field of a ZIP record: finding one block by its tag.
-#include "extra_field.hpp"
+#include "ExtraField.h"
 
-#include "little_endian.hpp"
+#include "LittleEndian.h"
 
 namespace xtrc {
 

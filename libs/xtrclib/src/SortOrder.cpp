@@ -1,5 +1,5 @@
 // Sorting directory lines by full name, name, directory, date, size, rate or archive order.
-#include "sort_order.hpp"
+#include "SortOrder.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,8 +1,8 @@
 // An archive's directory as read from its central directory.
-#ifndef XTRC_ARCHIVE_HPP
-#define XTRC_ARCHIVE_HPP
+#ifndef XTRC_ARCHIVE_H
+#define XTRC_ARCHIVE_H
 
-#include "archive_file.hpp"
+#include "ArchiveFile.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 // TStringList: ordered lines with an attached pointer each.
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <stdexcept>
 

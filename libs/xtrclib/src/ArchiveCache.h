@@ -1,8 +1,8 @@
 // The archives opened lately, kept so that the calls of one listing read the directory once.
-#ifndef XTRC_ARCHIVE_CACHE_HPP
-#define XTRC_ARCHIVE_CACHE_HPP
+#ifndef XTRC_ARCHIVE_CACHE_H
+#define XTRC_ARCHIVE_CACHE_H
 
-#include "archive.hpp"
+#include "Archive.h"
 
 #include <cstdint>
 #include <memory>

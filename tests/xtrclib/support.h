@@ -1,7 +1,7 @@
 // Helpers of the extraction library's tests: the cases that cases.py writes, and a listing
 // read back through the library's own entries. The general ones come from tests/support.
-#ifndef XTRCLIB_TEST_SUPPORT_HPP
-#define XTRCLIB_TEST_SUPPORT_HPP
+#ifndef XTRCLIB_TEST_SUPPORT_H
+#define XTRCLIB_TEST_SUPPORT_H
 
 #include "xtrclib.h"
 

@@ -1,8 +1,8 @@
 // Finding the central directory from the records at the end of an archive.
-#ifndef XTRC_END_OF_DIRECTORY_HPP
-#define XTRC_END_OF_DIRECTORY_HPP
+#ifndef XTRC_END_OF_DIRECTORY_H
+#define XTRC_END_OF_DIRECTORY_H
 
-#include "archive_file.hpp"
+#include "ArchiveFile.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // The library's entry points. Each answers a code and lets no exception out.
-#include "archive_cache.hpp"
-#include "settings.hpp"
-#include "sort_order.hpp"
+#include "ArchiveCache.h"
+#include "Settings.h"
+#include "SortOrder.h"
 #include "xtrclib.h"
-#include "zlist.hpp"
+#include "ZList.h"
 
 #include <cstring>
 

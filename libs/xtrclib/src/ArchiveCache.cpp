@@ -1,7 +1,7 @@
 // A small cache of archive directories, most recently used first.
-#include "archive_cache.hpp"
+#include "ArchiveCache.h"
 
-#include "central_directory.hpp"
+#include "CentralDirectory.h"
 #include "xtrclib.h"
 
 #include <algorithm>

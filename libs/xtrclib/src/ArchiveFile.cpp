@@ -1,5 +1,5 @@
 // Opening an archive file and reading parts of it.
-#include "archive_file.hpp"
+#include "ArchiveFile.h"
 
 #include "xtrclib.h"
 

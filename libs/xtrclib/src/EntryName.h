@@ -1,6 +1,6 @@
 // The name of an archive entry as UTF-8, from the bytes and hints its central record holds.
-#ifndef XTRC_ENTRY_NAME_HPP
-#define XTRC_ENTRY_NAME_HPP
+#ifndef XTRC_ENTRY_NAME_H
+#define XTRC_ENTRY_NAME_H
 
 #include <cstdint>
 #include <string>

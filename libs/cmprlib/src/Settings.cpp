@@ -1,6 +1,6 @@
 // The library-wide settings: message language and compression mode.
 #include "cmprlib.h"
-#include "settings.hpp"
+#include "Settings.h"
 
 namespace cmpr {
 

@@ -1,6 +1,6 @@
 // The settings that every operation of the compression library reads.
-#ifndef CMPRLIB_SETTINGS_HPP
-#define CMPRLIB_SETTINGS_HPP
+#ifndef CMPRLIB_SETTINGS_H
+#define CMPRLIB_SETTINGS_H
 
 #include <cstdint>
 

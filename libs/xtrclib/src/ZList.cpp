@@ -1,5 +1,5 @@
 // Writing and reading the directory list window through the platform's LB_ messages.
-#include "zlist.hpp"
+#include "ZList.h"
 
 #include "xtrclib.h"
 

@@ -1,6 +1,6 @@
 // The extra field of a ZIP record: a run of (tag, size, data) blocks.
-#ifndef XTRC_EXTRA_FIELD_HPP
-#define XTRC_EXTRA_FIELD_HPP
+#ifndef XTRC_EXTRA_FIELD_H
+#define XTRC_EXTRA_FIELD_H
 
 #include <cstdint>
 #include <optional>

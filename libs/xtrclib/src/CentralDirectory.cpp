@@ -1,10 +1,10 @@
 // The central directory: locating it (with data before the archive) and parsing its records.
-#include "central_directory.hpp"
+#include "CentralDirectory.h"
 
-#include "end_of_directory.hpp"
-#include "entry_name.hpp"
-#include "extra_field.hpp"
-#include "little_endian.hpp"
+#include "EndOfDirectory.h"
+#include "EntryName.h"
+#include "ExtraField.h"
+#include "LittleEndian.h"
 #include "xtrclib.h"
 
 #include <limits>
