@@ -101,7 +101,7 @@ TEST(Settings, LanguageTakesItsFourOrdinalsOnly) {
 
 TEST(Exports, TheLibraryExportsItsEntriesAndNothingElse) {
     EXPECT_EQ(testsupport::ExportedSymbols(ARCWELL_BINARY_DIR "/lib/libxtrclib.so"),
-              (std::set<std::string>{"COUNTFILEINZIP", "GETZIPITEM", "GETZIPREASON", "GETZLIST",
+              (std::set<std::string>{"COUNTFILEINZIP", "GETZIPITEM", "GETZIPPATH", "GETZIPREASON", "GETZLIST",
                                         "UNZIPSETBACKGROUNDMODE", "UNZIPSETLANGUAGE",
                                         "UNZIPSETRECEIVINGWINDOW", "UNZIPSORTZLIST"}));
 }

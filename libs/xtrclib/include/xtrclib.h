@@ -8,25 +8,59 @@
  * Archives: anything a common ZIP tool writes - zip64, data descriptors, directory entries,
  * UTF-8 names, CP437 names (given as UTF-8), archive comments, data before the archive (with
  * or without its offsets adjusted), bytes after it, 65,536 entries or more under a 16-bit
- * count that wrapped (the records that fill the central directory are read).
- * An opened archive's directory is kept across calls, keyed by its path, device, inode, size
- * and modification time, so COUNTFILEINZIP followed by GETZLIST reads the central directory
- * once. A file that changed in any of these is read again.
+ * count that wrapped or stuck at 65,535 (the records that fill the central directory are read).
+ * The central directory is read in pieces as its records are checked, so memory grows with
+ * the entries found, never with the sizes the end records declare.
+ *
+ * End records: the end-of-central-directory records found in the last 65,557 bytes are tried
+ * in turn (those whose comment reaches exactly to the end of the file first, each group from
+ * the end backwards, sixteen at most), and the first whose directory holds is taken; one that
+ * lists entries is taken before one whose directory is empty. When a zip64 locator stands
+ * before the end record, the zip64 end record right before the locator is taken, else the one
+ * at the locator's offset, which must end at the locator. Each field of the end record must
+ * hold its saturated value (0xFFFF, 0xFFFFFFFF) or the zip64 record's value (in its low bits).
+ *
+ * The cache: what reading an archive gave (its directory, or the failure and its reason) is
+ * kept across calls, keyed by its path, device, inode, size, modification and change times,
+ * so COUNTFILEINZIP followed by GETZLIST reads the central directory once. A file that changed
+ * in any of these is read again. The cache is bounded by bytes (64 MiB): a directory larger
+ * than half of that is remembered by its count only, and listing it reads it again.
  *
  * Entry names, as UTF-8: the stored bytes when general-purpose bit 11 is set and they are
  * valid UTF-8; else the text of an Info-ZIP Unicode Path extra field (0x7075) whose CRC-32
- * matches the stored bytes; else the stored bytes when the entry comes from a Unix host and
- * they are valid UTF-8; else the stored bytes read as code page 437. A name ends at a NUL byte; "\" stays as it is.
+ * matches the stored bytes, when it names the same kind of entry (a trailing "/" or none, as
+ * the stored name) and is a relative path (no leading "/", no ".." component); else the
+ * stored bytes when the entry comes from a Unix host and they are valid UTF-8; else the stored
+ * bytes read as code page 437. A name ends at a NUL byte; "\" stays as it is.
  * Folder entries are those whose name ends in "/".
  *
  * A damaged archive (XTRC_ERR_DAMAGED) is one whose end records or central directory are
- * inconsistent with each other or with the file: more or fewer records than the count,
- * a record or name running past the directory, an offset or compressed size past the end of
- * the file, a zip64 locator pointing past itself or at no zip64 end record, offsets that no
- * data before the archive explains. Nothing of it is listed.
+ * inconsistent with each other or with the file. Nothing of it is listed, and GETZIPREASON
+ * says what was found, entries counted from 1 in the archive's order:
+ *   "the end of central directory record is missing" (the file starts as an archive);
+ *   "the zip64 locator names another disk", "... points past itself", "... points at no zip64
+ *     end record"; "the zip64 end record names another disk", "... two entry counts differ";
+ *   "the end record and the zip64 end record count different numbers of entries" (or give
+ *     different directory sizes, or offsets);
+ *   "the central directory's size runs past the start of the file", "the central directory's
+ *     offset lies past where the directory ends";
+ *   "the end record counts N entries, more than a central directory of S bytes can hold",
+ *     "the end record counts N entries, the central directory holds M";
+ *   "the central directory runs past the end of the file";
+ *   "entry N of the central directory has no record signature", "N bytes after the last entry
+ *     of the central directory are no record";
+ *   "entry N's name runs past the central directory" (or its extra field, or its comment);
+ *   "entry N's zip64 extra field is too short for its sizes and offset";
+ *   "entry N's local header lies past the start of the central directory", "entry N's data
+ *     runs into the central directory";
+ *   "the central directory stands N bytes past its declared offset, and no data before the
+ *     archive explains it".
+ *
+ * Threads: every entry may be called from several threads at once, each with its own list
+ * window (one list is not to be filled or sorted by two threads at once). The receiving
+ * window is one per calling thread; the language and background mode are one for the process.
  *
  * Every text is UTF-8 and NUL-terminated. Every integer argument and result is 32 bits.
- * All calls are made from one thread.
  */
 #ifndef XTRCLIB_H
 #define XTRCLIB_H
@@ -56,7 +90,8 @@ extern "C" {
 #define XTRC_ERR_NOT_ZIP 7    /* the file is no ZIP archive */
 #define XTRC_ERR_DAMAGED 8    /* the archive is truncated or its directory is inconsistent */
 #define XTRC_ERR_MEMORY 9     /* out of memory */
-#define XTRC_ERR_LIST 10      /* the list window refused a line */
+#define XTRC_ERR_LIST 10      /* the list window refused a line, or failed */
+#define XTRC_ERR_TOO_MANY 11  /* more entries than a list can hold (2,147,483,647) */
 
 /*
  * Progress messages, sent to the window registered with UNZIPSETRECEIVINGWINDOW while the
@@ -115,8 +150,9 @@ typedef struct TRawZipItem {
     int16_t rate;
 } TRawZipItem;
 
-/* Registers the window that receives progress messages; the last one registered receives
- * them (0 for none). Answers XTRC_OK. */
+/* Registers the window that receives the progress messages of the calling thread's calls;
+ * the last one this thread registered receives them (0 for none). Each thread has its own:
+ * messages are sent on the thread that made the call, while it runs. Answers XTRC_OK. */
 XTRCLIB_API int32_t UNZIPSETRECEIVINGWINDOW(HWND window);
 
 /* Answers the number of entries in the archive at path, or 0 when it cannot be read or path
@@ -133,8 +169,9 @@ XTRCLIB_API int32_t COUNTFILEINZIP(const char *path);
  *   XTRC_ERR_ARGUMENT  path null, list no live window, reserved not 0, sort_mode unknown
  *                      (the list is left as it was);
  *   XTRC_ERR_NOT_FOUND, _IS_FOLDER, _ACCESS, _READ, _EMPTY_FILE, _NOT_ZIP (also a device,
- *                      pipe or socket, which is never read), _DAMAGED, _MEMORY;
- *   XTRC_ERR_LIST      the window refused a line, or is no list.
+ *                      pipe or socket, which is never opened), _DAMAGED (GETZIPREASON says
+ *                      why), _TOO_MANY, _MEMORY (an allocation failed);
+ *   XTRC_ERR_LIST      the window refused a line, is no list, or its view failed.
  * On every failure but XTRC_ERR_ARGUMENT the list is left empty.
  */
 XTRCLIB_API int32_t GETZLIST(const char *path, HWND list, int32_t reserved, int32_t sort_mode,
@@ -146,6 +183,13 @@ XTRCLIB_API int32_t GETZLIST(const char *path, HWND list, int32_t reserved, int3
  * item; item is then left as it was. */
 XTRCLIB_API int32_t GETZIPITEM(HWND list, int32_t index, TRawZipItem *item);
 
+/* Writes into buffer (size bytes, NUL-terminated, cut at a character boundary) the whole
+ * path of the entry at index of a list that GETZLIST filled: its directory and name, with
+ * no limit of length. Answers the path's length in bytes (without the NUL; the buffer held it
+ * whole when that is below size), or -1 for a bad handle, an index out of range, a line of
+ * another form, a null buffer or a size below 1 (buffer is then untouched). */
+XTRCLIB_API int32_t GETZIPPATH(HWND list, int32_t index, char *buffer, int32_t size);
+
 /* Reorders the lines of a list that GETZLIST filled into sort_mode order (the lines are
  * written anew). background is ignored. Answers XTRC_OK; XTRC_ERR_ARGUMENT for a handle that
  * is no live window, an unknown sort_mode or a list holding a line of another form (the list
@@ -153,9 +197,11 @@ XTRCLIB_API int32_t GETZIPITEM(HWND list, int32_t index, TRawZipItem *item);
 XTRCLIB_API int32_t UNZIPSORTZLIST(HWND list, int32_t sort_mode, int32_t background);
 
 /* Writes into buffer (size bytes, NUL-terminated, cut at a character boundary) why the
- * archive at path cannot be read: for XTRC_ERR_DAMAGED the damage found, for another failure
- * the text of its code, "" when it reads. Answers the code that reading the archive gives, or
- * XTRC_ERR_ARGUMENT for a null path or buffer or a size below 1 (buffer is then untouched). */
+ * archive at path cannot be read: for XTRC_ERR_DAMAGED the damage found (see above), for
+ * another failure the text of its code, "" when it reads. The outcome of reading is cached
+ * with the archive, so after a failed GETZLIST this reads nothing again. Answers the code that
+ * reading the archive gives, or XTRC_ERR_ARGUMENT for a null path or buffer or a size below 1
+ * (buffer is then untouched). */
 XTRCLIB_API int32_t GETZIPREASON(const char *path, char *buffer, int32_t size);
 
 /* Sets the language of prompts and messages (XTRC_LANG_, English at first).
@@ -180,6 +226,7 @@ static inline const char *xtrc_error_text(int32_t code) {
     case XTRC_ERR_DAMAGED: return "the archive is truncated or damaged";
     case XTRC_ERR_MEMORY: return "out of memory";
     case XTRC_ERR_LIST: return "the list cannot take another line";
+    case XTRC_ERR_TOO_MANY: return "more entries than a list can hold";
     default: return "unknown error";
     }
 }

@@ -1,61 +1,209 @@
-// A small cache of archive directories, most recently used first.
+// A small cache of what reading archives gave, most recently used first, bounded by bytes.
 #include "ArchiveCache.h"
 
-#include "CentralDirectory.h"
-#include "xtrclib.h"
-
 #include <algorithm>
+#include <iterator>
+#include <list>
+#include <mutex>
+#include <optional>
 #include <string>
-#include <vector>
 
 namespace xtrc {
 
 namespace {
 
-constexpr std::size_t kCapacity = 4;
+constexpr std::size_t kOutcomeBytes = 256;  // what a cached outcome takes beside its entries
 
+// What reading one version of an archive gave.
 struct Cached {
     std::string path;
-    std::shared_ptr<const Archive> archive;
+    FileIdentity identity;
+    Status status;
+    std::uint64_t count = 0;
+    std::shared_ptr<const Archive> archive;  // null for a failure or a directory too large
+    std::size_t bytes = 0;
 };
 
-std::vector<Cached>& Cache() {
-    static std::vector<Cached> cache;
+class Cache {
+public:
+    // The outcome cached for path while the file keeps identity; an outdated one is dropped.
+    std::optional<Cached> Find(const std::string& path, const FileIdentity& identity) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto found = std::find_if(items_.begin(), items_.end(),
+                                        [&](const Cached& c) { return c.path == path; });
+        if (found == items_.end()) return std::nullopt;
+        if (found->identity != identity) {
+            Drop(found);
+            return std::nullopt;
+        }
+        items_.splice(items_.begin(), items_, found);
+        return items_.front();
+    }
+
+    // Keeps an outcome in front, in place of any other of the same path, and forgets the
+    // least recently used ones beyond the bound.
+    void Keep(Cached cached) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        const auto same = std::find_if(items_.begin(), items_.end(),
+                                       [&](const Cached& c) { return c.path == cached.path; });
+        if (same != items_.end()) Drop(same);
+        bytes_ += cached.bytes;
+        items_.push_front(std::move(cached));
+        while (bytes_ > kCacheBytes && items_.size() > 1) Drop(std::prev(items_.end()));
+    }
+
+private:
+    void Drop(std::list<Cached>::iterator at) {
+        bytes_ -= at->bytes;
+        items_.erase(at);
+    }
+
+    std::mutex mutex_;
+    std::list<Cached> items_;
+    std::size_t bytes_ = 0;
+};
+
+Cache& TheCache() {
+    static Cache cache;
     return cache;
 }
 
-// Moves the cached directory of path to the front when it matches identity; else drops it.
-std::shared_ptr<const Archive> Find(const std::string& path, const FileIdentity& identity) {
-    std::vector<Cached>& cache = Cache();
-    const auto found = std::find_if(cache.begin(), cache.end(),
-                                    [&](const Cached& c) { return c.path == path; });
-    if (found == cache.end()) return nullptr;
-    if (found->archive->identity != identity) {
-        cache.erase(found);
-        return nullptr;
+// Passes the entries on to another sink, if any, and gathers them into an archive while
+// they take no more than the cache keeps of one archive.
+class GatheringSink : public EntrySink {
+public:
+    GatheringSink(const FileIdentity& identity, EntrySink* next) : next_(next) {
+        archive_ = std::make_shared<Archive>();
+        archive_->identity = identity;
     }
-    std::rotate(cache.begin(), found, found + 1);
-    return cache.front().archive;
+
+    Status Take(Entry&& entry) override {
+        ++count_;
+        if (archive_) {
+            bytes_ += EntryBytes(entry);
+            if (bytes_ > kCachedArchiveBytes) archive_.reset();
+        }
+        if (archive_) {
+            if (next_) {
+                if (Status s = next_->Take(Entry(entry)); s.Failed()) return s;
+            }
+            archive_->entries.push_back(std::move(entry));
+            return Ok();
+        }
+        return next_ ? next_->Take(std::move(entry)) : Ok();
+    }
+
+    void Clear() override {
+        if (next_) next_->Clear();
+        count_ = 0;
+        bytes_ = 0;
+        if (archive_) std::vector<Entry>().swap(archive_->entries);
+    }
+
+    // What reading gave, to be kept; the archive only while it fits.
+    Cached Outcome(std::string path, const FileIdentity& identity, Status status) const {
+        Cached cached{std::move(path), identity, std::move(status), count_, nullptr, kOutcomeBytes};
+        if (cached.status.Failed()) return cached;
+        cached.archive = archive_;
+        if (archive_) cached.bytes += bytes_;
+        return cached;
+    }
+
+private:
+    EntrySink* next_;
+    std::shared_ptr<Archive> archive_;
+    std::uint64_t count_ = 0;
+    std::size_t bytes_ = 0;
+};
+
+// Opens path and looks its outcome up; answers the failure to open, if any.
+Status OpenCached(const char* path, ArchiveFile& file, std::optional<Cached>& cached) {
+    if (const std::int32_t code = file.Open(path)) return Fail(code);
+    cached = TheCache().Find(path, file.Identity());
+    return Ok();
 }
 
-void Keep(std::string path, std::shared_ptr<const Archive> archive) {
-    std::vector<Cached>& cache = Cache();
-    if (cache.size() == kCapacity) cache.pop_back();
-    cache.insert(cache.begin(), Cached{std::move(path), std::move(archive)});
+// Only what the file itself gave is kept: a read error or a refusing sink says nothing of
+// the archive.
+bool Keepable(const Status& status) {
+    switch (status.code) {
+    case XTRC_OK:
+    case XTRC_ERR_NOT_ZIP:
+    case XTRC_ERR_DAMAGED:
+    case XTRC_ERR_TOO_MANY: return true;
+    default: return false;
+    }
+}
+
+// Reads the archive into next (if any) and keeps what it gave.
+Cached ReadAndKeep(const char* path, const ArchiveFile& file, EntrySink* next) {
+    GatheringSink gathering(file.Identity(), next);
+    Status status = ReadCentralDirectory(file, gathering);
+    Cached cached = gathering.Outcome(path, file.Identity(), std::move(status));
+    if (Keepable(cached.status)) TheCache().Keep(cached);
+    return cached;
+}
+
+// Reads the whole directory for a caller that needs it, and keeps it when it fits.
+Status ReadWhole(const char* path, const ArchiveFile& file, std::shared_ptr<const Archive>& archive) {
+    auto read = std::make_shared<Archive>();
+    Status status = ReadCentralDirectory(file, *read);
+    Cached outcome{path, file.Identity(), status, read->entries.size(), nullptr, kOutcomeBytes};
+    std::size_t bytes = 0;
+    for (const Entry& entry : read->entries) bytes += EntryBytes(entry);
+    if (!status.Failed() && bytes <= kCachedArchiveBytes) {
+        outcome.archive = read;
+        outcome.bytes += bytes;
+    }
+    if (Keepable(status)) TheCache().Keep(std::move(outcome));
+    if (!status.Failed()) archive = std::move(read);
+    return status;
 }
 
 }  // namespace
 
-std::int32_t LoadArchive(const char* path, std::shared_ptr<const Archive>& archive) {
+std::size_t EntryBytes(const Entry& entry) {
+    constexpr std::size_t kInPlace = 15;  // a name this short is held in the string itself
+    return sizeof(Entry) + (entry.path.size() > kInPlace ? entry.path.size() + 1 : 0);
+}
+
+Status LoadArchive(const char* path, std::shared_ptr<const Archive>& archive, std::string& reason) {
     ArchiveFile file;
-    if (const std::int32_t code = file.Open(path)) return code;
-    std::string key(path);
-    if ((archive = Find(key, file.Identity()))) return XTRC_OK;
-    auto read = std::make_shared<Archive>();
-    if (const std::int32_t code = ReadCentralDirectory(file, *read)) return code;
-    archive = read;
-    Keep(std::move(key), std::move(read));
-    return XTRC_OK;
+    std::optional<Cached> cached;
+    Status status = OpenCached(path, file, cached);
+    if (!status.Failed() && cached && (cached->status.Failed() || cached->archive)) {
+        status = cached->status;
+        archive = cached->archive;
+    } else if (!status.Failed()) {
+        status = ReadWhole(path, file, archive);  // not cached, or too large to keep
+    }
+    reason = ReasonOf(status);
+    return status;
+}
+
+std::int32_t LoadArchive(const char* path, std::shared_ptr<const Archive>& archive) {
+    std::string reason;
+    return LoadArchive(path, archive, reason).code;
+}
+
+Status CountEntries(const char* path, std::uint64_t& count) {
+    ArchiveFile file;
+    std::optional<Cached> cached;
+    if (Status s = OpenCached(path, file, cached); s.Failed()) return s;
+    if (!cached) cached = ReadAndKeep(path, file, nullptr);
+    count = cached->status.Failed() ? 0 : cached->count;
+    return cached->status;
+}
+
+Status StreamArchive(const char* path, EntrySink& sink, std::shared_ptr<const Archive>& archive) {
+    ArchiveFile file;
+    std::optional<Cached> cached;
+    if (Status s = OpenCached(path, file, cached); s.Failed()) return s;
+    if (cached && (cached->status.Failed() || cached->archive)) {
+        archive = cached->archive;
+        return cached->status;
+    }
+    return ReadAndKeep(path, file, &sink).status;
 }
 
 }  // namespace xtrc

@@ -33,6 +33,13 @@ std::int32_t OpenError(int error) {
     }
 }
 
+// What a file's type says of it as an archive: only a regular file is read.
+std::int32_t TypeError(const struct stat& status) {
+    if (S_ISDIR(status.st_mode)) return XTRC_ERR_IS_FOLDER;
+    if (!S_ISREG(status.st_mode)) return XTRC_ERR_NOT_ZIP;
+    return XTRC_OK;
+}
+
 }  // namespace
 
 ArchiveFile::~ArchiveFile() {
@@ -40,19 +47,24 @@ ArchiveFile::~ArchiveFile() {
 }
 
 std::int32_t ArchiveFile::Open(const char* path) {
-    // Non-blocking, so that naming a pipe cannot make the open wait for a writer.
-    fd_ = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat named {};
+    if (stat(path, &named) != 0) return OpenError(errno);
+    if (const std::int32_t code = TypeError(named)) return code;
+    // No controlling terminal and no wait, should the path change to a device or a pipe
+    // between the check and the open.
+    fd_ = open(path, O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     if (fd_ < 0) return OpenError(errno);
     struct stat status {};
     if (fstat(fd_, &status) != 0) return XTRC_ERR_READ;
-    if (S_ISDIR(status.st_mode)) return XTRC_ERR_IS_FOLDER;
-    if (!S_ISREG(status.st_mode)) return XTRC_ERR_NOT_ZIP;
+    if (const std::int32_t code = TypeError(status)) return code;
     if (status.st_size == 0) return XTRC_ERR_EMPTY_FILE;
     identity_ = FileIdentity{static_cast<std::uint64_t>(status.st_dev),
                              static_cast<std::uint64_t>(status.st_ino),
                              static_cast<std::uint64_t>(status.st_size),
                              static_cast<std::int64_t>(status.st_mtim.tv_sec),
-                             static_cast<std::int64_t>(status.st_mtim.tv_nsec)};
+                             static_cast<std::int64_t>(status.st_mtim.tv_nsec),
+                             static_cast<std::int64_t>(status.st_ctim.tv_sec),
+                             static_cast<std::int64_t>(status.st_ctim.tv_nsec)};
     return XTRC_OK;
 }
 

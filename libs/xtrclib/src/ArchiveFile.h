@@ -14,6 +14,8 @@ struct FileIdentity {
     std::uint64_t size = 0;
     std::int64_t mtime_seconds = 0;
     std::int64_t mtime_nanoseconds = 0;
+    std::int64_t ctime_seconds = 0;  // the change time, which no user can set back
+    std::int64_t ctime_nanoseconds = 0;
 
     bool operator==(const FileIdentity&) const = default;
 };
@@ -26,8 +28,10 @@ public:
     ArchiveFile(const ArchiveFile&) = delete;
     ArchiveFile& operator=(const ArchiveFile&) = delete;
 
-    // Opens path. Answers XTRC_OK, or XTRC_ERR_NOT_FOUND, _IS_FOLDER, _ACCESS, _EMPTY_FILE,
-    // _NOT_ZIP (a device, pipe or socket: never read, so never waited on), _MEMORY or _READ.
+    // Opens path. Its type is checked before it is opened, so a device, pipe or socket is
+    // never opened (XTRC_ERR_NOT_ZIP), and again on the descriptor, which must name the file
+    // checked. Answers XTRC_OK, or XTRC_ERR_NOT_FOUND, _IS_FOLDER, _ACCESS, _EMPTY_FILE,
+    // _NOT_ZIP, _MEMORY or _READ.
     std::int32_t Open(const char* path);
 
     const FileIdentity& Identity() const { return identity_; }

@@ -1,15 +1,13 @@
 // The central directory: locating it (with data before the archive) and parsing its records.
 #include "CentralDirectory.h"
 
+#include "DirectoryReader.h"
 #include "EndOfDirectory.h"
 #include "EntryName.h"
 #include "ExtraField.h"
 #include "LittleEndian.h"
-#include "xtrclib.h"
 
 #include <limits>
-#include <memory>
-#include <optional>
 #include <string_view>
 
 namespace xtrc {
@@ -20,39 +18,52 @@ constexpr std::size_t kRecordSize = 46;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::uint32_t kUnset32 = 0xFFFFFFFF;
 constexpr std::uint16_t kZip64Tag = 0x0001;
+constexpr std::uint64_t kWrap16 = 0x10000;
+constexpr std::uint64_t kSaturated16 = 0xFFFF;
+constexpr std::uint64_t kMaxEntries = std::numeric_limits<std::int32_t>::max();
 
-bool IsRecordAt(const unsigned char* p) { return HasSignature(p, "PK\1\2"); }
-
-// The central directory bytes of a record being parsed.
-struct View {
-    const unsigned char* data;
-    std::size_t size;
-};
+std::string EntryText(std::uint64_t number) { return "entry " + std::to_string(number); }
 
 // Replaces the 32-bit fields that hold 0xFFFFFFFF by the values of the zip64 extra field,
-// which lists them in this order: size, compressed size, local header offset.
-void ApplyZip64Extra(std::string_view extra, Entry& entry) {
+// which lists them in this order: size, compressed size, local header offset. False when the
+// field is there but too short for the values it must hold.
+bool ApplyZip64Extra(std::string_view extra, Entry& entry) {
     const std::optional<std::string_view> block = FindExtraField(extra, kZip64Tag);
-    if (!block) return;
+    if (!block) return true;
     const auto* p = reinterpret_cast<const unsigned char*>(block->data());
     std::size_t field = 0;
     for (std::uint64_t* value : {&entry.size, &entry.compressed_size, &entry.local_offset}) {
         if (*value != kUnset32) continue;
-        if (field + 8 > block->size()) return;
+        if (field + 8 > block->size()) return false;
         *value = Le64(p + field);
         field += 8;
     }
+    return true;
 }
 
-// Parses the record at *at (bounds checked), advances *at past it and fills entry.
-std::int32_t ParseRecord(const View& cd, std::size_t& at, Entry& entry) {
-    if (cd.size - at < kRecordSize || !IsRecordAt(cd.data + at)) return XTRC_ERR_DAMAGED;
-    const unsigned char* r = cd.data + at;
+// What the records must agree with while they are read.
+struct Frame {
+    const ArchiveFile& file;
+    DirectoryLocation location;
+    std::uint64_t start = 0;  // where the directory stands in the file
+    std::uint64_t shift = 0;  // how far data put before the archive moved it
+};
+
+// Parses the record in front of reader as entry number (from 1) and checks its fields'
+// lengths against the directory.
+Status ParseRecord(DirectoryReader& reader, std::uint64_t number, Entry& entry) {
+    const unsigned char* r = nullptr;
+    if (const Status s = reader.Need(kRecordSize, r); s.Failed()) return s;
     const std::size_t name_size = Le16(r + 28);
     const std::size_t extra_size = Le16(r + 30);
     const std::size_t comment_size = Le16(r + 32);
-    const std::size_t total = kRecordSize + name_size + extra_size + comment_size;
-    if (cd.size - at < total) return XTRC_ERR_DAMAGED;
+    const std::uint64_t left = reader.Left();
+    if (left < kRecordSize + name_size) return Damaged(EntryText(number) + "'s name runs past the central directory");
+    if (left < kRecordSize + name_size + extra_size)
+        return Damaged(EntryText(number) + "'s extra field runs past the central directory");
+    if (left < kRecordSize + name_size + extra_size + comment_size)
+        return Damaged(EntryText(number) + "'s comment runs past the central directory");
+    if (const Status s = reader.Need(kRecordSize + name_size + extra_size, r); s.Failed()) return s;
 
     const auto* text = reinterpret_cast<const char*>(r + kRecordSize);
     const std::string_view name(text, name_size);
@@ -65,102 +76,138 @@ std::int32_t ParseRecord(const View& cd, std::size_t& at, Entry& entry) {
     entry.compressed_size = Le32(r + 20);
     entry.size = Le32(r + 24);
     entry.local_offset = Le32(r + 42);
-    ApplyZip64Extra(extra, entry);
+    entry.host = r[5];
+    entry.external_attributes = Le32(r + 38);
+    if (!ApplyZip64Extra(extra, entry))
+        return Damaged(EntryText(number) + "'s zip64 extra field is too short for its sizes and offset");
     entry.path = DecodeEntryName(RawName{name, entry.flags, r[5], extra});
-    at += total;
-    return XTRC_OK;
+    return reader.Skip(kRecordSize + name_size + extra_size + comment_size);
 }
 
-// Where the directory really starts. Offsets count from the start of the archive; data put
-// before it (a stub) moves everything by the distance between where the directory ends and
-// where its declared offset and size say it ends. An archive whose offsets were adjusted for
-// its stub has its directory at the declared offset.
-std::int32_t DirectoryStart(const ArchiveFile& file, const DirectoryLocation& location,
-                            std::uint64_t& start, std::uint64_t& shift) {
-    if (location.offset > location.end || location.size > location.end - location.offset)
-        return XTRC_ERR_DAMAGED;
-    shift = location.end - location.offset - location.size;
-    start = location.offset + shift;
-    if (location.count == 0 || shift == 0) return XTRC_OK;
-    unsigned char signature[4];
-    if (file.ReadAt(location.offset, sizeof signature, signature) == XTRC_OK &&
-        IsRecordAt(signature)) {
-        shift = 0;
-        start = location.offset;
-    }
-    return XTRC_OK;
-}
-
-// Checks an entry's offsets and sizes against the file.
-bool FitsFile(const Entry& entry, std::uint64_t file_size) {
-    return entry.compressed_size <= file_size && entry.local_offset <= file_size &&
-           file_size - entry.local_offset >= kLocalHeaderSize;
-}
-
-// Parses the record at at into entry and checks it against the file.
-std::int32_t ParseEntry(const View& cd, std::size_t& at, std::uint64_t shift,
-                        std::uint64_t file_size, Entry& entry) {
-    if (const std::int32_t code = ParseRecord(cd, at, entry)) return code;
-    if (entry.local_offset > std::numeric_limits<std::uint64_t>::max() - shift)
-        return XTRC_ERR_DAMAGED;
-    entry.local_offset += shift;
-    return FitsFile(entry, file_size) ? XTRC_OK : XTRC_ERR_DAMAGED;
-}
-
-// Records past the count. A 16-bit count that wrapped (65,536 entries or more, written
-// without zip64 records) is told by records that fill the directory exactly, in a number
-// that differs from the count by a multiple of 65,536; any other such records mean the
-// count lies.
-std::int32_t ParseWrapped(const View& cd, std::size_t at, const DirectoryLocation& location,
-                          std::uint64_t shift, std::uint64_t file_size, Archive& archive) {
-    if (!location.count_may_wrap) return XTRC_ERR_DAMAGED;
-    while (at < cd.size) {
-        Entry& entry = archive.entries.emplace_back();
-        if (const std::int32_t code = ParseEntry(cd, at, shift, file_size, entry)) return code;
-    }
-    return (archive.entries.size() - location.count) % 0x10000 == 0 ? XTRC_OK : XTRC_ERR_DAMAGED;
-}
-
-std::int32_t ParseRecords(const View& cd, const DirectoryLocation& location, std::uint64_t shift,
-                          std::uint64_t file_size, Archive& archive) {
-    archive.entries.resize(location.count);
-    std::size_t at = 0;
-    for (Entry& entry : archive.entries)
-        if (const std::int32_t code = ParseEntry(cd, at, shift, file_size, entry)) return code;
-    if (cd.size - at >= kRecordSize && IsRecordAt(cd.data + at))
-        return ParseWrapped(cd, at, location, shift, file_size, archive);
-    return XTRC_OK;
+// Moves the entry by the shift and checks that its local header and data lie in the file
+// before the central directory.
+Status PlaceEntry(const Frame& frame, std::uint64_t number, Entry& entry) {
+    if (entry.local_offset > frame.start || frame.start - entry.local_offset < frame.shift + kLocalHeaderSize)
+        return Damaged(EntryText(number) + "'s local header lies past the start of the central directory");
+    entry.local_offset += frame.shift;
+    if (entry.compressed_size > frame.start - entry.local_offset - kLocalHeaderSize)
+        return Damaged(EntryText(number) + "'s data runs into the central directory");
+    return Ok();
 }
 
 // A shift must land the first entry on its local header; else the directory's declared
-// offset and size lie, and no stub explains them.
-std::int32_t CheckShift(const ArchiveFile& file, const Archive& archive) {
-    if (archive.entries.empty()) return XTRC_OK;
+// offset and size lie, and no data before the archive explains them.
+Status CheckShift(const Frame& frame, const Entry& first) {
+    if (frame.shift == 0) return Ok();
     unsigned char signature[4];
-    if (const std::int32_t code = file.ReadAt(archive.entries[0].local_offset, 4, signature))
-        return code;
-    return HasSignature(signature, "PK\3\4") ? XTRC_OK : XTRC_ERR_DAMAGED;
+    if (const std::int32_t code = frame.file.ReadAt(first.local_offset, sizeof signature, signature);
+        code != XTRC_OK && code != XTRC_ERR_DAMAGED)
+        return Fail(code);
+    else if (code == XTRC_OK && HasSignature(signature, "PK\3\4"))
+        return Ok();
+    return Damaged("the central directory stands " + std::to_string(frame.shift) +
+                   " bytes past its declared offset, and no data before the archive explains it");
 }
+
+// Whether found records fill a directory whose end record counts count. A 16-bit count
+// that wrapped (65,536 entries or more, written without zip64 records) differs from the
+// number by a multiple of 65,536; one saturated at 65,535 stands for any number from there.
+bool CountHolds(const DirectoryLocation& location, std::uint64_t found) {
+    if (found == location.count) return true;
+    if (!location.count_may_wrap || found < location.count) return false;
+    return (found - location.count) % kWrap16 == 0 || location.count == kSaturated16;
+}
+
+// Where the directory really starts: it ends where the (zip64) end record stands. Offsets
+// count from the start of the archive; data put before it moves everything by the distance
+// between where the directory stands and its declared offset.
+Status PlaceDirectory(const DirectoryLocation& location, Frame& frame) {
+    if (location.size > location.end)
+        return Damaged("the central directory's size runs past the start of the file");
+    frame.start = location.end - location.size;
+    if (location.offset > frame.start)
+        return Damaged("the central directory's offset lies past where the directory ends");
+    frame.shift = frame.start - location.offset;
+    if (location.count > location.size / kRecordSize)
+        return Damaged("the end record counts " + std::to_string(location.count) +
+                       " entries, more than a central directory of " + std::to_string(location.size) +
+                       " bytes can hold");
+    if (location.count > kMaxEntries) return Fail(XTRC_ERR_TOO_MANY);
+    return Ok();
+}
+
+// Reads the records of one candidate directory into sink. A record that does not start with
+// its signature ends the records: bytes after the counted ones, or a missing record.
+Status ReadRecords(const ArchiveFile& file, const DirectoryLocation& location, EntrySink& sink,
+                   std::uint64_t& found) {
+    Frame frame{file, location};
+    if (const Status s = PlaceDirectory(location, frame); s.Failed()) return s;
+    DirectoryReader reader(file, frame.start, location.size);
+    for (found = 0; reader.Left() > 0; ++found) {
+        const unsigned char* signature = nullptr;
+        if (reader.Left() < 4 || reader.Need(4, signature).Failed() || !HasSignature(signature, "PK\1\2")) {
+            if (CountHolds(location, found))
+                return Damaged(std::to_string(reader.Left()) +
+                               " bytes after the last entry of the central directory are no record");
+            return Damaged(EntryText(found + 1) + " of the central directory has no record signature");
+        }
+        if (found == kMaxEntries) return Fail(XTRC_ERR_TOO_MANY);
+        Entry entry;
+        if (const Status s = ParseRecord(reader, found + 1, entry); s.Failed()) return s;
+        if (const Status s = PlaceEntry(frame, found + 1, entry); s.Failed()) return s;
+        if (found == 0)
+            if (const Status s = CheckShift(frame, entry); s.Failed()) return s;
+        if (const Status s = sink.Take(std::move(entry)); s.Failed()) return s;
+    }
+    if (!CountHolds(location, found))
+        return Damaged("the end record counts " + std::to_string(location.count) +
+                       " entries, the central directory holds " + std::to_string(found));
+    return Ok();
+}
+
+class ArchiveSink : public EntrySink {
+public:
+    explicit ArchiveSink(Archive& archive) : archive_(archive) {}
+    Status Take(Entry&& entry) override {
+        archive_.entries.push_back(std::move(entry));
+        return Ok();
+    }
+    void Clear() override { std::vector<Entry>().swap(archive_.entries); }
+
+private:
+    Archive& archive_;
+};
 
 }  // namespace
 
-std::int32_t ReadCentralDirectory(const ArchiveFile& file, Archive& archive) {
-    DirectoryLocation location;
-    if (const std::int32_t code = FindDirectory(file, location)) return code;
-    if (location.count > location.size / kRecordSize) return XTRC_ERR_DAMAGED;
-    if (location.count > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max()))
-        return XTRC_ERR_MEMORY;  // more entries than a list can hold
-    std::uint64_t start = 0, shift = 0;
-    if (const std::int32_t code = DirectoryStart(file, location, start, shift)) return code;
+Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink) {
+    std::vector<EndCandidate> candidates;
+    if (const Status s = FindEndRecords(file, candidates); s.Failed()) return s;
+    // An empty directory is taken only when no other candidate lists entries: the signature
+    // of an end record with nothing before it is easily found in a comment or in data.
+    std::optional<std::size_t> empty;
+    Status first_failure;
+    for (std::size_t i = 0; i < candidates.size(); ++i) {
+        Status status = candidates[i].status;
+        std::uint64_t found = 0;
+        if (!status.Failed()) status = ReadRecords(file, candidates[i].location, sink, found);
+        if (!status.Failed() && found > 0) return status;
+        if (!status.Failed()) {
+            if (!empty) empty = i;
+            continue;
+        }
+        sink.Clear();
+        if (status.code != XTRC_ERR_DAMAGED) return status;
+        if (!first_failure.Failed()) first_failure = std::move(status);
+    }
+    return empty ? Ok() : first_failure;
+}
 
-    const auto size = static_cast<std::size_t>(location.size);
-    std::unique_ptr<unsigned char[]> bytes(new unsigned char[size > 0 ? size : 1]);
-    if (const std::int32_t code = file.ReadAt(start, size, bytes.get())) return code;
+Status ReadCentralDirectory(const ArchiveFile& file, Archive& archive) {
     archive.identity = file.Identity();
-    if (const std::int32_t code =
-            ParseRecords(View{bytes.get(), size}, location, shift, file.Size(), archive))
-        return code;
-    return shift == 0 ? XTRC_OK : CheckShift(file, archive);
+    archive.entries.clear();
+    ArchiveSink sink(archive);
+    return ReadCentralDirectory(file, sink);
 }
 
 }  // namespace xtrc

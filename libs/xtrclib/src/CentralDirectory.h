@@ -1,22 +1,41 @@
 // Reading an archive's central directory into its entries.
 //
-// The records are read here rather than through libzip: one read of the end records and one of
-// the central directory, parsed in place, lists 100,000 entries several times faster than
-// zip_open and zip_stat_index of each entry, which is what opening a large archive costs.
+// The records are read here rather than through libzip: the end records, then the central
+// directory in pieces of a fixed size, parsed in place, list 100,000 entries several times
+// faster than zip_open and zip_stat_index of each entry, which is what opening a large
+// archive costs. Memory grows with the entries found, never with what the end records
+// declare.
 #ifndef XTRC_CENTRAL_DIRECTORY_H
 #define XTRC_CENTRAL_DIRECTORY_H
 
 #include "Archive.h"
+#include "Status.h"
 
 #include <cstdint>
 
 namespace xtrc {
 
-// Fills archive with the entries of the open file, in the archive's order. Every count,
-// offset and length is checked against the file: a directory that claims more entries than it
-// holds, runs past its end, or points outside the file is damaged. Answers XTRC_OK, or
-// XTRC_ERR_NOT_ZIP, _DAMAGED, _READ or _MEMORY.
-std::int32_t ReadCentralDirectory(const ArchiveFile& file, Archive& archive);
+// What the entries go to as they are read and checked, one by one in the archive's order.
+class EntrySink {
+public:
+    virtual ~EntrySink() = default;
+    // Takes the next entry. A failure stops the reading with that status.
+    virtual Status Take(Entry&& entry) = 0;
+    // Forgets every entry taken: the directory they came from did not hold.
+    virtual void Clear() = 0;
+};
+
+// Reads the directory of the open file into sink. The end records are tried as
+// FindEndRecords orders them, and the first whose directory holds is taken (one with
+// entries before an empty one); every count, offset and length is checked against the file
+// as each record comes, and the reading stops at the first that does not hold. When none
+// holds, sink is cleared and the failure of the first is answered.
+// Answers XTRC_OK, or XTRC_ERR_NOT_ZIP, _DAMAGED (with its reason), _TOO_MANY, _READ,
+// _MEMORY, or the failure of sink.
+Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink);
+
+// Fills archive with the entries of the open file, in the archive's order; answers as above.
+Status ReadCentralDirectory(const ArchiveFile& file, Archive& archive);
 
 }  // namespace xtrc
 

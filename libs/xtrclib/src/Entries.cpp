@@ -6,6 +6,7 @@
 #include "ZList.h"
 
 #include <cstring>
+#include <new>
 
 using namespace xtrc;
 
@@ -21,16 +22,6 @@ std::vector<LineFields> ListOf(const Archive& archive, std::int32_t mode) {
     return lines;
 }
 
-// WriteLines empties the list before it writes; an archive that cannot be read empties it here.
-std::int32_t FillList(const char* path, HWND list, std::int32_t mode) {
-    std::shared_ptr<const Archive> archive;
-    if (const std::int32_t code = LoadArchive(path, archive)) {
-        SendMessage(list, LB_RESETCONTENT, 0, 0);
-        return code;
-    }
-    return WriteLines(list, ListOf(*archive, mode));
-}
-
 std::int32_t SortList(HWND list, std::int32_t mode) {
     std::vector<std::string> texts;
     if (!ReadTexts(list, texts)) return XTRC_ERR_ARGUMENT;
@@ -41,19 +32,56 @@ std::int32_t SortList(HWND list, std::int32_t mode) {
     return WriteLines(list, lines);
 }
 
+// A cached directory is written in mode's order at once; one read now goes into the list as
+// its records are read, and is sorted there.
+std::int32_t FillList(const char* path, HWND list, std::int32_t mode) {
+    ListSink sink(list);
+    std::shared_ptr<const Archive> archive;
+    const Status status = StreamArchive(path, sink, archive);
+    if (status.Failed()) {
+        sink.Clear();
+        return status.code;
+    }
+    if (archive) return WriteLines(list, ListOf(*archive, mode));
+    return mode == XTRC_SORT_NONE ? XTRC_OK : SortList(list, mode);
+}
+
+// The code for an exception that left a call: only allocation throws inside the library, so
+// anything else came from the list window (its view).
+std::int32_t CodeOf(std::exception_ptr caught) {
+    try {
+        std::rethrow_exception(caught);
+    } catch (const std::bad_alloc&) {
+        return XTRC_ERR_MEMORY;
+    } catch (const std::length_error&) {
+        return XTRC_ERR_MEMORY;
+    } catch (...) {
+        return XTRC_ERR_LIST;
+    }
+}
+
+// Copies text into buffer of size bytes, cut at a character boundary, NUL-terminated.
+void PutText(std::string_view text, char* buffer, std::int32_t size) {
+    std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
+    while (length > 0 && length < text.size() && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
 }  // namespace
 
 extern "C" int32_t UNZIPSETRECEIVINGWINDOW(HWND window) {
-    CurrentSettings().receiving_window = window;
+    SetReceivingWindow(window);
     return XTRC_OK;
 }
 
 extern "C" int32_t COUNTFILEINZIP(const char* path) {
     if (path == nullptr) return 0;
     try {
-        std::shared_ptr<const Archive> archive;
-        if (LoadArchive(path, archive) != XTRC_OK) return 0;
-        return static_cast<int32_t>(archive->entries.size());
+        std::uint64_t count = 0;
+        if (CountEntries(path, count).Failed()) return 0;
+        return static_cast<int32_t>(count);
     } catch (...) {
         return 0;
     }
@@ -65,16 +93,20 @@ extern "C" int32_t GETZLIST(const char* path, HWND list, int32_t reserved, int32
         return XTRC_ERR_ARGUMENT;
     try {
         return FillList(path, list, sort_mode);
-    } catch (...) {  // only allocation throws here
-        SendMessage(list, LB_RESETCONTENT, 0, 0);
-        return XTRC_ERR_MEMORY;
+    } catch (...) {
+        const std::int32_t code = CodeOf(std::current_exception());
+        try {
+            SendMessage(list, LB_RESETCONTENT, 0, 0);
+        } catch (...) {
+        }
+        return code;
     }
 }
 
 extern "C" int32_t GETZIPITEM(HWND list, int32_t index, TRawZipItem* item) {
     if (item == nullptr) return 0;
     try {
-        static std::string text;  // kept: every call is made from one thread
+        thread_local std::string text;  // kept from call to call, one per thread
         LineFields fields;
         if (!ReadText(list, index, text) || !ParseLine(text, fields)) return 0;
         FillItem(fields, *item);
@@ -88,34 +120,46 @@ extern "C" int32_t UNZIPSORTZLIST(HWND list, int32_t sort_mode, int32_t /*backgr
     if (!IsWindow(list) || !IsSortMode(sort_mode)) return XTRC_ERR_ARGUMENT;
     try {
         return SortList(list, sort_mode);
-    } catch (...) {  // only allocation throws here
-        return XTRC_ERR_MEMORY;
+    } catch (...) {
+        return CodeOf(std::current_exception());
     }
 }
 
 extern "C" int32_t UNZIPSETLANGUAGE(int32_t language) {
     if (language < XTRC_LANG_FRENCH || language > XTRC_LANG_NONE) return XTRC_ERR_ARGUMENT;
-    CurrentSettings().language = language;
+    SetLanguage(language);
     return XTRC_OK;
 }
 
 extern "C" int32_t UNZIPSETBACKGROUNDMODE(int32_t mode) {
-    CurrentSettings().background = mode != 0;
+    SetBackgroundMode(mode != 0);
     return XTRC_OK;
 }
 
 extern "C" int32_t GETZIPREASON(const char* path, char* buffer, int32_t size) {
     if (path == nullptr || buffer == nullptr || size < 1) return XTRC_ERR_ARGUMENT;
-    std::int32_t code = XTRC_ERR_MEMORY;
+    Status status = Fail(XTRC_ERR_MEMORY);
     try {
-        std::shared_ptr<const Archive> archive;
-        code = LoadArchive(path, archive);
+        std::uint64_t count = 0;
+        status = CountEntries(path, count);
+        PutText(ReasonOf(status), buffer, size);
     } catch (...) {
+        status = Fail(CodeOf(std::current_exception()));
+        PutText(xtrc_error_text(status.code), buffer, size);
     }
-    const char* text = code == XTRC_OK ? "" : xtrc_error_text(code);
-    std::size_t length = std::min(std::strlen(text), static_cast<std::size_t>(size) - 1);
-    while (length > 0 && (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) --length;
-    std::memcpy(buffer, text, length);
-    buffer[length] = '\0';
-    return code;
+    return status.code;
+}
+
+extern "C" int32_t GETZIPPATH(HWND list, int32_t index, char* buffer, int32_t size) {
+    if (buffer == nullptr || size < 1) return -1;
+    try {
+        thread_local std::string text;
+        LineFields fields;
+        if (!ReadText(list, index, text) || !ParseLine(text, fields)) return -1;
+        if (fields.path.size() > static_cast<std::size_t>(INT32_MAX)) return -1;
+        PutText(std::string(fields.path), buffer, size);
+        return static_cast<int32_t>(fields.path.size());
+    } catch (...) {
+        return -1;
+    }
 }

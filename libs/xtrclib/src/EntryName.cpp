@@ -70,19 +70,32 @@ std::optional<std::string_view> UnicodePath(std::string_view extra, std::string_
     return text;
 }
 
-std::string UpToNul(std::string text) {
-    const std::size_t nul = text.find('\0');
-    if (nul != std::string::npos) text.resize(nul);
-    return text;
+std::string_view UpToNul(std::string_view text) { return text.substr(0, text.find('\0')); }
+
+// Whether a Unicode Path's text may stand for the stored name: the same kind of entry (a
+// folder's name ends in "/"), and a relative path with no ".." component, so that the field
+// can neither turn a file into a folder nor lead out of where the entry is put.
+bool MayReplace(std::string_view text, std::string_view stored) {
+    if (text.empty() || text.ends_with('/') != stored.ends_with('/')) return false;
+    if (text.front() == '/' || text.front() == '\\') return false;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find_first_of("/\\", start);
+        if (end == std::string_view::npos) end = text.size();
+        if (text.substr(start, end - start) == "..") return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 }  // namespace
 
 std::string DecodeEntryName(const RawName& raw) {
-    if ((raw.flags & kUtf8Flag) && IsValidUtf8(raw.bytes)) return UpToNul(std::string(raw.bytes));
-    if (auto text = UnicodePath(raw.extra, raw.bytes)) return UpToNul(std::string(*text));
-    if (raw.host == kUnixHost && IsValidUtf8(raw.bytes)) return UpToNul(std::string(raw.bytes));
-    return UpToNul(FromCp437(raw.bytes));
+    const std::string_view stored = UpToNul(raw.bytes);
+    if ((raw.flags & kUtf8Flag) && IsValidUtf8(raw.bytes)) return std::string(stored);
+    if (auto text = UnicodePath(raw.extra, raw.bytes); text && MayReplace(UpToNul(*text), stored))
+        return std::string(UpToNul(*text));
+    if (raw.host == kUnixHost && IsValidUtf8(raw.bytes)) return std::string(stored);
+    return FromCp437(stored);
 }
 
 }  // namespace xtrc

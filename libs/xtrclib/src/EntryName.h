@@ -18,7 +18,9 @@ struct RawName {
 
 // The name as UTF-8, taken from the first of these that applies:
 //   bit 11 set and the bytes are UTF-8: the bytes;
-//   an Info-ZIP Unicode Path extra field (0x7075) whose CRC-32 matches the bytes: its text;
+//   an Info-ZIP Unicode Path extra field (0x7075) whose CRC-32 matches the bytes: its text,
+//     when it names the same kind of entry (a trailing "/" or none, as the bytes) and is a
+//     relative path with no ".." component;
 //   a Unix-host entry whose bytes are UTF-8 (Info-ZIP zip writes them so, without bit 11);
 //   otherwise the bytes read as code page 437.
 // The name ends at its first NUL byte, if any; backslashes stay as they are.

@@ -1,4 +1,5 @@
-// The library-wide settings: the window that hears of progress, language, background mode.
+// The library's settings: the window that hears of progress (one per calling thread), and the
+// language and background mode (one for the process). Safe to use from several threads.
 #ifndef XTRC_SETTINGS_H
 #define XTRC_SETTINGS_H
 
@@ -9,13 +10,16 @@
 
 namespace xtrc {
 
-struct Settings {
-    HWND receiving_window = 0;             // the last window registered, 0 for none
-    std::int32_t language = XTRC_LANG_ENGLISH;
-    bool background = true;
-};
+// The window registered by the calling thread, 0 for none.
+HWND ReceivingWindow();
+void SetReceivingWindow(HWND window);
 
-Settings& CurrentSettings();
+// XTRC_LANG_ of prompts and messages, English at first.
+std::int32_t Language();
+void SetLanguage(std::int32_t language);
+
+bool BackgroundMode();
+void SetBackgroundMode(bool on);
 
 }  // namespace xtrc
 

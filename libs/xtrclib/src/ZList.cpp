@@ -20,6 +20,23 @@ std::int32_t WriteLines(HWND list, const std::vector<LineFields>& lines) {
     return XTRC_ERR_LIST;
 }
 
+ListSink::ListSink(HWND list) : list_(list) { SendMessage(list_, LB_RESETCONTENT, 0, 0); }
+
+// A line must land at the next index: a list that refuses it, or a window that is no list,
+// stops the reading.
+Status ListSink::Take(Entry&& entry) {
+    FormatLine(FieldsOf(entry, next_), text_);
+    const LRESULT at = SendMessage(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text_.c_str()));
+    if (at != static_cast<LRESULT>(next_)) return Fail(XTRC_ERR_LIST);
+    ++next_;
+    return Ok();
+}
+
+void ListSink::Clear() {
+    SendMessage(list_, LB_RESETCONTENT, 0, 0);
+    next_ = 0;
+}
+
 bool ReadText(HWND list, std::int32_t index, std::string& text) {
     if (index < 0) return false;
     const auto wparam = static_cast<WPARAM>(index);
