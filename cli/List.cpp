@@ -19,27 +19,79 @@ int Fail(Output& err, const std::string& archive, std::string_view text) {
     return 1;
 }
 
+// Why the archive cannot be listed: the code's text, then the damage the library found.
+std::string FailureText(const TUnZip20& unzip) {
+    std::string text = xtrc_error_text(unzip.LastResult());
+    const std::string reason = unzip.LastReason();
+    if (!reason.empty() && reason != text) text += ": " + reason;
+    return text;
+}
+
+// The entry's whole path as the list's line holds it; false when the line cannot be read.
+bool ReadPath(HWND list, std::int32_t index, std::string& path) {
+    char first[512];
+    const std::int32_t length = GETZIPPATH(list, index, first, sizeof first);
+    if (length < 0) return false;
+    if (static_cast<std::size_t>(length) < sizeof first) {
+        path.assign(first, static_cast<std::size_t>(length));
+        return true;
+    }
+    path.resize(static_cast<std::size_t>(length) + 1);
+    if (GETZIPPATH(list, index, path.data(), length + 1) != length) return false;
+    path.resize(static_cast<std::size_t>(length));
+    return true;
+}
+
 }  // namespace
 
-// One activation reads the directory; each entry is then read into the same TZipItem, so
-// its texts keep their storage from line to line.
+void AppendEscaped(std::string_view text, std::string& into) {
+    constexpr char kHex[] = "0123456789abcdef";
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            into += c;
+        } else if (c == '\n') {
+            into += "\\n";
+        } else if (c == '\t') {
+            into += "\\t";
+        } else if (c == '\r') {
+            into += "\\r";
+        } else {
+            into += "\\x";
+            into += kHex[byte >> 4];
+            into += kHex[byte & 0xF];
+        }
+    }
+}
+
+// One activation reads the directory; the entries are those of the list it filled, whatever
+// the archive holds by then. Each is read into the same TZipItem and strings, so their storage
+// serves from line to line.
 int RunList(const ListOptions& options, Output& out, Output& err) {
     TUnZip20 unzip;
     unzip.SetFileName(options.archive);
     unzip.SetActive(true);
-    if (!unzip.Active()) return Fail(err, options.archive, xtrc_error_text(unzip.LastResult()));
+    if (!unzip.Active()) return Fail(err, options.archive, FailureText(unzip));
 
+    const HWND list = unzip.HiddenList();
+    const auto count = static_cast<std::int32_t>(SendMessage(list, LB_GETCOUNT, 0, 0));
     TZipItem item;
-    std::string row;
-    for (std::int32_t index = 0; index < unzip.FilesInZip(); ++index) {
-        if (!unzip.GetItem(index, item))
+    std::string path, line;
+    for (std::int32_t index = 0; index < count; ++index) {
+        if (!unzip.GetItem(index, item) || !ReadPath(list, index, path))
             return Fail(err, options.archive, "cannot read entry " + std::to_string(index));
+        line.clear();
         if (options.rows) {
-            out.Write(ZipItemRowText(item));
-        } else {  // ZipItemPath, written in two parts to spare a string per line
-            out.Write(item.Directory);
-            out.Write(item.Name);
+            TZipItem escaped = item;
+            escaped.Name.clear();
+            escaped.Directory.clear();
+            AppendEscaped(item.Name, escaped.Name);
+            AppendEscaped(item.Directory, escaped.Directory);
+            line = ZipItemRowText(escaped);
+        } else {
+            AppendEscaped(path, line);
         }
+        out.Write(line);
         out.Write('\n');
     }
     if (!out.Flush()) return Fail(err, options.archive, "cannot write the listing");

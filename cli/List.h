@@ -3,6 +3,7 @@
 #define ARCWELL_CLI_LIST_H
 
 #include <string>
+#include <string_view>
 
 class Output;
 
@@ -11,8 +12,15 @@ struct ListOptions {
     bool rows = false;  // print listing rows in place of paths
 };
 
-// Lists the archive on out, one entry per line: its path, or its listing row. Failures are
-// reported on err as "arcwell-cli: ARCHIVE: text". Answers the exit status (0 or 1).
+// Lists the archive on out, one entry per line: its whole path, or its listing row. Control
+// bytes of a name are escaped (see AppendEscaped), so a line is always one entry. Failures are
+// reported on err as "arcwell-cli: ARCHIVE: text", the text of the library's code followed,
+// for a damaged archive, by ": " and what is damaged. Answers the exit status (0 or 1).
 int RunList(const ListOptions& options, Output& out, Output& err);
+
+// Appends text to into with its control bytes escaped: newline as \n, tab as \t, carriage
+// return as \r, and the other bytes below 0x20 and 0x7F as \xHH (two lowercase hexadecimal
+// digits). Every other byte, a backslash included, stands as it is.
+void AppendEscaped(std::string_view text, std::string& into);
 
 #endif

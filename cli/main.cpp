@@ -3,6 +3,9 @@
 //   arcwell-cli list [-l] ARCHIVE   one entry path per line; -l prints listing rows
 //   arcwell-cli --help
 //
+// Paths are printed whole; control bytes in names are escaped (\n, \t, \r, \xHH), so that
+// each entry takes one line and no name acts on the terminal.
+//
 // Exit status: 0 done, 1 the archive could not be listed, 2 wrong usage.
 #include "List.h"
 #include "Output.h"
@@ -18,7 +21,9 @@ constexpr std::string_view kUsage =
     "       arcwell-cli --help\n"
     "\n"
     "  list ARCHIVE     print the path of every entry, one per line, in the archive's order\n"
-    "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n";
+    "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n"
+    "\n"
+    "Control bytes in names are shown escaped: \\n, \\t, \\r, and \\xHH for the others.\n";
 
 enum class Parse { Run, Help, Wrong };
 

@@ -92,7 +92,14 @@ TEST_F(CliArchives, FilesThatAreNoGoodArchiveFailWithTheLibrarysReason) {
             RunResult result = RunCli(options);
             EXPECT_EQ(result.status, 1);
             EXPECT_EQ(result.out, "");
-            EXPECT_EQ(result.err, "arcwell-cli: " + path + ": " + xtrc_error_text(code) + "\n");
+            const std::string head = "arcwell-cli: " + path + ": " + xtrc_error_text(code);
+            if (code == XTRC_ERR_DAMAGED) {  // followed by what is damaged
+                EXPECT_EQ(result.err.rfind(head + ": ", 0), 0u) << result.err;
+                EXPECT_GT(result.err.size(), head.size() + 3);
+                EXPECT_EQ(result.err.find('\n'), result.err.size() - 1);
+            } else {
+                EXPECT_EQ(result.err, head + "\n");
+            }
         }
     }
 }
@@ -102,6 +109,35 @@ TEST_F(CliArchives, AListingThatCannotBeWrittenFails) {
     RunResult result = RunCli({"list", path}, "/dev/full");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.err, "arcwell-cli: " + path + ": cannot write the listing\n");
+}
+
+// Names with a newline, a tab and terminal escapes take one line each, escaped, and a path of
+// 5,301 bytes is printed whole; -l keeps its columns.
+TEST_F(CliArchives, NamesPrintWholeOnOneLineWithControlBytesEscaped) {
+    testsupport::TempDir made;
+    testsupport::Python("tests/xtrclib/cases.py", {"attacks", made.str()});
+    const std::string path = (made / "control-names.zip").string();
+    RunResult result = RunCli({"list", path});
+    EXPECT_EQ(result.status, 0);
+    const std::string long_path = std::string(5000, 'd') + "/" + std::string(300, 'n');
+    EXPECT_EQ(result.out, Lines({"new\\nline.txt", "tab\\there.txt", "\\x1b[31mred\\x1b[0m.txt", long_path}));
+    result = RunCli({"list", "-l", path});
+    EXPECT_EQ(result.status, 0);
+    const std::vector<std::string> rows = testsupport::Lines(result.out);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[1], "tab\\there.txt\t0\t0%\t2024/01/01\t00:00\t");
+}
+
+// A cut archive fails with what the library found damaged.
+TEST_F(CliArchives, ACutArchiveFailsWithItsReason) {
+    testsupport::TempDir folder;
+    const std::string whole = ReadFile(archives_ / "python-plain.zip");
+    const std::string cut = (folder / "cut.zip").string();
+    testsupport::WriteFile(cut, whole.substr(0, whole.size() - 10));
+    RunResult result = RunCli({"list", cut});
+    EXPECT_EQ(result.status, 1);
+    EXPECT_EQ(result.err, "arcwell-cli: " + cut +
+                              ": the archive is truncated or damaged: the end of central directory record is missing\n");
 }
 
 class CliUsage : public ::testing::Test {};

@@ -8,6 +8,9 @@
                                       prints each entry's compression rate
     cases.py odd OUTDIR               good archives that are built unusually
     cases.py hostile OUTDIR           archives whose central directory or end records lie
+    cases.py attacks OUTDIR           archives aimed at the reader's checks, good and bad
+    cases.py sparse PATH              a sparse 4 GiB file whose end record declares a 4 GiB
+                                      directory
     cases.py wrapped OUTDIR           65,538 entries under a 16-bit count that wrapped
     cases.py entries PATH N           an archive of N stored entries at PATH
     cases.py replace PATH N           another such archive in its place, same size and time
@@ -207,9 +210,138 @@ def wrapped(out):
     data = buffer.getvalue()
     at = data.find(b"PK\x06\x06")
     _, _, _, _, _, _, count, _, size, offset = struct.unpack_from("<4sQHHIIQQQQ", data, at)
-    for name, declared in [("wrapped", count & 0xFFFF), ("wrapped-off", (count + 1) & 0xFFFF)]:
+    for name, declared in [("wrapped", count & 0xFFFF), ("wrapped-off", (count + 1) & 0xFFFF),
+                           ("saturated", 0xFFFF)]:
         end = struct.pack("<4sHHHHIIH", END, 0, 0, declared, declared, size, offset, 0)
         write(f"{out}/{name}.zip", data[:at] + end)
+
+
+def zip64_parts(count, size, offset, record_at, extra=b""):
+    """A zip64 end record, its locator pointing at record_at, and an end record of saturated
+    fields."""
+    record = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", 44 + len(extra), 45, 45, 0, 0, count,
+                         count, size, offset) + extra
+    locator = struct.pack("<4sIQI", b"PK\x06\x07", 0, record_at, 1)
+    end = struct.pack("<4sHHHHIIH", END, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    return record, locator, end
+
+
+def unicode_path(stored, text):
+    """An Info-ZIP Unicode Path extra field giving text for the stored name."""
+    import zlib
+    data = struct.pack("<BI", 1, zlib.crc32(stored.encode())) + text.encode()
+    return struct.pack("<HH", 0x7075, len(data)) + data
+
+
+def attacks(out):
+    def case(name, data):
+        write(f"{out}/{name}.zip", data)
+
+    _, count, size, offset = end_record(base())
+
+    # A zip64 end record claiming 4 billion entries and a directory to match, alone: 98 bytes.
+    n = 4_000_000_000
+    record, locator, end = zip64_parts(n, n * 46, 0, 0)
+    case("zip64-count-billions", record + locator + end)
+
+    # The locator points at a zip64 record inside the last entry's comment, which declares a
+    # directory of that one entry; the real record stands right before the locator.
+    data = base()
+    last = record_at(data, 2)
+    fake_at = len(data) - 22 + 0  # placeholder, fixed below
+    names, extra, comment = struct.unpack_from("<HHH", data, last + 28)
+    fake = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", 44, 45, 45, 0, 0, 1, 1,
+                       len(data) - 22 - last, last)
+    comment_at = last + 46 + names + extra
+    data[comment_at:comment_at] = fake
+    struct.pack_into("<H", data, last + 32, len(fake))
+    end = data.rfind(END)
+    struct.pack_into("<I", data, end + 12, size + len(fake))
+    real = with_zip64(bytearray(data))
+    real_locator = real.find(b"PK\x06\x07")
+    struct.pack_into("<Q", real, real_locator + 8, comment_at)
+    case("zip64-locator-in-comment", real)
+
+    # The locator points at a fake zip64 record in an entry's data, after a fake directory
+    # that lists FAKE.exe; the real record stands right before the locator.
+    inner = archive([("FAKE.exe", b"MZ", (2024, 1, 1, 0, 0, 0))])
+    data = archive([("one.txt", b"1" * 10, (2024, 1, 1, 0, 0, 0)),
+                    ("carrier.bin", bytes(inner) + b"\0" * 80, (2024, 1, 1, 0, 0, 0))])
+    inner_at = data.find(inner)
+    i_end, i_count, i_size, i_offset = end_record(inner)
+    fake_record_at = inner_at + i_end
+    fake = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", 44, 45, 45, 0, 0, 1, 1, i_size,
+                       inner_at + i_offset)
+    data[fake_record_at:fake_record_at + len(fake)] = fake
+    real = with_zip64(data)
+    struct.pack_into("<Q", real, real.find(b"PK\x06\x07") + 8, fake_record_at)
+    case("zip64-locator-in-data", real)
+
+    # End records that disagree with the zip64 record.
+    data = with_zip64(base())
+    struct.pack_into("<HH", data, data.rfind(END) + 8, 1, 1)
+    case("zip64-count-disagrees", data)
+    data = with_zip64(base())
+    struct.pack_into("<I", data, data.rfind(END) + 12, size - 1)
+    case("zip64-size-disagrees", data)
+
+    # A size of 0xFFFFFFFF whose zip64 extra field holds only four bytes.
+    data = base()
+    at = record_at(data, 0)
+    names, extra = struct.unpack_from("<HH", data, at + 28)
+    field = struct.pack("<HHI", 1, 4, 10)
+    struct.pack_into("<H", data, at + 30, extra + len(field))
+    struct.pack_into("<I", data, at + 24, 0xFFFFFFFF)
+    data[at + 46 + names:at + 46 + names] = field
+    struct.pack_into("<I", data, data.rfind(END) + 12, size + len(field))
+    case("zip64-extra-short", data)
+
+    # Junk end records in the comment, the last one reaching exactly to the end of the file.
+    junk = struct.pack("<4sHHHHIIH", END, 0, 0, 7, 7, 1000, 5, 0)
+    good = archive([("only.txt", b"only", (2024, 1, 1, 0, 0, 0))], comment=b"x" + junk + b"y" + junk)
+    case("junk-end-records", good)
+
+    # Bytes after the last record, counted in the directory's size.
+    data = base()
+    end = data.rfind(END)
+    data[end:end] = b"\0" * 10
+    struct.pack_into("<I", data, end + 10 + 12, size + 10)
+    case("bytes-after-records", data)
+
+    # An entry whose compressed size runs into the central directory, still inside the file.
+    data = base()
+    struct.pack_into("<I", data, record_at(data, 2) + 20, 30 + len(data) - offset)
+    case("data-into-directory", data)
+
+    # Unicode Path fields that try to change what an entry is, and one that may stand.
+    import warnings
+    entries = []
+    for stored, text in [("dir/", "file"), ("file.txt", "folder/"), ("safe1.txt", "../../evil.txt"),
+                         ("root.txt", "/etc/evil"), ("plain.txt", "pl\u00e4in.txt")]:
+        info = zipfile.ZipInfo(stored, (2024, 1, 1, 0, 0, 0))
+        info.extra = unicode_path(stored, text)
+        entries.append(info)
+    buffer = io.BytesIO()
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        with zipfile.ZipFile(buffer, "w") as z:
+            for info in entries:
+                z.writestr(info, b"")
+    case("unicode-path", buffer.getvalue())
+
+    # Names that hold control bytes, and a path longer than the record's fields.
+    entries = [("new\nline.txt", b""), ("tab\there.txt", b""), ("\x1b[31mred\x1b[0m.txt", b""),
+               ("d" * 5000 + "/" + "n" * 300, b"x")]
+    case("control-names", archive([(n, d, (2024, 1, 1, 0, 0, 0)) for n, d in entries]))
+
+
+def sparse(path):
+    """A 4 GiB file of nothing but an end record at its end declaring a 4 GiB directory."""
+    end = struct.pack("<4sHHHHIIH", END, 0, 0, 1, 1, 0xFFFFFFFF, 0, 0)
+    with open(path, "wb") as f:
+        f.truncate((1 << 32) + len(end))
+        f.seek(1 << 32)
+        f.write(end)
 
 
 def entries(path, n, prefix="e"):
@@ -237,6 +369,10 @@ def main():
         odd(args[0])
     elif command == "hostile":
         hostile(args[0])
+    elif command == "attacks":
+        attacks(args[0])
+    elif command == "sparse":
+        sparse(args[0])
     elif command == "wrapped":
         wrapped(args[0])
     elif command == "entries":
