@@ -1,7 +1,11 @@
 // The directory of an archive is kept across calls, and read again once the file changed.
 #include "support.h"
 
+#include "arcwell/platform.hpp"
+
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace xtrctest;
 
@@ -30,6 +34,37 @@ TEST(Cache, AnArchiveReplacedByAnotherOfTheSameSizeAndTimeIsReadAgain) {
     EXPECT_EQ(Paths(List(path)), (std::vector<std::string>{"e00000.txt", "e00001.txt"}));
     Cases("replace " + path + " 2");
     EXPECT_EQ(Paths(List(path)), (std::vector<std::string>{"r00000.txt", "r00001.txt"}));
+}
+
+// Rewritten in place with the size and modification time it had: only the change time,
+// which no user can set, tells the versions apart.
+TEST(Cache, AnArchiveRewrittenInPlaceWithItsSizeAndTimeIsReadAgain) {
+    const std::string path = ScratchDir() + "/in-place.zip", other = ScratchDir() + "/other.zip";
+    Cases("entries " + path + " 2");
+    Cases("entries " + other + " 2");
+    Cases("replace " + other + " 2");
+    Shell("touch -r " + path + " " + other);
+    EXPECT_EQ(Paths(List(path)), (std::vector<std::string>{"e00000.txt", "e00001.txt"}));
+    Shell("cp -p " + other + " " + path);
+    EXPECT_EQ(Paths(List(path)), (std::vector<std::string>{"r00000.txt", "r00001.txt"}));
+}
+
+// A list window whose view throws: the listing fails as the list's, not as memory.
+TEST(Cache, AListWhoseViewFailsAnswersTheListsCode) {
+    struct Thrower : ListWindowView {
+        void ListChanged(const ListChange& change) override {
+            if (change.kind == ListChange::Inserted) throw std::runtime_error("view");
+        }
+    } thrower;
+    const std::string path = ScratchDir() + "/viewed.zip";
+    Cases("entries " + path + " 3");
+    for (int time = 0; time < 2; ++time) {  // written as it is read, then from the cache
+        if (time == 1) ASSERT_EQ(COUNTFILEINZIP(path.c_str()), 3);
+        ListHandle list;
+        FindListWindow(list.get())->SetView(&thrower);
+        EXPECT_EQ(GETZLIST(path.c_str(), list.get(), 0, XTRC_SORT_NONE, 1), XTRC_ERR_LIST);
+        FindListWindow(list.get())->SetView(nullptr);
+    }
 }
 
 TEST(Cache, AnArchiveThatGoesAwayIsNotFoundThoughItWasRead) {

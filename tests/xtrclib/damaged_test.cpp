@@ -10,23 +10,112 @@ using namespace xtrctest;
 
 namespace {
 
-TEST(Damaged, LyingRecordsAnswerDamagedAndListNothing) {
+// What GETZIPREASON says of the archive at path.
+std::string ReasonOf(const std::string& path, std::int32_t& code) {
+    char reason[512];
+    code = GETZIPREASON(path.c_str(), reason, sizeof reason);
+    return reason;
+}
+
+TEST(Damaged, LyingRecordsAnswerDamagedWithTheirReasonAndListNothing) {
     const std::string dir = ScratchDir() + "/hostile";
     Shell("mkdir -p " + dir);
     Cases("hostile " + dir);
-    const char* const cases[] = {
-        "count-larger", "count-huge", "count-smaller", "offset-past-end", "offset-into-data",
-        "size-past-end", "name-past-end", "extra-past-end", "record-signature",
-        "local-offset-past-end", "compressed-size-past-end", "zip64-record-outside",
-        "zip64-record-after-locator", "zip64-count-huge", "zip64-offset-outside",
-        "zip64-size-outside", "zip64-extra-offset-outside"};
-    for (const char* name : cases) {
-        SCOPED_TRACE(name);
-        const Listing listing = List(dir + "/" + name + ".zip");
+    Cases("attacks " + dir);
+    const struct {
+        const char* file;
+        const char* reason;
+    } cases[] = {
+        {"count-larger", "the end record counts 4 entries, more than a central directory of 169"},
+        {"count-huge", "the end record counts 65535 entries, more than a central directory of"},
+        {"count-smaller", "the end record counts 2 entries, the central directory holds 3"},
+        {"offset-past-end", "the central directory's offset lies past where the directory ends"},
+        {"offset-into-data", "the central directory stands 7 bytes past its declared offset"},
+        {"size-past-end", "the central directory's size runs past the start of the file"},
+        {"name-past-end", "entry 3's name runs past the central directory"},
+        {"extra-past-end", "entry 3's extra field runs past the central directory"},
+        {"record-signature", "entry 2 of the central directory has no record signature"},
+        {"local-offset-past-end", "entry 2's local header lies past the start of the central directory"},
+        {"compressed-size-past-end", "entry 1's data runs into the central directory"},
+        {"zip64-record-outside", "the zip64 locator points past itself"},
+        {"zip64-record-after-locator", "the zip64 locator points past itself"},
+        {"zip64-count-huge", "the end record counts 1152921504606846976 entries, more than"},
+        {"zip64-offset-outside", "the central directory's offset lies past where the directory ends"},
+        {"zip64-size-outside", "the central directory's size runs past the start of the file"},
+        {"zip64-extra-offset-outside", "entry 1's local header lies past the start of the central directory"},
+        // 98 bytes claiming 4 billion entries: damaged, not out of memory.
+        {"zip64-count-billions", "the central directory's size runs past the start of the file"},
+        {"zip64-count-disagrees", "the end record and the zip64 end record count different numbers"},
+        {"zip64-size-disagrees", "the end record and the zip64 end record give different directory sizes"},
+        {"zip64-extra-short", "entry 1's zip64 extra field is too short for its sizes and offset"},
+        {"bytes-after-records", "10 bytes after the last entry of the central directory are no record"},
+        {"data-into-directory", "entry 3's data runs into the central directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir + "/" + c.file + ".zip";
+        const Listing listing = List(path);
         EXPECT_EQ(listing.code, XTRC_ERR_DAMAGED) << xtrc_error_text(listing.code);
         EXPECT_EQ(listing.count, 0);
         EXPECT_EQ(listing.lines, 0);
+        std::int32_t code = 0;
+        EXPECT_EQ(ReasonOf(path, code).rfind(c.reason, 0), 0u) << ReasonOf(path, code);
+        EXPECT_EQ(code, XTRC_ERR_DAMAGED);
     }
+}
+
+// A zip64 locator that points elsewhere than the record right before it: the records there
+// are the archive's, not those in a comment or in an entry's data. Junk end records in the
+// comment are passed over.
+TEST(Damaged, EndRecordsThatDoNotHoldGiveWayToThoseThatDo) {
+    const std::string dir = ScratchDir() + "/hostile";
+    Shell("mkdir -p " + dir);
+    Cases("attacks " + dir);
+    const struct {
+        const char* file;
+        std::vector<std::string> paths;
+    } cases[] = {
+        {"zip64-locator-in-comment", {"one.txt", "dir/two.txt", "dir/three.txt"}},
+        {"zip64-locator-in-data", {"one.txt", "carrier.bin"}},
+        {"junk-end-records", {"only.txt"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const Listing listing = List(dir + "/" + c.file + ".zip");
+        ASSERT_EQ(listing.code, XTRC_OK) << xtrc_error_text(listing.code);
+        std::vector<std::string> paths;
+        for (const Item& item : listing.items) paths.push_back(item.Path());
+        EXPECT_EQ(paths, c.paths);
+    }
+}
+
+// A Unicode Path field names the entry only when it keeps its kind and stays a relative path
+// without "..".
+TEST(Damaged, AUnicodePathCannotChangeWhatAnEntryIsOrWhereItGoes) {
+    const std::string dir = ScratchDir() + "/hostile";
+    Shell("mkdir -p " + dir);
+    Cases("attacks " + dir);
+    const Listing listing = List(dir + "/unicode-path.zip");
+    ASSERT_EQ(listing.code, XTRC_OK);
+    std::vector<std::string> paths;
+    for (const Item& item : listing.items) paths.push_back(item.Path());
+    EXPECT_EQ(paths, (std::vector<std::string>{"dir/", "file.txt", "safe1.txt", "root.txt", "pläin.txt"}));
+    EXPECT_TRUE(listing.items[0].is_directory);
+    EXPECT_FALSE(listing.items[1].is_directory);
+}
+
+// The end record of a sparse 4 GiB file declares a 4 GiB directory: the first piece read
+// shows it holds no record, and nothing near its declared size is allocated (the address
+// space is capped below it).
+TEST(Damaged, ADeclaredDirectoryLargerThanMemoryIsRefusedAtItsFirstRecord) {
+    const std::string path = ScratchDir() + "/sparse.zip";
+    Cases("sparse " + path);
+    const std::string command = "ulimit -v 1000000; " ARCWELL_BINARY_DIR "/cli/arcwell-cli list " + path +
+                                " 2>&1; true";
+    EXPECT_EQ(Shell(command), "arcwell-cli: " + path +
+                                  ": the archive is truncated or damaged: entry 1 of the central directory has no "
+                                  "record signature\n");
+    std::remove(path.c_str());
 }
 
 class Odd : public testing::Test {
@@ -74,6 +163,14 @@ TEST_F(Odd, ASixteenBitCountThatWrappedIsReadFromTheDirectory) {
     const Listing off = List(Dir() + "/wrapped-off.zip");
     EXPECT_EQ(off.code, XTRC_ERR_DAMAGED);
     EXPECT_EQ(off.lines, 0);
+    std::int32_t code = 0;
+    EXPECT_EQ(ReasonOf(Dir() + "/wrapped-off.zip", code),
+              "the end record counts 3 entries, the central directory holds 65538");
+    // A count stuck at 65,535 stands for the records that fill the directory.
+    const Listing saturated = List(Dir() + "/saturated.zip");
+    ASSERT_EQ(saturated.code, XTRC_OK) << xtrc_error_text(saturated.code);
+    EXPECT_EQ(saturated.count, 65538);
+    EXPECT_EQ(saturated.lines, 65538);
 }
 
 // The record's fields take what fits, cut at a character boundary; the list keeps the whole
