@@ -2,29 +2,44 @@
 #include "arcwell/platform.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace {
+
+// The services installed, copied under a lock so that any thread may ask while another
+// installs; the question itself is asked outside it.
+std::mutex g_mutex;
 HostServices g_host{};
 bool g_installed = false;
+
+bool Installed(HostServices& host) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    host = g_host;
+    return g_installed;
+}
+
 }  // namespace
 
 extern "C" void SetHostServices(const HostServices* services) {
+    std::lock_guard<std::mutex> lock(g_mutex);
     g_installed = services != nullptr;
     g_host = services ? *services : HostServices{};
 }
 
 extern "C" int32_t HostAsk(const char* caption, const char* text, const char* const* buttons, int32_t count,
                            int32_t safe_answer) {
-    if (!g_installed || !g_host.ask) return safe_answer;
-    int32_t answer = g_host.ask(g_host.context, caption ? caption : "", text ? text : "", buttons, count);
+    HostServices host;
+    if (!Installed(host) || !host.ask) return safe_answer;
+    int32_t answer = host.ask(host.context, caption ? caption : "", text ? text : "", buttons, count);
     return answer >= 0 && answer < count ? answer : safe_answer;
 }
 
 extern "C" int32_t HostAskPassword(const char* entry, char* buffer, size_t size) {
     if (buffer == nullptr || size == 0) return 0;
     buffer[0] = '\0';
-    if (!g_installed || !g_host.ask_password) return 0;
-    if (g_host.ask_password(g_host.context, entry ? entry : "", buffer, size) != 1) {
+    HostServices host;
+    if (!Installed(host) || !host.ask_password) return 0;
+    if (host.ask_password(host.context, entry ? entry : "", buffer, size) != 1) {
         std::memset(buffer, 0, size);
         return 0;
     }
@@ -33,6 +48,7 @@ extern "C" int32_t HostAskPassword(const char* entry, char* buffer, size_t size)
 }
 
 extern "C" int32_t HostOpenFile(const char* path) {
-    if (!g_installed || !g_host.open_file || path == nullptr) return 0;
-    return g_host.open_file(g_host.context, path) == 1 ? 1 : 0;
+    HostServices host;
+    if (!Installed(host) || !host.open_file || path == nullptr) return 0;
+    return host.open_file(host.context, path) == 1 ? 1 : 0;
 }

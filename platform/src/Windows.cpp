@@ -1,7 +1,10 @@
 // The handle table: every window of the process, named by a handle that is never reused.
+// The table is shared by every thread and guarded by one lock, held only to look a handle up
+// or change the table, never while a message is handled.
 #include "arcwell/platform_cxx.h"
 
 #include <memory>
+#include <mutex>
 #include <unordered_map>
 
 namespace {
@@ -13,6 +16,7 @@ struct Window {
 };
 
 struct Table {
+    std::mutex mutex;
     std::unordered_map<HWND, std::shared_ptr<Window>> windows;
     HWND last = 0;
 };
@@ -24,6 +28,7 @@ Table& table() {
 
 HWND Register(std::shared_ptr<Window> window) {
     Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
     HWND handle = ++t.last;
     t.windows.emplace(handle, std::move(window));
     return handle;
@@ -31,6 +36,7 @@ HWND Register(std::shared_ptr<Window> window) {
 
 std::shared_ptr<Window> Find(HWND handle) {
     Table& t = table();
+    std::lock_guard<std::mutex> lock(t.mutex);
     auto it = t.windows.find(handle);
     return it == t.windows.end() ? nullptr : it->second;
 }
@@ -47,7 +53,16 @@ void DeallocateHWnd(HWND window) { DestroyWindow(window); }
 
 void DestroyWindow(HWND window) {
     // The table's reference goes; a message being handled keeps its own until it returns.
-    table().windows.erase(window);
+    // The window itself is freed outside the lock, as its procedure may destroy others.
+    std::shared_ptr<Window> gone;
+    {
+        Table& t = table();
+        std::lock_guard<std::mutex> lock(t.mutex);
+        auto it = t.windows.find(window);
+        if (it == t.windows.end()) return;
+        gone = std::move(it->second);
+        t.windows.erase(it);
+    }
 }
 
 HWND CreateListWindow() {
@@ -57,9 +72,8 @@ HWND CreateListWindow() {
 }
 
 ListWindow* FindListWindow(HWND handle) {
-    Table& t = table();
-    auto it = t.windows.find(handle);
-    return it == t.windows.end() ? nullptr : it->second->list.get();
+    std::shared_ptr<Window> window = Find(handle);
+    return window ? window->list.get() : nullptr;
 }
 
 extern "C" LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -70,6 +84,6 @@ extern "C" LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM 
     return DefWindowProc(handle, message, wParam, lParam);
 }
 
-extern "C" int IsWindow(HWND handle) { return handle != 0 && table().windows.count(handle) != 0; }
+extern "C" int IsWindow(HWND handle) { return handle != 0 && Find(handle) != nullptr; }
 
 extern "C" LRESULT DefWindowProc(HWND, UINT, WPARAM, LPARAM) { return 0; }

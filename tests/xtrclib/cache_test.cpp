@@ -1,7 +1,7 @@
 // The directory of an archive is kept across calls, and read again once the file changed.
 #include "support.h"
 
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,9 @@ TEST(Cache, AListWhoseViewFailsAnswersTheListsCode) {
     const std::string path = ScratchDir() + "/viewed.zip";
     Cases("entries " + path + " 3");
     for (int time = 0; time < 2; ++time) {  // written as it is read, then from the cache
-        if (time == 1) ASSERT_EQ(COUNTFILEINZIP(path.c_str()), 3);
+        if (time == 1) {
+            ASSERT_EQ(COUNTFILEINZIP(path.c_str()), 3);
+        }
         ListHandle list;
         FindListWindow(list.get())->SetView(&thrower);
         EXPECT_EQ(GETZLIST(path.c_str(), list.get(), 0, XTRC_SORT_NONE, 1), XTRC_ERR_LIST);

@@ -5,7 +5,8 @@
  *
  * Settings that hold for every later operation of the process: the message language
  * (ZIPSETLANGUAGE) and the compression mode (ZIPSETMODE). Every integer argument and result
- * is 32 bits. All calls are made from one thread.
+ * is 32 bits. Every entry may be called from several threads at once; the settings are one
+ * for the process, and an operation takes them as they stand when it starts.
  */
 #ifndef CMPRLIB_H
 #define CMPRLIB_H

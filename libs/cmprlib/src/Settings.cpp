@@ -1,26 +1,32 @@
-// The library-wide settings: message language and compression mode.
+// The library-wide settings: message language and compression mode, atomics that any thread
+// may set and read at once.
 #include "cmprlib.h"
 #include "Settings.h"
+
+#include <atomic>
 
 namespace cmpr {
 
 namespace {
-Settings g_settings;
-}
+std::atomic<std::int32_t> g_language{Settings{}.language};
+std::atomic<std::int32_t> g_mode{Settings{}.mode};
+}  // namespace
 
-const Settings& CurrentSettings() { return g_settings; }
+Settings CurrentSettings() {
+    return Settings{g_language.load(std::memory_order_relaxed), g_mode.load(std::memory_order_relaxed)};
+}
 
 }  // namespace cmpr
 
 extern "C" int32_t ZIPSETLANGUAGE(int32_t language) {
     if (language < CMPR_LANG_FRENCH || language > CMPR_LANG_NONE) return CMPR_ERR_ARGUMENT;
-    cmpr::g_settings.language = language;
+    cmpr::g_language.store(language, std::memory_order_relaxed);
     return CMPR_OK;
 }
 
 extern "C" int32_t ZIPSETMODE(int32_t mode) {
     if (mode < CMPR_MODE_NORMAL || mode > CMPR_MODE_STORE) return 0;
-    cmpr::g_settings.mode = mode;
+    cmpr::g_mode.store(mode, std::memory_order_relaxed);
     return 1;
 }
 

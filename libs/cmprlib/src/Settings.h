@@ -20,7 +20,8 @@ struct Method {
 // The method that the current compression mode asks for.
 Method MethodForMode(std::int32_t mode);
 
-const Settings& CurrentSettings();
+// The settings as they stand; safe while other threads change them.
+Settings CurrentSettings();
 
 }  // namespace cmpr
 

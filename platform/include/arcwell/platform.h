@@ -4,6 +4,9 @@
  * Windows are named by handles: small integers, 0 for none, never reused within a run.
  * A message sent to a handle that was destroyed (or never existed) is answered with 0.
  * Everything here runs on the caller's thread; messages are delivered synchronously.
+ * Every function may be called from several threads at once: the handle table and the host
+ * services are shared under a lock. A window's own state is not: one list window is to be
+ * driven by one thread at a time, and a procedure runs on the thread that sent the message.
  *
  * The extraction and compression libraries reach their callers only through this header:
  * they send notification messages to a registered window, fill list windows with LB_

@@ -79,7 +79,8 @@ private:
 // Creates an empty list window; answers its handle. Destroy it with DestroyWindow.
 ARC_PLATFORM_API HWND CreateListWindow();
 
-// The list window behind a handle, or nullptr when the handle names none.
+// The list window behind a handle, or nullptr when the handle names none. The pointer is
+// valid until the window is destroyed.
 ARC_PLATFORM_API ListWindow* FindListWindow(HWND window);
 
 // Ordered lines, each with an attached pointer. Assign copies lines and pointers.
