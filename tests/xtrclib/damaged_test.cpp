@@ -106,12 +106,16 @@ TEST(Damaged, AUnicodePathCannotChangeWhatAnEntryIsOrWhereItGoes) {
 
 // The end record of a sparse 4 GiB file declares a 4 GiB directory: the first piece read
 // shows it holds no record, and nothing near its declared size is allocated (the address
-// space is capped below it).
+// space is capped below it, but for AddressSanitizer, which reserves more).
 TEST(Damaged, ADeclaredDirectoryLargerThanMemoryIsRefusedAtItsFirstRecord) {
     const std::string path = ScratchDir() + "/sparse.zip";
     Cases("sparse " + path);
-    const std::string command = "ulimit -v 1000000; " ARCWELL_BINARY_DIR "/cli/arcwell-cli list " + path +
-                                " 2>&1; true";
+#if defined(__SANITIZE_ADDRESS__)
+    const std::string cap;
+#else
+    const std::string cap = "ulimit -v 1000000; ";
+#endif
+    const std::string command = cap + ARCWELL_BINARY_DIR "/cli/arcwell-cli list " + path + " 2>&1; true";
     EXPECT_EQ(Shell(command), "arcwell-cli: " + path +
                                   ": the archive is truncated or damaged: entry 1 of the central directory has no "
                                   "record signature\n");
