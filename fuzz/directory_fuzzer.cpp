@@ -3,12 +3,12 @@
 // share within one clock tick), written into a list window as GETZLIST does, and every line
 // is read back and sorted in every order. The reader's promises are checked: what it lists
 // lies inside the file, before the central directory, and the list holds each entry once.
-#include "central_directory.hpp"
-#include "sort_order.hpp"
+#include "CentralDirectory.h"
+#include "SortOrder.h"
 #include "xtrclib.h"
-#include "zlist.hpp"
+#include "ZList.h"
 
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 
 #include <cstdio>
 #include <cstdlib>

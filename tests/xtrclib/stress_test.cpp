@@ -3,9 +3,9 @@
 // rewritten under it and the settings of both libraries change. Run under ThreadSanitizer
 // and AddressSanitizer, this is what shows the libraries and the message layer safe to call
 // from several threads.
-#include "support.hpp"
+#include "support.h"
 
-#include "arcwell/platform.hpp"
+#include "arcwell/platform_cxx.h"
 #include "cmprlib.h"
 
 #include <gtest/gtest.h>
