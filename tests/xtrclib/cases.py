@@ -11,6 +11,9 @@
     cases.py attacks OUTDIR           archives aimed at the reader's checks, good and bad
     cases.py sparse PATH              a sparse 4 GiB file whose end record declares a 4 GiB
                                       directory
+    cases.py random OUTDIR SEED N     N random archives by zip, 7z, bsdtar and Python; prints
+                                      what Python's zipfile lists of each, a line per entry:
+                                      file TAB path TAB size
     cases.py wrapped OUTDIR           65,538 entries under a 16-bit count that wrapped
     cases.py entries PATH N           an archive of N stored entries at PATH
     cases.py replace PATH N           another such archive in its place, same size and time
@@ -344,6 +347,67 @@ def sparse(path):
         f.write(end)
 
 
+def utf8_name(info):
+    """The name zipfile read, taken as UTF-8 where zipfile took CP437 for bytes that are UTF-8
+    (Info-ZIP zip writes them so on Unix, without the UTF-8 flag)."""
+    if info.flag_bits & 0x800:
+        return info.filename
+    try:
+        return info.filename.encode("cp437").decode("utf-8")
+    except UnicodeError:
+        return info.filename
+
+
+def random_archives(out, seed, count):
+    """Archives of random trees written by each tool in turn, and zipfile's listing of them."""
+    import os
+    import random
+    import shutil
+    import subprocess
+    rng = random.Random(seed)
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    letters = "abcxyz019 _-.éßü漢"
+    tools = ["python", "zip", "7z", "bsdtar"]
+    for n in range(count):
+        tool = tools[n % len(tools)]
+        tree = f"{out}/tree{n}"
+        shutil.rmtree(tree, ignore_errors=True)
+        os.makedirs(tree)
+        names = set()
+        for _ in range(rng.randint(1, 12)):
+            depth = rng.randint(0, 3)
+            parts = ["".join(rng.choice(letters) for _ in range(rng.randint(1, 12))).strip(" .") or "d"
+                     for _ in range(depth + 1)]
+            names.add("/".join(parts))
+        files = []
+        for name in sorted(names):
+            path = f"{tree}/{name}"
+            if any(path.startswith(f"{tree}/{f}/") for f in files) or os.path.isdir(path):
+                continue
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(rng.randbytes(rng.choice([0, 1, 100, 5000])) * rng.choice([1, 3]))
+            files.append(name)
+        archive = f"{out}/random{n}-{tool}.zip"
+        if os.path.exists(archive):
+            os.remove(archive)
+        if tool == "python":
+            method = rng.choice([zipfile.ZIP_STORED, zipfile.ZIP_DEFLATED])
+            with zipfile.ZipFile(archive, "w", method) as z:
+                for name in files:
+                    z.write(f"{tree}/{name}", name)
+        elif tool == "zip":
+            subprocess.run(["zip", "-qr", "-" + str(rng.randint(0, 9)), archive, "."], cwd=tree, check=True, env=env)
+        elif tool == "7z":
+            subprocess.run(["7z", "a", "-tzip", "-bso0", "-bsp0", archive, "."], cwd=tree, check=True, env=env)
+        else:
+            subprocess.run(["bsdtar", "--format", "zip", "-cf", archive, "."], cwd=tree, check=True, env=env)
+        shutil.rmtree(tree)
+        with zipfile.ZipFile(archive) as z:
+            for info in z.infolist():
+                print(f"{os.path.basename(archive)}\t{utf8_name(info)}\t{info.file_size}")
+
+
 def entries(path, n, prefix="e"):
     write(path, archive([(f"{prefix}{i:05d}.txt", b"x" * i, (2024, 1, 1, 0, 0, 0))
                          for i in range(n)]))
@@ -373,6 +437,8 @@ def main():
         attacks(args[0])
     elif command == "sparse":
         sparse(args[0])
+    elif command == "random":
+        random_archives(args[0], int(args[1]), int(args[2]))
     elif command == "wrapped":
         wrapped(args[0])
     elif command == "entries":

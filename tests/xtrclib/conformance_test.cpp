@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <map>
 
 using namespace xtrctest;
@@ -101,6 +102,29 @@ TEST(Conformance, RatesFollowTheCompression) {
                 EXPECT_GT(item.rate, 50) << item.Path();
             }
         }
+    }
+}
+
+// Random trees archived by each tool in turn list entry for entry as Python's zipfile reads
+// them. The seed is fixed so that a run can be repeated; ARCWELL_RANDOM_SEED gives another.
+TEST(Conformance, RandomArchivesOfEveryToolListAsZipfileReadsThem) {
+    const char* seed = std::getenv("ARCWELL_RANDOM_SEED");
+    const std::string dir = ScratchDir() + "/random";
+    Shell("mkdir -p " + dir);
+    SCOPED_TRACE(std::string("seed ") + (seed ? seed : "2026"));
+    std::map<std::string, std::vector<std::pair<std::string, std::int64_t>>> expected;
+    for (const std::string& line : Split(Cases("random " + dir + " " + (seed ? seed : "2026") + " 40"), '\n')) {
+        const std::vector<std::string> f = Split(line, '\t');
+        expected[f.at(0)].emplace_back(f.at(1), std::stoll(f.at(2)));
+    }
+    ASSERT_GE(expected.size(), 36u);  // a tree of nothing but folders may give an empty archive
+    for (const auto& [file, entries] : expected) {
+        SCOPED_TRACE(file);
+        const Listing listing = List(dir + "/" + file);
+        ASSERT_EQ(listing.code, XTRC_OK) << xtrc_error_text(listing.code);
+        std::vector<std::pair<std::string, std::int64_t>> listed;
+        for (const Item& item : listing.items) listed.emplace_back(item.Path(), item.size);
+        EXPECT_EQ(listed, entries);
     }
 }
 
