@@ -65,8 +65,8 @@ void AppendEscaped(std::string_view text, std::string& into) {
 }
 
 // One activation reads the directory; the entries are those of the list it filled, whatever
-// the archive holds by then. Each is read into the same TZipItem and strings, so their storage
-// serves from line to line.
+// the archive holds by then. A path is read whole from the list (GETZIPPATH), a row from the
+// item (GetItem), each into the same strings, so their storage serves from line to line.
 int RunList(const ListOptions& options, Output& out, Output& err) {
     TUnZip20 unzip;
     unzip.SetFileName(options.archive);
@@ -78,10 +78,9 @@ int RunList(const ListOptions& options, Output& out, Output& err) {
     TZipItem item;
     std::string path, line;
     for (std::int32_t index = 0; index < count; ++index) {
-        if (!unzip.GetItem(index, item) || !ReadPath(list, index, path))
-            return Fail(err, options.archive, "cannot read entry " + std::to_string(index));
         line.clear();
         if (options.rows) {
+            if (!unzip.GetItem(index, item)) return Fail(err, options.archive, "cannot read entry " + std::to_string(index));
             TZipItem escaped = item;
             escaped.Name.clear();
             escaped.Directory.clear();
@@ -89,6 +88,7 @@ int RunList(const ListOptions& options, Output& out, Output& err) {
             AppendEscaped(item.Directory, escaped.Directory);
             line = ZipItemRowText(escaped);
         } else {
+            if (!ReadPath(list, index, path)) return Fail(err, options.archive, "cannot read entry " + std::to_string(index));
             AppendEscaped(path, line);
         }
         out.Write(line);

@@ -93,6 +93,8 @@ public:
         return next_ ? next_->Take(std::move(entry)) : Ok();
     }
 
+    bool WantsNames() const override { return next_ != nullptr || archive_ != nullptr; }
+
     void Clear() override {
         if (next_) next_->Clear();
         count_ = 0;

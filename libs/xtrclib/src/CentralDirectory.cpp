@@ -50,8 +50,8 @@ struct Frame {
 };
 
 // Parses the record in front of reader as entry number (from 1) and checks its fields'
-// lengths against the directory.
-Status ParseRecord(DirectoryReader& reader, std::uint64_t number, Entry& entry) {
+// lengths against the directory. The name is decoded only when with_name.
+Status ParseRecord(DirectoryReader& reader, std::uint64_t number, bool with_name, Entry& entry) {
     const unsigned char* r = nullptr;
     if (const Status s = reader.Need(kRecordSize, r); s.Failed()) return s;
     const std::size_t name_size = Le16(r + 28);
@@ -80,7 +80,7 @@ Status ParseRecord(DirectoryReader& reader, std::uint64_t number, Entry& entry) 
     entry.external_attributes = Le32(r + 38);
     if (!ApplyZip64Extra(extra, entry))
         return Damaged(EntryText(number) + "'s zip64 extra field is too short for its sizes and offset");
-    entry.path = DecodeEntryName(RawName{name, entry.flags, r[5], extra});
+    if (with_name) entry.path = DecodeEntryName(RawName{name, entry.flags, r[5], extra});
     return reader.Skip(kRecordSize + name_size + extra_size + comment_size);
 }
 
@@ -153,7 +153,7 @@ Status ReadRecords(const ArchiveFile& file, const DirectoryLocation& location, E
         }
         if (found == kMaxEntries) return Fail(XTRC_ERR_TOO_MANY);
         Entry entry;
-        if (const Status s = ParseRecord(reader, found + 1, entry); s.Failed()) return s;
+        if (const Status s = ParseRecord(reader, found + 1, sink.WantsNames(), entry); s.Failed()) return s;
         if (const Status s = PlaceEntry(frame, found + 1, entry); s.Failed()) return s;
         if (found == 0)
             if (const Status s = CheckShift(frame, entry); s.Failed()) return s;

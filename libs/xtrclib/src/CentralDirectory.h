@@ -23,6 +23,8 @@ public:
     virtual Status Take(Entry&& entry) = 0;
     // Forgets every entry taken: the directory they came from did not hold.
     virtual void Clear() = 0;
+    // Whether the entries to come need their paths; a sink that only counts says no.
+    virtual bool WantsNames() const { return true; }
 };
 
 // Reads the directory of the open file into sink. The end records are tried as
