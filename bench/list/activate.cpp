@@ -1,13 +1,15 @@
 // activate.cpp - what the archive window does to list an archive, without the window:
-// activates a TUnZip20 on the archive and reads every entry with GetItem. Prints the entry
-// count so that the work cannot be skipped.
+// activates a TUnZip20 on the archive, sorts it in each order named after it (XTRC_SORT_
+// ordinals), and reads every entry with GetItem. Prints the entry count so that the work
+// cannot be skipped.
 #include "UnZip20.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bench_list_activate ARCHIVE\n");
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_list_activate ARCHIVE [SORT_MODE...]\n");
         return 2;
     }
     TUnZip20 unzip;
@@ -17,6 +19,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "bench_list_activate: %s: cannot be listed\n", argv[1]);
         return 1;
     }
+    for (int i = 2; i < argc; ++i) unzip.SetSortMode(static_cast<TUnZipSortOptions>(std::atoi(argv[i])));
     TZipItem item;
     std::int64_t bytes = 0;
     const std::int32_t count = unzip.FilesInZip();

@@ -27,3 +27,4 @@ sed 's/^/    /' "$work/err"
 measure "unzip -Z1, sparse 4 GiB declared" unzip -Z1 "$work/sparse.zip"
 measure "arcwell-cli list, 2,000,000 minimal records" "$cli" list "$work/minimal.zip"
 measure "unzip -Z1, 2,000,000 minimal records" unzip -Z1 "$work/minimal.zip"
+measure "TUnZip20 listing sorted by name, then size" "$build/bench/list/bench_list_activate" "$work/minimal.zip" 1 4

@@ -22,14 +22,23 @@ std::vector<LineFields> ListOf(const Archive& archive, std::int32_t mode) {
     return lines;
 }
 
+// Reorders the list's own texts: only they and their sort keys are held beside the list,
+// and each text goes as soon as the list has its copy.
 std::int32_t SortList(HWND list, std::int32_t mode) {
     std::vector<std::string> texts;
     if (!ReadTexts(list, texts)) return XTRC_ERR_ARGUMENT;
-    std::vector<LineFields> lines(texts.size());
-    for (std::size_t i = 0; i < texts.size(); ++i)
-        if (!ParseLine(texts[i], lines[i])) return XTRC_ERR_ARGUMENT;
-    SortLines(lines, mode);
-    return WriteLines(list, lines);
+    LineFields fields;
+    for (const std::string& text : texts)
+        if (!ParseLine(text, fields)) return XTRC_ERR_ARGUMENT;
+    const std::vector<std::uint32_t> order = SortedOrder(
+        texts.size(),
+        [&](std::size_t i) {
+            LineFields line;
+            ParseLine(texts[i], line);
+            return line;
+        },
+        mode);
+    return WriteTexts(list, texts, order);
 }
 
 // A cached directory is written in mode's order at once; one read now goes into the list as

@@ -8,55 +8,60 @@ namespace xtrc {
 
 namespace {
 
+using Order = std::vector<std::uint32_t>;
+
 std::uint32_t Stamp(const LineFields& line) {
     return (static_cast<std::uint32_t>(line.dos_date) << 16) | line.dos_time;
 }
 
 // Orders by key, then by archive index, which makes the order total and the sort stable
 // with respect to the archive, whatever order the lines came in. Each line's key is worked
-// out once, not at every comparison.
+// out once, not at every comparison, and only the keys are held beside the lines.
 template <typename Key>
-void SortBy(std::vector<LineFields>& lines, Key key) {
-    using Keyed = std::tuple<decltype(key(lines.front())), std::uint32_t, std::size_t>;
+Order OrderBy(std::size_t count, const LineSource& line, Key key) {
+    using Keyed = std::tuple<decltype(key(LineFields())), std::uint32_t, std::uint32_t>;
     std::vector<Keyed> keyed;
-    keyed.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) keyed.emplace_back(key(lines[i]), lines[i].index, i);
+    keyed.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const LineFields fields = line(i);
+        keyed.emplace_back(key(fields), fields.index, static_cast<std::uint32_t>(i));
+    }
     std::sort(keyed.begin(), keyed.end());
-    std::vector<LineFields> sorted;
-    sorted.reserve(lines.size());
-    for (const Keyed& k : keyed) sorted.push_back(lines[std::get<2>(k)]);
-    lines.swap(sorted);
+    Order order;
+    order.reserve(count);
+    for (const Keyed& k : keyed) order.push_back(std::get<2>(k));
+    return order;
 }
 
 }  // namespace
 
 bool IsSortMode(std::int32_t mode) { return mode >= XTRC_SORT_FULLNAME && mode <= XTRC_SORT_NONE; }
 
-void SortLines(std::vector<LineFields>& lines, std::int32_t mode) {
-    if (lines.empty()) return;
+std::vector<std::uint32_t> SortedOrder(std::size_t count, const LineSource& line, std::int32_t mode) {
     switch (mode) {
     case XTRC_SORT_FULLNAME:
-        SortBy(lines, [](const LineFields& l) { return std::make_pair(l.Directory(), l.Name()); });
-        break;
+        return OrderBy(count, line, [](const LineFields& l) { return std::make_pair(l.Directory(), l.Name()); });
     case XTRC_SORT_NAME:
-        SortBy(lines, [](const LineFields& l) { return l.Name(); });
-        break;
+        return OrderBy(count, line, [](const LineFields& l) { return l.Name(); });
     case XTRC_SORT_DIRECTORY:
-        SortBy(lines, [](const LineFields& l) { return l.Directory(); });
-        break;
+        return OrderBy(count, line, [](const LineFields& l) { return l.Directory(); });
     case XTRC_SORT_DATE:
-        SortBy(lines, Stamp);
-        break;
+        return OrderBy(count, line, Stamp);
     case XTRC_SORT_SIZE:
-        SortBy(lines, [](const LineFields& l) { return l.size; });
-        break;
+        return OrderBy(count, line, [](const LineFields& l) { return l.size; });
     case XTRC_SORT_RATE:
-        SortBy(lines, [](const LineFields& l) { return l.rate; });
-        break;
+        return OrderBy(count, line, [](const LineFields& l) { return l.rate; });
     default:
-        SortBy(lines, [](const LineFields&) { return 0; });
-        break;
+        return OrderBy(count, line, [](const LineFields&) { return 0; });
     }
+}
+
+void SortLines(std::vector<LineFields>& lines, std::int32_t mode) {
+    const Order order = SortedOrder(lines.size(), [&](std::size_t i) { return lines[i]; }, mode);
+    std::vector<LineFields> sorted;
+    sorted.reserve(lines.size());
+    for (const std::uint32_t i : order) sorted.push_back(lines[i]);
+    lines.swap(sorted);
 }
 
 }  // namespace xtrc

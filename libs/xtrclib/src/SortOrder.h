@@ -5,6 +5,7 @@
 #include "ZListLine.h"
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace xtrc {
@@ -12,7 +13,14 @@ namespace xtrc {
 // True for XTRC_SORT_FULLNAME .. XTRC_SORT_NONE.
 bool IsSortMode(std::int32_t mode);
 
-// Puts lines in the order of mode; lines equal in that order keep the archive's order.
+// The fields of the line at a position; called once for each.
+using LineSource = std::function<LineFields(std::size_t)>;
+
+// The positions of count lines in the order of mode: the k-th of the result is the position
+// of the line that comes k-th. Lines equal in that order keep the archive's order.
+std::vector<std::uint32_t> SortedOrder(std::size_t count, const LineSource& line, std::int32_t mode);
+
+// Puts lines in the order of mode, as SortedOrder gives it.
 void SortLines(std::vector<LineFields>& lines, std::int32_t mode);
 
 }  // namespace xtrc

@@ -5,29 +5,49 @@
 
 namespace xtrc {
 
-// Each line added must land at the next index and the list must end up with them all: a list
-// that refuses a line, or a window that is no list, is told apart from success.
+namespace {
+
+// Adds text as the line at index. Each line added must land at the next index: a list that
+// refuses a line, or a window that is no list, is told apart from success.
+bool AddLine(HWND list, std::size_t index, const std::string& text) {
+    return SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str())) ==
+           static_cast<LRESULT>(index);
+}
+
+// Answers XTRC_OK when the list ended up with all count lines; else empties it again.
+std::int32_t Written(HWND list, std::size_t count) {
+    if (SendMessage(list, LB_GETCOUNT, 0, 0) == static_cast<LRESULT>(count)) return XTRC_OK;
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    return XTRC_ERR_LIST;
+}
+
+}  // namespace
+
 std::int32_t WriteLines(HWND list, const std::vector<LineFields>& lines) {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     std::string text;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         FormatLine(lines[i], text);
-        const LRESULT at = SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-        if (at != static_cast<LRESULT>(i)) break;
+        if (!AddLine(list, i, text)) break;
     }
-    if (SendMessage(list, LB_GETCOUNT, 0, 0) == static_cast<LRESULT>(lines.size())) return XTRC_OK;
+    return Written(list, lines.size());
+}
+
+std::int32_t WriteTexts(HWND list, std::vector<std::string>& texts, const std::vector<std::uint32_t>& order) {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
-    return XTRC_ERR_LIST;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (!AddLine(list, i, texts[order[i]])) break;
+        std::string().swap(texts[order[i]]);
+    }
+    return Written(list, order.size());
 }
 
 ListSink::ListSink(HWND list) : list_(list) { SendMessage(list_, LB_RESETCONTENT, 0, 0); }
 
-// A line must land at the next index: a list that refuses it, or a window that is no list,
-// stops the reading.
+// A line that does not land at the next index stops the reading.
 Status ListSink::Take(Entry&& entry) {
     FormatLine(FieldsOf(entry, next_), text_);
-    const LRESULT at = SendMessage(list_, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text_.c_str()));
-    if (at != static_cast<LRESULT>(next_)) return Fail(XTRC_ERR_LIST);
+    if (!AddLine(list_, next_, text_)) return Fail(XTRC_ERR_LIST);
     ++next_;
     return Ok();
 }

@@ -30,6 +30,10 @@ private:
     std::string text_;
 };
 
+// Replaces the list's lines by texts in the given order (positions in texts), releasing each
+// text once written. Answers as WriteLines.
+std::int32_t WriteTexts(HWND list, std::vector<std::string>& texts, const std::vector<std::uint32_t>& order);
+
 // Reads the list's lines as texts. False when the list answered no count.
 bool ReadTexts(HWND list, std::vector<std::string>& texts);
 
