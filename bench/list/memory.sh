@@ -2,7 +2,8 @@
 # Peak memory (and time) of arcwell-cli list where the end records declare more than the file
 # holds, and where the file holds very many records:
 #   a sparse 4 GiB file whose end record declares a 4 GiB central directory (bar: < 200 MB,
-#   answered within a second), and 2,000,000 minimal records (bar: < 300 MB), beside unzip -Z1.
+#   answered within a second), and 2,000,000 minimal records (bar: < 300 MB), beside unzip -Z1;
+#   then TUnZip20 listing those records sorted by name, then by size.
 # Usage: bench/list/memory.sh [BUILD_DIR]   (default build/dev)
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
