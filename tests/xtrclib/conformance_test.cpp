@@ -137,6 +137,13 @@ TEST(Conformance, BadFilesAnswerTheirCodeAndListNothing) {
         EXPECT_EQ(listing.code, bad.code) << xtrc_error_text(listing.code);
         EXPECT_EQ(listing.count, 0);
         EXPECT_EQ(listing.lines, 0);
+        char reason[256];
+        EXPECT_EQ(GETZIPREASON((FixtureDir() + "/" + bad.file).c_str(), reason, sizeof reason), bad.code);
+        if (bad.code == XTRC_ERR_DAMAGED) {  // cut inside its central directory
+            EXPECT_STREQ(reason, "the end of central directory record is missing");
+        } else {
+            EXPECT_STREQ(reason, xtrc_error_text(bad.code));
+        }
     }
 }
 

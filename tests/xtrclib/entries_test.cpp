@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 #include <cstring>
 
 using namespace xtrctest;
@@ -50,6 +51,34 @@ TEST_F(Entries, GetzipitemRefusesBadHandlesAndIndices) {
     EXPECT_EQ(GETZIPITEM(list_.get(), 0, nullptr), 0);
     EXPECT_EQ(GETZIPITEM(list_.get(), 2, &item), 1);
     EXPECT_STREQ(item.name, "e00002.txt");
+}
+
+// GETZIPPATH answers the whole path's length and fills what the buffer holds, cut at a
+// character boundary; a refusal answers -1 and leaves the buffer as it was.
+TEST_F(Entries, GetzippathGivesTheWholeLengthAndWhatTheBufferHolds) {
+    char buffer[16];
+    std::memset(buffer, 'Z', sizeof buffer);
+    EXPECT_EQ(GETZIPPATH(list_.get(), 1, buffer, sizeof buffer), 10);
+    EXPECT_STREQ(buffer, "e00001.txt");
+    EXPECT_EQ(GETZIPPATH(list_.get(), 1, buffer, 4), 10);
+    EXPECT_STREQ(buffer, "e00");
+
+    const std::string dir = ScratchDir() + "/entries-attacks";
+    Shell("mkdir -p " + dir);
+    Cases("attacks " + dir);
+    ListHandle named;
+    ASSERT_EQ(GETZLIST((dir + "/unicode-path.zip").c_str(), named.get(), 0, XTRC_SORT_NONE, 1), XTRC_OK);
+    EXPECT_EQ(GETZIPPATH(named.get(), 4, buffer, 4), 10);  // "pläin.txt": "ä" takes two bytes
+    EXPECT_STREQ(buffer, "pl");
+
+    std::memset(buffer, 'Z', sizeof buffer);
+    for (const auto& [list, index, size] : {std::tuple{list_.get(), 3, 16}, std::tuple{list_.get(), -1, 16},
+                                            std::tuple{HWND(0), 0, 16}, std::tuple{list_.get(), 0, 0}}) {
+        SCOPED_TRACE(index);
+        EXPECT_EQ(GETZIPPATH(list, index, buffer, size), -1);
+        EXPECT_EQ(buffer[0], 'Z');
+    }
+    EXPECT_EQ(GETZIPPATH(list_.get(), 0, nullptr, 16), -1);
 }
 
 TEST_F(Entries, GetzlistRefusesBadArgumentsWithoutTouchingTheList) {
