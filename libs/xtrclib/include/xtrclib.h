@@ -193,7 +193,8 @@ XTRCLIB_API int32_t GETZIPPATH(HWND list, int32_t index, char *buffer, int32_t s
 /* Reorders the lines of a list that GETZLIST filled into sort_mode order (the lines are
  * written anew). background is ignored. Answers XTRC_OK; XTRC_ERR_ARGUMENT for a handle that
  * is no live window, an unknown sort_mode or a list holding a line of another form (the list
- * is then left as it was); XTRC_ERR_LIST (the list left empty) or XTRC_ERR_MEMORY. */
+ * is then left as it was); XTRC_ERR_LIST (the window refused a line or its view failed) or
+ * XTRC_ERR_MEMORY, the list then left empty. */
 XTRCLIB_API int32_t UNZIPSORTZLIST(HWND list, int32_t sort_mode, int32_t background);
 
 /* Writes into buffer (size bytes, NUL-terminated, cut at a character boundary) why the

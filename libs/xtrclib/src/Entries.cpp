@@ -69,6 +69,16 @@ std::int32_t CodeOf(std::exception_ptr caught) {
     }
 }
 
+// Empties a list that a call left half written when an exception stopped it, and answers the
+// exception's code.
+std::int32_t Abandon(HWND list, std::exception_ptr caught) {
+    try {
+        SendMessage(list, LB_RESETCONTENT, 0, 0);
+    } catch (...) {
+    }
+    return CodeOf(caught);
+}
+
 // Copies text into buffer of size bytes, cut at a character boundary, NUL-terminated.
 void PutText(std::string_view text, char* buffer, std::int32_t size) {
     std::size_t length = std::min(text.size(), static_cast<std::size_t>(size) - 1);
@@ -103,12 +113,7 @@ extern "C" int32_t GETZLIST(const char* path, HWND list, int32_t reserved, int32
     try {
         return FillList(path, list, sort_mode);
     } catch (...) {
-        const std::int32_t code = CodeOf(std::current_exception());
-        try {
-            SendMessage(list, LB_RESETCONTENT, 0, 0);
-        } catch (...) {
-        }
-        return code;
+        return Abandon(list, std::current_exception());
     }
 }
 
@@ -130,7 +135,7 @@ extern "C" int32_t UNZIPSORTZLIST(HWND list, int32_t sort_mode, int32_t /*backgr
     try {
         return SortList(list, sort_mode);
     } catch (...) {
-        return CodeOf(std::current_exception());
+        return Abandon(list, std::current_exception());
     }
 }
 
