@@ -280,6 +280,28 @@ def attacks(out):
     struct.pack_into("<Q", real, real.find(b"PK\x06\x07") + 8, fake_record_at)
     case("zip64-locator-in-data", real)
 
+    # A zip64 end record with a little extensible data, where writers put it: a good archive.
+    data = base()
+    at = data.rfind(END)
+    record, locator, end = zip64_parts(count, size, offset, at, extra=b"\x99\x99\x04\x00abcd")
+    case("zip64-extensible", data[:at] + record + locator + end)
+
+    # A zip64 record planted in an entry's data claims all that follows, the archive's own
+    # directory included, as its extensible data; the locator points at it.
+    inner = archive([("FAKE.exe", b"MZ", (2024, 1, 1, 0, 0, 0))])
+    data = archive([("one.txt", b"1" * 10, (2024, 1, 1, 0, 0, 0)),
+                    ("carrier.bin", bytes(inner) + b"\0" * 80, (2024, 1, 1, 0, 0, 0))])
+    inner_at = data.find(inner)
+    i_end, i_count, i_size, i_offset = end_record(inner)
+    fake_at = inner_at + i_end
+    end_at = data.rfind(END)
+    locator_at = end_at
+    fake = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", locator_at - fake_at - 12, 45, 45, 0, 0, 1, 1,
+                       i_size, inner_at + i_offset)
+    data[fake_at:fake_at + len(fake)] = fake
+    _, locator, end = zip64_parts(0, 0, 0, fake_at)
+    case("zip64-extensible-covers-directory", data[:end_at] + locator + end)
+
     # End records that disagree with the zip64 record.
     data = with_zip64(base())
     struct.pack_into("<HH", data, data.rfind(END) + 8, 1, 1)

@@ -50,6 +50,8 @@ TEST(Damaged, LyingRecordsAnswerDamagedWithTheirReasonAndListNothing) {
         {"zip64-extra-short", "entry 1's zip64 extra field is too short for its sizes and offset"},
         {"bytes-after-records", "10 bytes after the last entry of the central directory are no record"},
         {"data-into-directory", "entry 3's data runs into the central directory"},
+        {"zip64-extensible-covers-directory",
+         "the zip64 end record's extensible data holds a central directory record"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
@@ -78,6 +80,7 @@ TEST(Damaged, EndRecordsThatDoNotHoldGiveWayToThoseThatDo) {
         {"zip64-locator-in-comment", {"one.txt", "dir/two.txt", "dir/three.txt"}},
         {"zip64-locator-in-data", {"one.txt", "carrier.bin"}},
         {"junk-end-records", {"only.txt"}},
+        {"zip64-extensible", {"one.txt", "dir/two.txt", "dir/three.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);

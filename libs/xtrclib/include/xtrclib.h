@@ -39,7 +39,9 @@
  * says what was found, entries counted from 1 in the archive's order:
  *   "the end of central directory record is missing" (the file starts as an archive);
  *   "the zip64 locator names another disk", "... points past itself", "... points at no zip64
- *     end record"; "the zip64 end record names another disk", "... two entry counts differ";
+ *     end record"; "the zip64 end record names another disk", "... two entry counts differ",
+ *     "...'s extensible data is too large" (over 65,535 bytes), "...'s extensible data holds a
+ *     central directory record";
  *   "the end record and the zip64 end record count different numbers of entries" (or give
  *     different directory sizes, or offsets);
  *   "the central directory's size runs past the start of the file", "the central directory's

@@ -14,6 +14,7 @@ constexpr std::size_t kMaxComment = 0xFFFF;
 constexpr std::size_t kLocatorSize = 20;
 constexpr std::size_t kZip64EndSize = 56;
 constexpr std::uint64_t kZip64EndRecordSize = kZip64EndSize - 12;  // its own size field
+constexpr std::uint64_t kMaxExtensibleData = 0xFFFF;
 constexpr std::uint16_t kSaturated16 = 0xFFFF;
 constexpr std::uint32_t kSaturated32 = 0xFFFFFFFF;
 
@@ -52,6 +53,22 @@ bool IsPlainZip64End(const unsigned char* record) {
     return HasSignature(record, "PK\6\6") && Le64(record + 4) == kZip64EndRecordSize;
 }
 
+// Checks the extensible data of a zip64 end record, between its fixed part at at and the
+// locator: a little, and no central directory record among it, so that a record planted in
+// an entry's data cannot claim the archive's own directory as its extensible data.
+Status CheckExtensibleData(const ArchiveFile& file, std::uint64_t at, std::uint64_t locator_at) {
+    const std::uint64_t size = locator_at - at - kZip64EndSize;
+    if (size > kMaxExtensibleData) return Damaged("the zip64 end record's extensible data is too large");
+    std::vector<unsigned char> data(static_cast<std::size_t>(size));
+    if (const Status s = ReadStatus(file, at + kZip64EndSize, data.size(), data.data(), "the zip64 end record");
+        s.Failed())
+        return s;
+    for (std::size_t i = 0; i + 4 <= data.size(); ++i)
+        if (HasSignature(&data[i], "PK\1\2"))
+            return Damaged("the zip64 end record's extensible data holds a central directory record");
+    return Ok();
+}
+
 // Finds the zip64 end record for the locator at locator_at. The record that stands right
 // before the locator, where writers put it, is taken first; data put before the archive moves
 // it past its declared offset. Else the record at the declared offset, which must end at the
@@ -73,7 +90,7 @@ Status LocateZip64End(const ArchiveFile& file, std::uint64_t locator_at, const u
     if (!HasSignature(record, "PK\6\6") || Le64(record + 4) < kZip64EndRecordSize ||
         Le64(record + 4) != locator_at - declared - 12)
         return Damaged("the zip64 locator points at no zip64 end record");
-    return Ok();
+    return CheckExtensibleData(file, at, locator_at);
 }
 
 // Whether a field of the end record agrees with the zip64 record: it holds its saturated
