@@ -14,6 +14,7 @@
     cases.py random OUTDIR SEED N     N random archives by zip, 7z, bsdtar and Python; prints
                                       what Python's zipfile lists of each, a line per entry:
                                       file TAB path TAB size
+    cases.py too-many PATH            a sparse file declaring 2,147,483,648 entries
     cases.py wrapped OUTDIR           65,538 entries under a 16-bit count that wrapped
     cases.py entries PATH N           an archive of N stored entries at PATH
     cases.py replace PATH N           another such archive in its place, same size and time
@@ -430,6 +431,18 @@ def random_archives(out, seed, count):
                 print(f"{os.path.basename(archive)}\t{utf8_name(info)}\t{info.file_size}")
 
 
+def too_many(path):
+    """A sparse file whose zip64 end record declares 2,147,483,648 entries and a directory
+    large enough for them, all within the file."""
+    count = 1 << 31
+    size = count * 46
+    record, locator, end = zip64_parts(count, size, 0, size)
+    with open(path, "wb") as f:
+        f.truncate(size)
+        f.seek(size)
+        f.write(record + locator + end)
+
+
 def entries(path, n, prefix="e"):
     write(path, archive([(f"{prefix}{i:05d}.txt", b"x" * i, (2024, 1, 1, 0, 0, 0))
                          for i in range(n)]))
@@ -459,6 +472,8 @@ def main():
         attacks(args[0])
     elif command == "sparse":
         sparse(args[0])
+    elif command == "too-many":
+        too_many(args[0])
     elif command == "random":
         random_archives(args[0], int(args[1]), int(args[2]))
     elif command == "wrapped":

@@ -125,6 +125,20 @@ TEST(Damaged, ADeclaredDirectoryLargerThanMemoryIsRefusedAtItsFirstRecord) {
     std::remove(path.c_str());
 }
 
+// A directory that really could hold more entries than a list takes (a sparse file of 99 GB)
+// has a code of its own, not out of memory.
+TEST(Damaged, MoreEntriesThanAListHoldsHaveTheirOwnCode) {
+    const std::string path = ScratchDir() + "/too-many.zip";
+    Cases("too-many " + path);
+    const Listing listing = List(path);
+    EXPECT_EQ(listing.code, XTRC_ERR_TOO_MANY);
+    EXPECT_EQ(listing.lines, 0);
+    std::int32_t code = 0;
+    EXPECT_EQ(ReasonOf(path, code), "more entries than a list can hold");
+    EXPECT_EQ(code, XTRC_ERR_TOO_MANY);
+    std::remove(path.c_str());
+}
+
 class Odd : public testing::Test {
 protected:
     static void SetUpTestSuite() {
