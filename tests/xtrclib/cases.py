@@ -458,32 +458,25 @@ def replace(path, n):
     os.rename(path + ".new", path)
 
 
+COMMANDS = {
+    "manifest": manifest,
+    "sorting": sorting,
+    "odd": odd,
+    "hostile": hostile,
+    "attacks": attacks,
+    "sparse": sparse,
+    "too-many": too_many,
+    "random": lambda out, seed, n: random_archives(out, int(seed), int(n)),
+    "wrapped": wrapped,
+    "entries": lambda path, n: entries(path, int(n)),
+    "replace": lambda path, n: replace(path, int(n)),
+}
+
+
 def main():
-    command, args = sys.argv[1], sys.argv[2:]
-    if command == "manifest":
-        manifest(args[0])
-    elif command == "sorting":
-        sorting(args[0])
-    elif command == "odd":
-        odd(args[0])
-    elif command == "hostile":
-        hostile(args[0])
-    elif command == "attacks":
-        attacks(args[0])
-    elif command == "sparse":
-        sparse(args[0])
-    elif command == "too-many":
-        too_many(args[0])
-    elif command == "random":
-        random_archives(args[0], int(args[1]), int(args[2]))
-    elif command == "wrapped":
-        wrapped(args[0])
-    elif command == "entries":
-        entries(args[0], int(args[1]))
-    elif command == "replace":
-        replace(args[0], int(args[1]))
-    else:
+    if len(sys.argv) < 2 or sys.argv[1] not in COMMANDS:
         sys.exit(__doc__)
+    COMMANDS[sys.argv[1]](*sys.argv[2:])
 
 
 if __name__ == "__main__":
