@@ -94,18 +94,41 @@ def end_record(data):
     return at, count, size, offset
 
 
+def zip64_record(count, size, offset, record_size=44):
+    """A zip64 end record without its extensible data."""
+    return struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", record_size, 45, 45, 0, 0, count, count,
+                       size, offset)
+
+
+def carrier():
+    """An archive whose second entry's data hold a whole archive listing FAKE.exe, with 80
+    bytes to spare after it: the archive, where the inner one's end record stands, and its
+    directory's size and offset in the file."""
+    inner = archive([("FAKE.exe", b"MZ", (2024, 1, 1, 0, 0, 0))])
+    data = archive([("one.txt", b"1" * 10, (2024, 1, 1, 0, 0, 0)),
+                    ("carrier.bin", bytes(inner) + b"\0" * 80, (2024, 1, 1, 0, 0, 0))])
+    inner_at = data.find(inner)
+    i_end, _, i_size, i_offset = end_record(inner)
+    return data, inner_at + i_end, i_size, inner_at + i_offset
+
+
+def zip64_parts(count, size, offset, record_at, extra=b""):
+    """A zip64 end record, its locator pointing at record_at, and an end record of saturated
+    fields."""
+    record = zip64_record(count, size, offset, 44 + len(extra)) + extra
+    locator = struct.pack("<4sIQI", b"PK\x06\x07", 0, record_at, 1)
+    end = struct.pack("<4sHHHHIIH", END, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    return record, locator, end
+
+
 def with_zip64(data, count=None, size=None, offset=None, record_at=None):
     """data with a zip64 end record and locator before its end record, which then holds
     0xFFFF and 0xFFFFFFFF for what the zip64 record gives."""
     at, real_count, real_size, real_offset = end_record(data)
-    count = real_count if count is None else count
-    size = real_size if size is None else size
-    offset = real_offset if offset is None else offset
-    record = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", 44, 45, 45, 0, 0, count, count,
-                         size, offset)
-    record_at = at if record_at is None else record_at
-    locator = struct.pack("<4sIQI", b"PK\x06\x07", 0, record_at, 1)
-    end = struct.pack("<4sHHHHIIH", END, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
+    record, locator, end = zip64_parts(real_count if count is None else count,
+                                       real_size if size is None else size,
+                                       real_offset if offset is None else offset,
+                                       at if record_at is None else record_at)
     return data[:at] + record + locator + end
 
 
@@ -220,16 +243,6 @@ def wrapped(out):
         write(f"{out}/{name}.zip", data[:at] + end)
 
 
-def zip64_parts(count, size, offset, record_at, extra=b""):
-    """A zip64 end record, its locator pointing at record_at, and an end record of saturated
-    fields."""
-    record = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", 44 + len(extra), 45, 45, 0, 0, count,
-                         count, size, offset) + extra
-    locator = struct.pack("<4sIQI", b"PK\x06\x07", 0, record_at, 1)
-    end = struct.pack("<4sHHHHIIH", END, 0, 0, 0xFFFF, 0xFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0)
-    return record, locator, end
-
-
 def unicode_path(stored, text):
     """An Info-ZIP Unicode Path extra field giving text for the stored name."""
     import zlib
@@ -252,33 +265,22 @@ def attacks(out):
     # directory of that one entry; the real record stands right before the locator.
     data = base()
     last = record_at(data, 2)
-    fake_at = len(data) - 22 + 0  # placeholder, fixed below
     names, extra, comment = struct.unpack_from("<HHH", data, last + 28)
-    fake = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", 44, 45, 45, 0, 0, 1, 1,
-                       len(data) - 22 - last, last)
+    fake = zip64_record(1, len(data) - 22 - last, last)
     comment_at = last + 46 + names + extra
     data[comment_at:comment_at] = fake
     struct.pack_into("<H", data, last + 32, len(fake))
-    end = data.rfind(END)
-    struct.pack_into("<I", data, end + 12, size + len(fake))
-    real = with_zip64(bytearray(data))
-    real_locator = real.find(b"PK\x06\x07")
-    struct.pack_into("<Q", real, real_locator + 8, comment_at)
+    struct.pack_into("<I", data, data.rfind(END) + 12, size + len(fake))
+    real = with_zip64(data)
+    struct.pack_into("<Q", real, real.find(b"PK\x06\x07") + 8, comment_at)
     case("zip64-locator-in-comment", real)
 
     # The locator points at a fake zip64 record in an entry's data, after a fake directory
     # that lists FAKE.exe; the real record stands right before the locator.
-    inner = archive([("FAKE.exe", b"MZ", (2024, 1, 1, 0, 0, 0))])
-    data = archive([("one.txt", b"1" * 10, (2024, 1, 1, 0, 0, 0)),
-                    ("carrier.bin", bytes(inner) + b"\0" * 80, (2024, 1, 1, 0, 0, 0))])
-    inner_at = data.find(inner)
-    i_end, i_count, i_size, i_offset = end_record(inner)
-    fake_record_at = inner_at + i_end
-    fake = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", 44, 45, 45, 0, 0, 1, 1, i_size,
-                       inner_at + i_offset)
-    data[fake_record_at:fake_record_at + len(fake)] = fake
+    data, fake_at, fake_size, fake_offset = carrier()
+    data[fake_at:fake_at + 56] = zip64_record(1, fake_size, fake_offset)
     real = with_zip64(data)
-    struct.pack_into("<Q", real, real.find(b"PK\x06\x07") + 8, fake_record_at)
+    struct.pack_into("<Q", real, real.find(b"PK\x06\x07") + 8, fake_at)
     case("zip64-locator-in-data", real)
 
     # A zip64 end record with a little extensible data, where writers put it: a good archive.
@@ -289,17 +291,9 @@ def attacks(out):
 
     # A zip64 record planted in an entry's data claims all that follows, the archive's own
     # directory included, as its extensible data; the locator points at it.
-    inner = archive([("FAKE.exe", b"MZ", (2024, 1, 1, 0, 0, 0))])
-    data = archive([("one.txt", b"1" * 10, (2024, 1, 1, 0, 0, 0)),
-                    ("carrier.bin", bytes(inner) + b"\0" * 80, (2024, 1, 1, 0, 0, 0))])
-    inner_at = data.find(inner)
-    i_end, i_count, i_size, i_offset = end_record(inner)
-    fake_at = inner_at + i_end
+    data, fake_at, fake_size, fake_offset = carrier()
     end_at = data.rfind(END)
-    locator_at = end_at
-    fake = struct.pack("<4sQHHIIQQQQ", b"PK\x06\x06", locator_at - fake_at - 12, 45, 45, 0, 0, 1, 1,
-                       i_size, inner_at + i_offset)
-    data[fake_at:fake_at + len(fake)] = fake
+    data[fake_at:fake_at + 56] = zip64_record(1, fake_size, fake_offset, end_at - fake_at - 12)
     _, locator, end = zip64_parts(0, 0, 0, fake_at)
     case("zip64-extensible-covers-directory", data[:end_at] + locator + end)
 
