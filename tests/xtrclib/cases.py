@@ -328,6 +328,13 @@ def attacks(out):
     struct.pack_into("<I", data, end + 10 + 12, size + 10)
     case("bytes-after-records", data)
 
+    # The directory's size cuts its last record short.
+    data = base()
+    cut = record_at(data, 2) + 40
+    data = data[:cut] + data[data.rfind(END):]
+    struct.pack_into("<I", data, data.rfind(END) + 12, cut - offset)
+    case("record-cut", data)
+
     # An entry whose compressed size runs into the central directory, still inside the file.
     data = base()
     struct.pack_into("<I", data, record_at(data, 2) + 20, 30 + len(data) - offset)

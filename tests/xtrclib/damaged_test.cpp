@@ -33,6 +33,7 @@ TEST(Damaged, LyingRecordsAnswerDamagedWithTheirReasonAndListNothing) {
         {"offset-into-data", "the central directory stands 7 bytes past its declared offset"},
         {"size-past-end", "the central directory's size runs past the start of the file"},
         {"name-past-end", "entry 3's name runs past the central directory"},
+        {"record-cut", "entry 3's record runs past the central directory"},
         {"extra-past-end", "entry 3's extra field runs past the central directory"},
         {"record-signature", "entry 2 of the central directory has no record signature"},
         {"local-offset-past-end", "entry 2's local header lies past the start of the central directory"},

@@ -51,7 +51,8 @@
  *   "the central directory runs past the end of the file";
  *   "entry N of the central directory has no record signature", "N bytes after the last entry
  *     of the central directory are no record";
- *   "entry N's name runs past the central directory" (or its extra field, or its comment);
+ *   "entry N's record runs past the central directory" (or its name, its extra field, or its
+ *     comment);
  *   "entry N's zip64 extra field is too short for its sizes and offset";
  *   "entry N's local header lies past the start of the central directory", "entry N's data
  *     runs into the central directory";

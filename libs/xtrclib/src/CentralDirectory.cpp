@@ -53,6 +53,7 @@ struct Frame {
 // lengths against the directory. The name is decoded only when with_name.
 Status ParseRecord(DirectoryReader& reader, std::uint64_t number, bool with_name, Entry& entry) {
     const unsigned char* r = nullptr;
+    if (reader.Left() < kRecordSize) return Damaged(EntryText(number) + "'s record runs past the central directory");
     if (const Status s = reader.Need(kRecordSize, r); s.Failed()) return s;
     const std::size_t name_size = Le16(r + 28);
     const std::size_t extra_size = Le16(r + 30);
