@@ -101,11 +101,9 @@ Status PlaceEntry(const Frame& frame, std::uint64_t number, Entry& entry) {
 Status CheckShift(const Frame& frame, const Entry& first) {
     if (frame.shift == 0) return Ok();
     unsigned char signature[4];
-    if (const std::int32_t code = frame.file.ReadAt(first.local_offset, sizeof signature, signature);
-        code != XTRC_OK && code != XTRC_ERR_DAMAGED)
-        return Fail(code);
-    else if (code == XTRC_OK && HasSignature(signature, "PK\3\4"))
-        return Ok();
+    const std::int32_t code = frame.file.ReadAt(first.local_offset, sizeof signature, signature);
+    if (code != XTRC_OK && code != XTRC_ERR_DAMAGED) return Fail(code);
+    if (code == XTRC_OK && HasSignature(signature, "PK\3\4")) return Ok();
     return Damaged("the central directory stands " + std::to_string(frame.shift) +
                    " bytes past its declared offset, and no data before the archive explains it");
 }
@@ -186,15 +184,15 @@ Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink) {
     if (const Status s = FindEndRecords(file, candidates); s.Failed()) return s;
     // An empty directory is taken only when no other candidate lists entries: the signature
     // of an end record with nothing before it is easily found in a comment or in data.
-    std::optional<std::size_t> empty;
+    bool empty = false;
     Status first_failure;
-    for (std::size_t i = 0; i < candidates.size(); ++i) {
-        Status status = candidates[i].status;
+    for (const EndCandidate& candidate : candidates) {
+        Status status = candidate.status;
         std::uint64_t found = 0;
-        if (!status.Failed()) status = ReadRecords(file, candidates[i].location, sink, found);
-        if (!status.Failed() && found > 0) return status;
+        if (!status.Failed()) status = ReadRecords(file, candidate.location, sink, found);
         if (!status.Failed()) {
-            if (!empty) empty = i;
+            if (found > 0) return status;
+            empty = true;
             continue;
         }
         sink.Clear();
