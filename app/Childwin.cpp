@@ -177,4 +177,15 @@ void TMDIChild::ListEntries() {
     }
 }
 
-void TMDIChild::ShowFileCount() { panel2_->setText(QString::number(unZip_.FilesInZip()) + " Files"); }
+TListingOutcome TMDIChild::Outcome() const {
+    return {unZip_.Active(), unZip_.FilesInZip(), unZip_.LastResult(), unZip_.LastReason()};
+}
+
+// A reason longer than the panel shows whole in its tooltip.
+void TMDIChild::ShowFileCount() {
+    const QString status = ArchiveStatusText(Outcome(), missingIsNew_);
+    panel2_->setText(status);
+    panel2_->setToolTip(status);
+}
+
+QString TMDIChild::ListingError() const { return ArchiveListingError(Outcome(), missingIsNew_); }

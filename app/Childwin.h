@@ -4,6 +4,7 @@
 #ifndef ARCWELL_CHILDWIN_H
 #define ARCWELL_CHILDWIN_H
 
+#include "ArchiveStatus.h"
 #include "UnZip20.h"
 #include "Zip20.h"
 
@@ -42,6 +43,13 @@ public:
     // Reads the archive's directory again and lists one row per entry.
     void RefreshDirectory();
 
+    // Whether a caption naming no file is an archive yet to be written (true, as File > New
+    // and File > Open name them) or an error to report.
+    void SetMissingIsNew(bool missingIsNew) { missingIsNew_ = missingIsNew; }
+    // Why the last refresh listed nothing, in the status panel's words; "" when the archive
+    // read, also when it is empty, and for a new archive.
+    QString ListingError() const;
+
     // The "&Action" and "Special" menus, which stand in the frame's menu bar while this
     // window is active.
     QList<QMenu*> MergedMenus() const;
@@ -67,9 +75,12 @@ private:
 
     // Activates UnZip and, when it became active, appends one row per entry.
     void ListEntries();
-    // The status panel: the entry count that UnZip last reported, then " Files".
+    // The status panel: the entry count that UnZip last reported, then " Files"; or why
+    // the archive could not be listed.
     void ShowFileCount();
+    TListingOutcome Outcome() const;
 
+    bool missingIsNew_ = true;
     TUnZip20 unZip_;
     TZip20 zip_;
     // The objects of the rows; each lives as long as its row.

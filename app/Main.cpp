@@ -177,13 +177,15 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     return QMainWindow::eventFilter(watched, event);
 }
 
-TMDIChild* TMainForm::CreateMDIChild(const QString& name) {
+TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew) {
     auto* child = new TMDIChild;
+    child->SetMissingIsNew(missingIsNew);
     QMdiSubWindow* window = ClientArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();
     child->setWindowTitle(name);
     child->RefreshDirectory();
+    if (const QString error = child->ListingError(); !error.isEmpty()) ShowErrorBox(name + "\n\n" + error);
     return child;
 }
 

@@ -24,8 +24,10 @@ public:
     ~TMainForm() override;
 
     // Creates an archive window for the path name, shows it, captions it with name and lists
-    // the archive. Answers the new window.
-    TMDIChild* CreateMDIChild(const QString& name);
+    // the archive. An archive that cannot be listed is named with the reason in the error
+    // box; a missing file is no error when missingIsNew, but an archive to be written.
+    // Answers the new window.
+    TMDIChild* CreateMDIChild(const QString& name, bool missingIsNew = true);
 
     // The open archive windows in the order they were created.
     QList<TMDIChild*> ArchiveWindows() const;

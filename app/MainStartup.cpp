@@ -50,5 +50,5 @@ void FreeForms() {
 }
 
 void OpenArchives(const QStringList& paths) {
-    for (const QString& path : paths) MainForm->CreateMDIChild(QFileInfo(path).absoluteFilePath());
+    for (const QString& path : paths) MainForm->CreateMDIChild(QFileInfo(path).absoluteFilePath(), false);
 }

@@ -19,7 +19,8 @@ void CreateForms();
 // Frees the four forms, the frame (and with it every archive window) last.
 void FreeForms();
 
-// Opens one archive window per path, in order, each captioned with the full path.
+// Opens one archive window per path, in order, each captioned with the full path; a path
+// naming no file is reported, as any archive that cannot be listed.
 void OpenArchives(const QStringList& paths);
 
 #endif

@@ -183,32 +183,62 @@ TEST_F(ChildwinTest, LongPathCutInTheRowOnly) {
     EXPECT_EQ(child->Panel2()->text(), "1 Files");
 }
 
-TEST_F(ChildwinTest, ArchiveWithoutEntries) {
-    RunTool(ARCWELL_PYTHON, {"-c", "import zipfile, sys; zipfile.ZipFile(sys.argv[1], 'w').close()", Path("empty.zip")},
-        folder.path());
-    Open(Path("empty.zip"));
-    EXPECT_TRUE(Rows().empty());
-    EXPECT_EQ(child->Panel2()->text(), "0 Files");
-}
-
-// What cannot be read as an archive lists nothing and shows the count the library reported.
-TEST_F(ChildwinTest, UnreadableInputListsNothing) {
-    WriteFile(Path("text.zip"), "this is not an archive\n", "2020-01-01 00:00:00");
-    RunTool("zip", {"-q", Path("locked.zip"), "text.zip"}, folder.path());
+// What cannot be read as an archive lists nothing and says why in the status panel, in
+// words that depend on the library's result code; a sound empty archive still counts 0.
+TEST_F(ChildwinTest, UnreadableInputSaysWhy) {
+    const QString sound = MakeZipArchive();
+    QFile original(sound);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    auto write = [&](const char* name, const QByteArray& data) {
+        QFile out(Path(name));
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(data);
+    };
+    write("text.zip", "this is not an archive\n");
+    write("zero.zip", QByteArray());
+    write("truncated.zip", bytes.left(bytes.size() / 2));
+    QByteArray miscounted = bytes;
+    miscounted[miscounted.lastIndexOf("PK\x05\x06") + 10] = 99;  // entries in the directory
+    write("miscounted.zip", miscounted);
+    QDir().mkpath(Path("folder.zip"));
+    write("locked.zip", bytes);
     QFile::setPermissions(Path("locked.zip"), QFileDevice::Permissions());
+    RunTool(ARCWELL_PYTHON, {"-c", "import zipfile, sys; zipfile.ZipFile(sys.argv[1], 'w').close()", Path("empty.zip")},
+            folder.path());
+
     struct Case {
         const char* name;
-        bool needsNonRoot;
-    } cases[] = {{"text.zip", false}, {"missing.zip", false}, {"locked.zip", true}, {"", false}};
+        bool missingIsNew;
+        const char* status;  // the panel's text, or its start when it ends in ": "
+    } cases[] = {
+        {"text.zip", false, "Not a ZIP archive"},
+        {"zero.zip", false, "Empty file, not a ZIP archive"},
+        {"truncated.zip", false, "Damaged: "},
+        {"miscounted.zip", false, "Damaged: "},
+        {"folder.zip", false, "A folder, not a ZIP archive"},
+        {"missing.zip", false, "No such file"},
+        {"missing.zip", true, "New archive"},
+        {"locked.zip", false, "Permission denied"},
+        {"empty.zip", false, "0 Files"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (c.needsNonRoot && geteuid() == 0) continue;  // root reads any file
-        Open(MakeZipArchive());
+        if (std::string(c.name) == "locked.zip" && geteuid() == 0) continue;  // root reads any file
+        child->SetMissingIsNew(c.missingIsNew);
+        Open(sound);
         ASSERT_FALSE(Rows().empty());
-        Open(*c.name ? Path(c.name) : QString());
+        Open(Path(c.name));
         EXPECT_TRUE(Rows().empty());
-        EXPECT_FALSE(child->UnZip().Active());
-        EXPECT_EQ(child->Panel2()->text(), "0 Files");
+        const QString status = child->Panel2()->text();
+        const QString expected = c.status;
+        if (expected.endsWith(": ")) {
+            EXPECT_TRUE(status.startsWith(expected) && status.size() > expected.size()) << status.toStdString();
+        } else {
+            EXPECT_EQ(status, expected);
+        }
+        const bool fails = expected != "0 Files" && expected != "New archive";
+        EXPECT_EQ(child->ListingError(), fails ? status : QString());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
 }

@@ -382,6 +382,35 @@ TEST_F(FrameTest, ArchivesNamedOnTheCommandLineOpenOneWindowEach) {
     EXPECT_TRUE(ArchivesNamed({"arcwell"}).isEmpty());
 }
 
+// An archive named on the command line that cannot be listed is named once in the error
+// box with the reason its window shows; a new name from File > New is no error.
+TEST_F(FrameTest, AnArchiveThatCannotBeListedIsReportedOnce) {
+    QTemporaryDir folder;
+    QFile text(folder.filePath("notes.zip"));
+    ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+    text.write("plain text\n");
+    text.close();
+    QStringList shown;
+    auto answer = [&](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        shown << box->text();
+        box->accept();
+    };
+    WhenModal(answer);
+    OpenArchives({text.fileName()});
+    WhenModal(answer);
+    OpenArchives({folder.filePath("missing.zip")});
+    EXPECT_EQ(shown, (QStringList{text.fileName() + "\n\nNot a ZIP archive", folder.filePath("missing.zip") + "\n\nNo such file"}));
+    EXPECT_EQ(MainForm->ArchiveWindows()[0]->Panel2()->text(), "Not a ZIP archive");
+
+    MainForm->FileNewItem->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(shown.size(), 2);
+    EXPECT_EQ(MainForm->ArchiveWindows()[2]->Panel2()->text(), "New archive");
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
 TEST_F(FrameTest, AboutNamesTheApplicationAndItsVersion) {
     QString text;
     WhenModal([&](QWidget* modal) {
