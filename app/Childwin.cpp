@@ -3,6 +3,7 @@
 
 #include "FormFont.h"
 #include "Tablist.h"
+#include "ListingRow.h"
 #include "ZipItemRow.h"
 
 #include <QCloseEvent>
@@ -173,7 +174,7 @@ void TMDIChild::ListEntries() {
     for (std::int32_t i = 0; i < count; ++i) {
         if (!unZip_.GetItem(i, item)) continue;
         paths_.push_back(std::make_unique<TFilePath>(ZipItemPath(item)));
-        tabList1_->AddItem(ZipItemRowText(item), paths_.back().get());
+        tabList1_->AddItem(ListingRowText(item), paths_.back().get());
     }
 }
 

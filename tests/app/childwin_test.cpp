@@ -243,6 +243,31 @@ TEST_F(ChildwinTest, UnreadableInputSaysWhy) {
     }
 }
 
+// Control characters in names show visibly, so every row keeps its six fields; the row's
+// object keeps the real path.
+TEST_F(ChildwinTest, ControlCharactersInNamesKeepTheColumns) {
+    const char* script =
+        "import sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    for name in ['tab\\there.txt', 'line\\nbreak.txt', 'dir\\x07bell/esc\\x1b.txt', 'c1\\u0085.txt']:\n"
+        "        z.writestr(name, 'x')\n";
+    RunTool(ARCWELL_PYTHON, {"-c", script, Path("controls.zip")}, folder.path());
+    Open(Path("controls.zip"));
+    const std::vector<std::string> rows = Rows();
+    ASSERT_EQ(rows.size(), 4u);
+    const std::pair<const char*, const char*> shown[] = {
+        {"tab\u2192here.txt", ""}, {"line\\x0abreak.txt", ""}, {"esc\\x1b.txt", "dir\\x07bell/"}, {"c1\\x85.txt", ""}};
+    const char* real[] = {"tab\there.txt", "line\nbreak.txt", "dir\abell/esc\x1b.txt", "c1\u0085.txt"};
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(real[i]);
+        const std::vector<std::string> f = Fields(rows[i]);
+        ASSERT_EQ(f.size(), 6u);
+        EXPECT_EQ(f[0], shown[i].first);
+        EXPECT_EQ(f[5], shown[i].second);
+        EXPECT_EQ(PathOf(static_cast<std::int32_t>(i)), real[i]);
+    }
+}
+
 // A refresh reads the archive again: the same rows for the same archive, the new entry once
 // the archive has changed.
 TEST_F(ChildwinTest, RefreshReadsTheArchiveAgain) {
