@@ -11,9 +11,11 @@
 #include <QFileInfo>
 #include <QIcon>
 
+// The title is the application's name, which the desktop shows for the running program (on
+// X11 the class of its windows). It is not set as the display name, which Qt would append
+// to every window's title.
 void SetApplicationTitle() {
-    QApplication::setApplicationName("arcwell");
-    QApplication::setApplicationDisplayName("Arcwell Example");
+    QApplication::setApplicationName("Arcwell Example");
     QApplication::setApplicationVersion(ARCWELL_VERSION);
     QApplication::setDesktopFileName("arcwell");
     // The installed icon where the desktop's theme has it, else the one built in.

@@ -107,8 +107,13 @@ protected:
 };
 
 TEST_F(FrameTest, StartsWithItsTitleCaptionAndFourForms) {
-    EXPECT_EQ(QApplication::applicationDisplayName(), "Arcwell Example");
+    EXPECT_EQ(QApplication::applicationName(), "Arcwell Example");
+    // No display name of its own, which Qt would append to every title: it follows the name.
+    QApplication::setApplicationName("renamed");
+    EXPECT_EQ(QApplication::applicationDisplayName(), "renamed");
+    SetApplicationTitle();
     EXPECT_EQ(MainForm->windowTitle(), "Arcwell Application");
+    EXPECT_EQ(MainForm->OpenDialog->windowTitle(), "Open Zip File");
     // The application's own picture, also where no icon theme has it installed.
     EXPECT_FALSE(QApplication::windowIcon().pixmap(32, 32).isNull());
     ASSERT_NE(UnZipForm, nullptr);
