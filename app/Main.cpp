@@ -7,6 +7,7 @@
 #include "MainLayout.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QEvent>
@@ -20,6 +21,7 @@
 #include <QMessageBox>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -165,6 +167,18 @@ void TMainForm::WireSignals() {
     connect(ExitBtn, &QToolButton::clicked, this, &TMainForm::FileExitItemClick);
     connect(Window1, &QMenu::aboutToShow, this, &TMainForm::ListWindowsInMenu);
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::ActiveWindowChanged);
+    for (QMenu* menu : {File1, Window1, Help1}) ClearHintOnClose(menu);
+}
+
+// A menu's hint stays only while a menu is open: once the last one closes, by Esc, a click
+// elsewhere or a command, the status line clears. The check waits until the menu bar has
+// opened the next menu, if it moves to one.
+void TMainForm::ClearHintOnClose(QMenu* menu) {
+    connect(menu, &QMenu::aboutToHide, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (!QApplication::activePopupWidget()) statusBar()->clearMessage();
+        });
+    });
 }
 
 // Resting on a tool-bar button puts its long hint into the status line, also when that is
@@ -180,6 +194,7 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
 TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew) {
     auto* child = new TMDIChild;
     child->SetMissingIsNew(missingIsNew);
+    for (QMenu* menu : child->MergedMenus()) ClearHintOnClose(menu);
     QMdiSubWindow* window = ClientArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->show();

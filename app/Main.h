@@ -76,6 +76,7 @@ private:
     void CreateStatusLine();
     void CreateOpenDialog();
     void WireSignals();
+    void ClearHintOnClose(QMenu* menu);
     void ActiveWindowChanged(QMdiSubWindow* window);
     void MergeMenus(TMDIChild* child);
     void ListWindowsInMenu();

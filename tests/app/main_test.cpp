@@ -339,6 +339,25 @@ TEST_F(FrameTest, HintsReachTheStatusLineAndTheTips) {
     QToolTip::hideText();
 }
 
+// A menu opened by its title and closed with Esc leaves no hint behind, for the frame's own
+// menus and an archive window's alike.
+TEST_F(FrameTest, HintClearsWhenAMenuClosesWithEsc) {
+    MainForm->CreateMDIChild("hint.zip");
+    for (QMenu* menu : {MainForm->File1, MainForm->Window1, MainForm->ArchiveWindows()[0]->MergedMenus()[0]}) {
+        SCOPED_TRACE(menu->title().toStdString());
+        MainForm->statusBar()->showMessage("left over");
+        const QRect title = MainForm->menuBar()->actionGeometry(menu->menuAction());
+        QTest::mouseClick(MainForm->menuBar(), Qt::LeftButton, {}, title.center());
+        QTRY_VERIFY(menu->isVisible());
+        EXPECT_EQ(MainForm->statusBar()->currentMessage().toStdString(), menu->menuAction()->statusTip().toStdString());
+        QTest::keyClick(menu, Qt::Key_Escape);
+        QTRY_VERIFY(!menu->isVisible());
+        QTest::qWait(20);
+        EXPECT_EQ(MainForm->statusBar()->currentMessage().toStdString(), "");
+        QTest::keyClick(MainForm->menuBar(), Qt::Key_Escape);
+    }
+}
+
 TEST_F(FrameTest, OpenStartsAtHomeShowsZipFilesInAnyCaseAndTakesANewName) {
     testsupport::QtTempDir home;
     MakeArchive(home.path(), "lower.zip", {"a.txt"});
