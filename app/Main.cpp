@@ -20,12 +20,16 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QStatusBar>
+#include <QStyle>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
+
+// An archive window's designed size, its frame included.
+constexpr QSize kDesignedChildSize(440, 259);
 
 namespace {
 // A hint "short|long": the short part is the pop-up tip, the long part (the whole text when
@@ -195,8 +199,11 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew) {
     auto* child = new TMDIChild;
     child->SetMissingIsNew(missingIsNew);
     for (QMenu* menu : child->MergedMenus()) ClearHintOnClose(menu);
+    const QRect place = NewWindowPlace(ClientArea->viewport()->rect(), LastWindowPlace(), kDesignedChildSize,
+                                       CascadeStep());
     QMdiSubWindow* window = ClientArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setGeometry(place);
     window->show();
     child->setWindowTitle(name);
     child->RefreshDirectory();
@@ -271,7 +278,36 @@ void TMainForm::FileCloseItemClick() {
 
 void TMainForm::FileExitItemClick() { close(); }
 
-void TMainForm::WindowCascadeItemClick() { ClientArea->cascadeSubWindows(); }
+// The place of the most recent archive window that is neither minimized nor maximized;
+// none when there is no such window.
+QRect TMainForm::LastWindowPlace() const {
+    const QList<QMdiSubWindow*> windows = ClientArea->subWindowList(QMdiArea::CreationOrder);
+    for (auto i = windows.size() - 1; i >= 0; --i) {
+        if (!windows[i]->isMinimized() && !windows[i]->isMaximized()) return windows[i]->geometry();
+    }
+    return {};
+}
+
+// Windows stagger by the height of a title bar, so each one's title stays in view.
+int TMainForm::CascadeStep() const {
+    return ClientArea->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, ClientArea) + 4;
+}
+
+// The windows that are not minimized overlap, their title bars staggered, each sized so that
+// its title bar and its status panel stay inside the client area.
+void TMainForm::WindowCascadeItemClick() {
+    QList<QMdiSubWindow*> cascaded;
+    for (QMdiSubWindow* window : ClientArea->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized()) cascaded.append(window);
+    }
+    const QList<QRect> places = CascadePlaces(ClientArea->viewport()->rect(), static_cast<int>(cascaded.size()),
+                                              CascadeStep(), kDesignedChildSize / 2);
+    for (int i = 0; i < cascaded.size(); ++i) {
+        if (cascaded[i]->isMaximized()) cascaded[i]->showNormal();
+        cascaded[i]->setGeometry(places[i]);
+        cascaded[i]->raise();
+    }
+}
 
 // Rows the full width of the client area (a grid from four windows on); minimized windows
 // keep their row at the bottom, which the tiles leave free.

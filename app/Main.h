@@ -80,6 +80,8 @@ private:
     void ActiveWindowChanged(QMdiSubWindow* window);
     void MergeMenus(TMDIChild* child);
     void ListWindowsInMenu();
+    QRect LastWindowPlace() const;
+    int CascadeStep() const;
 
     QList<QPointer<QAction>> mergedMenus_;
     QList<QAction*> windowList_;

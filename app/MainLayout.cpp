@@ -41,3 +41,27 @@ QList<QRect> IconRow(const QRect& area, const QList<QSize>& sizes) {
     }
     return places;
 }
+
+QRect NewWindowPlace(const QRect& area, const QRect& last, const QSize& designed, int step) {
+    const QSize fits = designed.boundedTo(area.size());
+    if (last.isNull()) return QRect(area.topLeft(), fits);
+    const QPoint at = last.topLeft() + QPoint(step, step);
+    const QSize left(area.right() + 1 - at.x(), area.bottom() + 1 - at.y());
+    const QSize shown = fits.boundedTo(left);
+    if (shown.width() < designed.width() / 2 || shown.height() < designed.height() / 2) return QRect(area.topLeft(), fits);
+    return QRect(at, shown);
+}
+
+QList<QRect> CascadePlaces(const QRect& area, int count, int step, const QSize& smallest) {
+    QList<QRect> places;
+    if (count <= 0) return places;
+    const int room = std::min(area.width() - smallest.width(), area.height() - smallest.height());
+    const int cycle = std::max(room, 0) / std::max(step, 1) + 1;  // windows per stagger
+    const int staggered = std::min(count, cycle);
+    const QSize size(area.width() - (staggered - 1) * step, area.height() - (staggered - 1) * step);
+    for (int i = 0; i < count; ++i) {
+        const int offset = (i % cycle) * step;
+        places.append(QRect(area.topLeft() + QPoint(offset, offset), size));
+    }
+    return places;
+}

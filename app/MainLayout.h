@@ -16,4 +16,15 @@ QList<QRect> TileHorizontally(const QRect& area, int count);
 // starting a new row above when the next one would pass the right edge.
 QList<QRect> IconRow(const QRect& area, const QList<QSize>& sizes);
 
+// Where a new window of the designed size goes: step pixels down and right of the last one
+// (at the area's top left when there is none), its size cut to what the area leaves from
+// there, so its title bar and its bottom edge stay inside. Back at the top left once less
+// than half the designed size would remain.
+QRect NewWindowPlace(const QRect& area, const QRect& last, const QSize& designed, int step);
+
+// Places for count overlapping windows, each step pixels down and right of the one before,
+// all of one size that keeps the last inside area. The stagger starts again at the top left
+// when it would leave the windows smaller than smallest.
+QList<QRect> CascadePlaces(const QRect& area, int count, int step, const QSize& smallest);
+
 #endif

@@ -281,6 +281,55 @@ TEST_F(FrameTest, TileGivesTwoWindowsFullWidthRows) {
     EXPECT_TRUE(SubWindows()[0]->geometry().intersects(SubWindows()[1]->geometry()));
 }
 
+// New windows open at the designed size where the frame has room for it, each one down and
+// right of the last, and never reach past the client area; in a small frame they shrink.
+TEST_F(FrameTest, NewWindowsOpenAtTheDesignedSizeEachOffsetFromTheLast) {
+    for (QSize frame : {QSize(1000, 800), QSize(435, 300)}) {
+        SCOPED_TRACE(frame.width());
+        MainForm->resize(frame);
+        QApplication::processEvents();
+        for (int i = 0; i < 3; ++i) MainForm->FileNewItem->trigger();
+        const QRect area = Area()->viewport()->rect();
+        const QList<QMdiSubWindow*> windows = SubWindows();
+        ASSERT_EQ(windows.size(), 3);
+        EXPECT_EQ(windows[0]->geometry(), QRect(QPoint(0, 0), QSize(440, 259).boundedTo(area.size())));
+        const int step = windows[1]->x();
+        EXPECT_GE(step, 16);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(windows[i]->pos(), QPoint(i * step, i * step));
+            EXPECT_TRUE(area.contains(windows[i]->geometry())) << i;
+            if (frame.width() == 1000) {
+                EXPECT_EQ(windows[i]->size(), QSize(440, 259));
+            }
+        }
+        for (QMdiSubWindow* window : windows) window->close();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+// Cascade keeps every window's title bar and status panel inside the client area, the
+// title bars staggered.
+TEST_F(FrameTest, CascadeKeepsEveryWindowInsideTheFrame) {
+    for (int i = 0; i < 4; ++i) MainForm->FileNewItem->trigger();
+    SubWindows()[1]->showMaximized();
+    MainForm->WindowCascadeItem->trigger();
+    const QRect area = Area()->viewport()->rect();
+    QSet<int> tops;
+    for (QMdiSubWindow* window : SubWindows()) {
+        EXPECT_TRUE(area.contains(window->geometry())) << window->windowTitle().toStdString();
+        const QWidget* status = qobject_cast<TMDIChild*>(window->widget())->Panel2();
+        EXPECT_TRUE(area.contains(QRect(status->mapTo(Area()->viewport(), QPoint(0, 0)), status->size())));
+        tops.insert(window->y());
+    }
+    EXPECT_GE(tops.size(), 2);
+
+    for (QSize room : {QSize(600, 400), QSize(300, 200), QSize(100, 50)}) {
+        const QList<QRect> places = CascadePlaces(QRect(QPoint(0, 0), room), 12, 24, QSize(220, 130));
+        ASSERT_EQ(places.size(), 12);
+        for (const QRect& place : places) EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(place)) << room.width();
+    }
+}
+
 TEST(TileHorizontally, CoversTheAreaWithoutOverlapInColumnsOfRows) {
     const QRect area(0, 0, 600, 400);
     struct Case {
