@@ -4,6 +4,12 @@
 #include "ListWindowModel.h"
 #include "TabStopDelegate.h"
 
+#include <QEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QStandardItemModel>
+#include <QToolTip>
+
 #include <stdexcept>
 #include <vector>
 
@@ -16,7 +22,7 @@ const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 // index × 100 pixels, sent to it at once.
 TTabList::TTabList(QWidget* parent)
     : QListView(parent), handle_(CreateListWindow()), model_(new TListWindowModel(handle_, this)),
-      delegate_(new TTabStopDelegate(this)) {
+      delegate_(new TTabStopDelegate(this)), fit_(font()) {
     FindListWindow(handle_)->SetView(this);
     setModel(model_);
     setItemDelegate(delegate_);
@@ -72,7 +78,102 @@ void TTabList::ShowTabStops() {
     const int average = AverageCharWidth();
     std::vector<int> pixels;
     for (std::int16_t quarters : window->TabStops()) pixels.push_back(quarters * average / 4);
-    delegate_->SetStops(std::move(pixels));
+    windowStops_ = std::move(pixels);
+    FitColumns();
+}
+
+bool TTabList::MeasureRows(std::int32_t first, std::int32_t last) {
+    const ListWindow* window = FindListWindow(handle_);
+    if (!window) return false;
+    bool grew = false;
+    for (std::int32_t row = first; row <= last && row < window->Count(); ++row) grew |= fit_.Add(window->Line(row).text);
+    return grew;
+}
+
+void TTabList::FitColumns() {
+    delegate_->SetStops(fit_.Fit(windowStops_, TTabStopDelegate::ColumnGap(fontMetrics()), kWidestColumn));
+    PlaceHeader();
+    viewport()->update();
+}
+
+const std::vector<int>& TTabList::ShownStops() const { return delegate_->Stops(); }
+
+// Section k spans from column k's stop to column k + 1's; the first also covers the margin
+// before the row text, and the last runs to the right edge.
+void TTabList::PlaceHeader() {
+    if (!header_) return;
+    const std::vector<int>& stops = delegate_->Stops();
+    const int margin = TTabStopDelegate::TextMargin(this);
+    const int sections = header_->count();
+    for (int k = 0; k + 1 < sections; ++k) {
+        const int left = k == 0 ? 0 : margin + stops[static_cast<std::size_t>(k)];
+        const int right = static_cast<std::size_t>(k) + 1 < stops.size() ? margin + stops[static_cast<std::size_t>(k) + 1]
+                                                                         : left + 100;
+        header_->resizeSection(k, std::max(right - left, 1));
+    }
+}
+
+void TTabList::SetColumnTitles(const QStringList& titles) {
+    if (!header_) {
+        titles_ = new QStandardItemModel(this);
+        header_ = new QHeaderView(Qt::Horizontal, this);
+        header_->setModel(titles_);
+        header_->setSectionsClickable(true);
+        header_->setSectionResizeMode(QHeaderView::Fixed);
+        header_->setStretchLastSection(true);
+        header_->setSortIndicatorShown(false);
+        header_->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        header_->setFocusPolicy(Qt::NoFocus);
+        connect(header_, &QHeaderView::sectionClicked, this, &TTabList::ColumnClicked);
+    }
+    titles_->setColumnCount(static_cast<int>(titles.size()));
+    titles_->setHorizontalHeaderLabels(titles);
+    header_->setVisible(!titles.isEmpty());
+    PlaceHeader();
+    updateGeometries();
+}
+
+void TTabList::SetSortColumn(int column) {
+    if (!header_) return;
+    header_->setSortIndicatorShown(column >= 0);
+    header_->setSortIndicator(column, Qt::AscendingOrder);
+}
+
+// The header stands above the viewport, across its width.
+void TTabList::updateGeometries() {
+    const bool shown = header_ && header_->isVisibleTo(this);
+    const int height = shown ? header_->sizeHint().height() : 0;
+    setViewportMargins(0, height, 0, 0);
+    if (shown) {
+        const QRect area = viewport()->geometry();
+        header_->setGeometry(area.left(), area.top() - height, area.width(), height);
+    }
+    QListView::updateGeometries();
+}
+
+// The rows are measured again in the new font; the list window's stops wait for the next
+// new position, as they are in the font they were sent with.
+void TTabList::changeEvent(QEvent* event) {
+    QListView::changeEvent(event);
+    if (event->type() != QEvent::FontChange) return;
+    fit_.SetFont(font());
+    MeasureRows(0, Count() - 1);
+    FitColumns();
+}
+
+bool TTabList::ShowRowToolTip(const QPoint& pos, const QPoint& globalPos) {
+    const QModelIndex index = indexAt(pos);
+    if (!index.isValid()) return false;
+    const QRect row = visualRect(index);
+    const int width = row.right() - (row.left() + TTabStopDelegate::TextMargin(this));
+    const QString text = index.data().toString();
+    if (!delegate_->Cut(text, fontMetrics(), width)) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(globalPos, RowToolTip ? RowToolTip(index.row()) : text.split(QLatin1Char('\t')).join('\n'),
+                       viewport(), row);
+    return true;
 }
 
 // The flags of removed rows go after the view has let go of their selection.
@@ -84,6 +185,7 @@ void TTabList::ListChanged(const ListChange& change) {
     case ListChange::Inserted:
         selection_.Inserted(change.index, change.count);
         model_->Apply(change);
+        if (MeasureRows(change.index, change.index + change.count - 1)) FitColumns();
         return;
     case ListChange::Removed:
         model_->Apply(change);
@@ -92,6 +194,8 @@ void TTabList::ListChanged(const ListChange& change) {
     case ListChange::Reset:
         model_->Apply(change);
         selection_.Reset();
+        fit_.Clear();
+        FitColumns();
         return;
     }
 }
@@ -169,6 +273,10 @@ bool TTabList::event(QEvent* event) {
 
 bool TTabList::viewportEvent(QEvent* event) {
     ShowSelection();
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        if (ShowRowToolTip(help->pos(), help->globalPos())) return true;
+    }
     return QListView::viewportEvent(event);
 }
 

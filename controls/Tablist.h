@@ -3,6 +3,7 @@
 #ifndef ARCWELL_TABLIST_H
 #define ARCWELL_TABLIST_H
 
+#include "ColumnFit.h"
 #include "RowSelection.h"
 #include "arcwell/platform_cxx.h"
 
@@ -10,8 +11,12 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
+class QHeaderView;
+class QStandardItemModel;
 class TListWindowModel;
 class TTabStopDelegate;
 
@@ -22,10 +27,19 @@ class TTabStopDelegate;
 // fields are drawn at the stops the window holds. Each row's selected flag is kept by the
 // control, so that reading or setting it stays cheap with 100,000 rows; flags set by
 // SetSelected reach the view's selection model at once when events next arrive.
+//
+// The stops that rows are drawn at grow past the list window's where a column's widest field
+// needs the room, so that the fields of every row stand under each other; a field wider
+// than kWidestColumn (or its designed width, if wider) is cut in the middle instead. The
+// list may show a header naming its columns at those stops; clicking one raises
+// ColumnClicked. Resting on a row that shows less than its whole text shows RowToolTip.
 class TTabList : public QListView, private ListWindowView {
     Q_OBJECT
 public:
     static constexpr int kTabCount = 11;
+
+    // The most a column grows to fit its fields, unless designed wider.
+    static constexpr int kWidestColumn = 160;
 
     explicit TTabList(QWidget* parent = nullptr);
     ~TTabList() override;
@@ -65,9 +79,26 @@ public:
     int ItemHeight() const;
     void SetItemHeight(int height);
 
+    // Shows a header over the rows with one title per column, the last one running to the
+    // right edge; no titles, no header.
+    void SetColumnTitles(const QStringList& titles);
+    QHeaderView* Header() const { return header_; }
+    // Marks column as the one the rows are ordered by (ascending), or none for -1.
+    void SetSortColumn(int column);
+    // Where the rows' fields start, in pixels from the left of the row text.
+    const std::vector<int>& ShownStops() const;
+
+    // The tooltip of a row whose text is cut; by default its fields, one per line.
+    std::function<QString(std::int32_t row)> RowToolTip;
+
+signals:
+    void ColumnClicked(int column);
+
 protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void updateGeometries() override;
 
 private:
     void ListChanged(const ListChange& change) override;
@@ -81,6 +112,13 @@ private:
     std::int16_t AverageCharWidth() const;
     // Tells the delegate the stops the list window now holds, back in pixels.
     void ShowTabStops();
+    // Measures the fields of rows first to last; answers whether a column grew.
+    bool MeasureRows(std::int32_t first, std::int32_t last);
+    // Draws the rows and places the header at the window's stops, moved to fit the columns.
+    void FitColumns();
+    void PlaceHeader();
+    // Shows the whole row under pos when the row shows less; answers whether it handled it.
+    bool ShowRowToolTip(const QPoint& pos, const QPoint& globalPos);
 
     // Declared first: events reach the control while the members below are being made.
     TRowSelection selection_;
@@ -90,6 +128,10 @@ private:
     std::array<std::int16_t, kTabCount> tabs_{};
     TListWindowModel* model_;
     TTabStopDelegate* delegate_;
+    TColumnFit fit_;
+    std::vector<int> windowStops_;
+    QHeaderView* header_ = nullptr;
+    QStandardItemModel* titles_ = nullptr;
 };
 
 #endif

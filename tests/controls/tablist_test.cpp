@@ -4,6 +4,9 @@
 #include "TabStopDelegate.h"
 
 #include <QApplication>
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QToolTip>
 #include <QImage>
 #include <QPainter>
 #include <QTest>
@@ -332,6 +335,113 @@ TEST_F(TabListTest, RowsTakeTheItemHeight) {
     QApplication::processEvents();
     EXPECT_EQ(RowRect(2).height(), 22);
     EXPECT_EQ(RowRect(2).top(), 44);
+}
+
+// The x of each field of text as the list draws it in a row of the list's width.
+std::vector<int> ShownStarts(const TTabList& list, const std::string& text) {
+    const auto* delegate = dynamic_cast<const TTabStopDelegate*>(list.itemDelegate());
+    std::vector<int> xs;
+    for (const TTabField& field : delegate->Shown(QString::fromStdString(text), list.fontMetrics(), 10000))
+        xs.push_back(field.x);
+    return xs;
+}
+
+// A field wider than its column moves the later stops right, never below the designed
+// ones, so every row's fields stand under each other; emptying the list gives them back.
+TEST_F(TabListTest, StopsGrowToFitTheWidestField) {
+    QFont font("DejaVu Sans");
+    font.setPixelSize(13);
+    list->setFont(font);
+    const int designed[] = {150, 220, 260, 350, 400};
+    for (int i = 0; i < 5; ++i) list->SetTab(i + 1, designed[i]);
+    const std::vector<int> before = list->ShownStops();
+    const std::string small = "a.txt\t12\t50%\t2024/01/02\t03:04\tdir/";
+    const std::string big = "b.bin\t18446744073709551615\t100%\t2024/01/02\t03:04\tdir/";
+    list->AddItem(small, nullptr);
+    EXPECT_EQ(list->ShownStops(), before) << "fields that fit move nothing";
+    list->AddItem(big, nullptr);
+
+    const std::vector<int> after = list->ShownStops();
+    for (std::size_t k = 0; k < after.size(); ++k) EXPECT_GE(after[k], before[k]) << k;
+    EXPECT_EQ(after[1], before[1]);
+    EXPECT_GT(after[2], before[1] + list->fontMetrics().horizontalAdvance("18446744073709551615"));
+    EXPECT_EQ(ShownStarts(*list, small), ShownStarts(*list, big));
+    EXPECT_EQ(ShownStarts(*list, big)[2], after[2]);
+
+    list->Clear();
+    EXPECT_EQ(list->ShownStops(), before);
+}
+
+// A field wider than a column may grow is cut in the middle, and the fields after it keep
+// their columns; the last field runs to the row's end.
+TEST_F(TabListTest, AFieldPastTheWidestColumnIsCut) {
+    list->SetTab(1, 100);
+    const std::string wide = std::string(200, 'W') + "\t7\t" + std::string(200, 'D');
+    list->AddItem(wide, nullptr);
+    list->AddItem("n\t8\tdir", nullptr);
+    const auto* delegate = dynamic_cast<const TTabStopDelegate*>(list->itemDelegate());
+    const std::vector<TTabField> fields = delegate->Shown(QString::fromStdString(wide), list->fontMetrics(), 10000);
+    ASSERT_EQ(fields.size(), 3u);
+    EXPECT_TRUE(fields[0].cut);
+    EXPECT_TRUE(fields[0].text.contains(QChar(0x2026)));
+    EXPECT_EQ(fields[1].x, list->ShownStops()[1]);
+    EXPECT_EQ(ShownStarts(*list, "n\t8\tdir"), (std::vector<int>{0, fields[1].x, fields[2].x}));
+    EXPECT_LE(list->ShownStops()[1], TTabList::kWidestColumn + list->fontMetrics().horizontalAdvance("  "));
+    EXPECT_FALSE(fields[2].cut);
+    EXPECT_TRUE(delegate->Cut(QString::fromStdString(wide), list->fontMetrics(), 10000));
+    EXPECT_FALSE(delegate->Cut("n\t8\tdir", list->fontMetrics(), 10000));
+    EXPECT_TRUE(delegate->Cut("n\t8\tdir", list->fontMetrics(), fields[1].x + 2));
+}
+
+// The header names the columns at the stops the rows are drawn at, follows them as they
+// grow, and tells of a click on a heading.
+TEST_F(TabListTest, HeaderFollowsTheStopsAndTellsOfClicks) {
+    list->SetTab(1, 150);
+    list->SetTab(2, 220);
+    list->SetColumnTitles({"Name", "Size", "Directory"});
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    QHeaderView* header = list->Header();
+    ASSERT_NE(header, nullptr);
+    const int margin = TTabStopDelegate::TextMargin(list.get());
+    auto expectAtStops = [&] {
+        for (int k = 1; k < 3; ++k) EXPECT_EQ(header->sectionPosition(k), margin + list->ShownStops()[k]) << k;
+        EXPECT_EQ(header->geometry().bottom() + 1, list->viewport()->geometry().top());
+    };
+    expectAtStops();
+    list->AddItem("name\t" + std::string(30, '9') + "\tdir", nullptr);
+    expectAtStops();
+    EXPECT_GT(list->ShownStops()[2], 220);
+
+    QSignalSpy clicks(list.get(), &TTabList::ColumnClicked);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 5, 5));
+    ASSERT_EQ(clicks.size(), 1);
+    EXPECT_EQ(clicks[0][0].toInt(), 1);
+    list->SetSortColumn(1);
+    EXPECT_TRUE(header->isSortIndicatorShown());
+    EXPECT_EQ(header->sortIndicatorSection(), 1);
+    list->SetSortColumn(-1);
+    EXPECT_FALSE(header->isSortIndicatorShown());
+}
+
+// Resting on a row whose text is cut shows the row whole; on a row shown whole, nothing.
+TEST_F(TabListTest, ACutRowShowsItsWholeTextInATooltip) {
+    list->resize(200, 100);
+    list->AddItem("short", nullptr);
+    list->AddItem("name\t" + std::string(80, 'x'), nullptr);
+    list->RowToolTip = [](std::int32_t row) { return QString("row %1").arg(row); };
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    auto tipAt = [&](int row) {
+        QToolTip::hideText();
+        const QPoint pos = RowRect(row).center();
+        QHelpEvent request(QEvent::ToolTip, pos, list->viewport()->mapToGlobal(pos));
+        QApplication::sendEvent(list->viewport(), &request);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tipAt(0), QString());
+    EXPECT_EQ(tipAt(1), "row 1");
+    QToolTip::hideText();
 }
 
 }  // namespace
