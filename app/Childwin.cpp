@@ -4,6 +4,7 @@
 #include "FormFont.h"
 #include "Tablist.h"
 #include "ListingRow.h"
+#include "RowMarks.h"
 #include "ZipItemRow.h"
 
 #include <QCloseEvent>
@@ -28,6 +29,11 @@ public:
     THourglass(const THourglass&) = delete;
     THourglass& operator=(const THourglass&) = delete;
 };
+
+// The headings over the columns, and the order each one lists the entries in: the time
+// orders by the same stamp as the date, and the directory by directory, then name.
+const QStringList kColumnTitles = {"Name", "Size", "Rate", "Date", "Time", "Directory"};
+constexpr TUnZipSortOptions kColumnOrders[] = {zsName, zsSize, zsRate, zsDate, zsDate, zsFullName};
 
 // Runs a closing step when the scope is left, also when an exception leaves it; the
 // exception then goes on.
@@ -56,6 +62,9 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     tabList1_ = new TTabList(this);
     tabList1_->SetMultiSelect(true);
     tabList1_->SetItemHeight(16);
+    tabList1_->SetColumnTitles(kColumnTitles);
+    tabList1_->RowToolTip = [this](std::int32_t row) { return RowToolTip(row); };
+    connect(tabList1_, &TTabList::ColumnClicked, this, &TMDIChild::ColumnClicked);
     CreatePanels();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -167,7 +176,10 @@ void TMDIChild::RefreshDirectory() {
 // entry's text and path.
 void TMDIChild::ListEntries() {
     unZip_.SetActive(true);
-    if (!unZip_.Active()) return;
+    if (unZip_.Active()) AppendRows();
+}
+
+void TMDIChild::AppendRows() {
     const std::int32_t count = unZip_.FilesInZip();
     if (count > 0) paths_.reserve(static_cast<std::size_t>(count));
     TZipItem item;
@@ -176,6 +188,27 @@ void TMDIChild::ListEntries() {
         paths_.push_back(std::make_unique<TFilePath>(ZipItemPath(item)));
         tabList1_->AddItem(ListingRowText(item), paths_.back().get());
     }
+}
+
+void TMDIChild::ColumnClicked(int column) {
+    if (column < 0 || column >= static_cast<int>(std::size(kColumnOrders))) return;
+    const bool again = column == sortColumn_;
+    sortColumn_ = again ? -1 : column;
+    const THourglass hourglass;
+    const TRowMarks marks = TRowMarks::Take(*tabList1_);
+    unZip_.SetSortMode(again ? zsNone : kColumnOrders[column]);
+    tabList1_->SetSortColumn(sortColumn_);
+    if (!unZip_.Active()) return;
+    tabList1_->Clear();
+    paths_.clear();
+    AppendRows();
+    marks.Restore(*tabList1_);
+}
+
+QString TMDIChild::RowToolTip(std::int32_t row) const {
+    const std::string& path = static_cast<const TFilePath*>(tabList1_->Object(row))->Path();
+    const QString fields = QString::fromStdString(tabList1_->Item(row)).replace('\t', "   ");
+    return QString::fromStdString(VisibleText(path)) + "\n" + fields;
 }
 
 TListingOutcome TMDIChild::Outcome() const {

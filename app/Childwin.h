@@ -75,12 +75,20 @@ private:
 
     // Activates UnZip and, when it became active, appends one row per entry.
     void ListEntries();
+    // Appends one row per entry of the directory UnZip holds, in its order.
+    void AppendRows();
+    // A heading's click: the listing in that column's order, or in the archive's own order
+    // when it is already in that column's. Selection and current row follow their entries.
+    void ColumnClicked(int column);
+    // The whole entry path and row, for a row whose text is cut.
+    QString RowToolTip(std::int32_t row) const;
     // The status panel: the entry count that UnZip last reported, then " Files"; or why
     // the archive could not be listed.
     void ShowFileCount();
     TListingOutcome Outcome() const;
 
     bool missingIsNew_ = true;
+    int sortColumn_ = -1;
     TUnZip20 unZip_;
     TZip20 zip_;
     // The objects of the rows; each lives as long as its row.

@@ -2,12 +2,16 @@
 // and Python's zipfile make at test time, checked against what Python's zipfile reads; its
 // status panel, its layout and settings, its tab positions and its closing.
 #include "Childwin.h"
+#include "TabStopDelegate.h"
 #include "Tablist.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFontMetrics>
+#include <QHeaderView>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -23,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -266,6 +271,125 @@ TEST_F(ChildwinTest, ControlCharactersInNamesKeepTheColumns) {
         EXPECT_EQ(f[5], shown[i].second);
         EXPECT_EQ(PathOf(static_cast<std::int32_t>(i)), real[i]);
     }
+}
+
+// Python's zipfile writes entries; the first one's uncompressed size is then set to
+// 4,000,000,000 in its local header and its central record, as an archive of a 4 GB file
+// holds it.
+QString MakeArchiveWithHugeEntry(const QString& path, const QString& folder) {
+    const char* script =
+        "import struct, sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    z.writestr('huge.bin', b'x' * 1000)\n"
+        "    z.writestr('small.txt', b'small')\n"
+        "    z.writestr('b.txt', b'bb' * 300)\n"
+        "    z.writestr('a/c.txt', b'c' * 40)\n"
+        "d = bytearray(open(sys.argv[1], 'rb').read())\n"
+        "d[22:26] = struct.pack('<I', 4000000000)\n"
+        "c = d.find(b'PK\\x01\\x02')\n"
+        "d[c + 24:c + 28] = struct.pack('<I', 4000000000)\n"
+        "open(sys.argv[1], 'wb').write(bytes(d))\n";
+    RunTool(ARCWELL_PYTHON, {"-c", script, path}, folder);
+    return path;
+}
+
+// A ten-digit size leaves the rate, date and time of its row at the same x as those of a
+// row with a small size, and no field of either is cut.
+TEST_F(ChildwinTest, AHugeSizeKeepsItsRowInColumns) {
+    Open(MakeArchiveWithHugeEntry(Path("huge.zip"), folder.path()));
+    ASSERT_EQ(Rows().size(), 4u);
+    ASSERT_EQ(Fields(Rows()[0])[1], "4000000000");
+    const auto* delegate = dynamic_cast<const TTabStopDelegate*>(child->TabList1()->itemDelegate());
+    auto shown = [&](int row) {
+        return delegate->Shown(QString::fromStdString(Rows()[static_cast<std::size_t>(row)]),
+                               child->TabList1()->fontMetrics(), 10000);
+    };
+    const std::vector<TTabField> huge = shown(0);
+    const std::vector<TTabField> small = shown(1);
+    ASSERT_EQ(huge.size(), 6u);
+    ASSERT_EQ(small.size(), 6u);
+    for (std::size_t k = 0; k < 6; ++k) {
+        EXPECT_EQ(huge[k].x, small[k].x) << k;
+        EXPECT_FALSE(huge[k].cut) << k;
+    }
+    EXPECT_EQ(huge[1].text, "4000000000");
+}
+
+// A heading's click lists the entries in that column's order through the component, with
+// the arrow on it; the selected and current entries stay selected and current; a second
+// click gives back the archive's own order.
+TEST_F(ChildwinTest, HeadingsSortTheListingAndTheSelectionFollows) {
+    Open(MakeArchiveWithHugeEntry(Path("sorted.zip"), folder.path()));
+    const std::vector<std::string> archiveOrder = {"huge.bin", "small.txt", "b.txt", "a/c.txt"};
+    auto paths = [&] {
+        std::vector<std::string> all;
+        for (std::int32_t i = 0; i < child->TabList1()->Count(); ++i) all.push_back(PathOf(i));
+        return all;
+    };
+    ASSERT_EQ(paths(), archiveOrder);
+    TTabList& list = *child->TabList1();
+    list.SetSelected(0, true);  // huge.bin
+    list.SetSelected(2, true);  // b.txt
+    list.SetItemIndex(1);       // small.txt
+    QHeaderView* header = list.Header();
+    ASSERT_NE(header, nullptr);
+    auto click = [&](int column) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 4, 4));
+        QApplication::processEvents();
+    };
+    auto selectedPaths = [&] {
+        std::vector<std::string> selected;
+        for (std::int32_t i = 0; i < list.Count(); ++i)
+            if (list.Selected(i)) selected.push_back(PathOf(i));
+        return selected;
+    };
+
+    struct Case {
+        int column;
+        TUnZipSortOptions mode;
+        std::vector<std::string> order;
+    } cases[] = {
+        {1, zsSize, {"small.txt", "a/c.txt", "b.txt", "huge.bin"}},
+        {0, zsName, {"b.txt", "a/c.txt", "huge.bin", "small.txt"}},
+        {5, zsFullName, {"b.txt", "huge.bin", "small.txt", "a/c.txt"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.column);
+        click(c.column);
+        EXPECT_EQ(child->UnZip().SortMode(), c.mode);
+        EXPECT_EQ(paths(), c.order);
+        EXPECT_TRUE(header->isSortIndicatorShown());
+        EXPECT_EQ(header->sortIndicatorSection(), c.column);
+        std::vector<std::string> selected = selectedPaths();
+        std::sort(selected.begin(), selected.end());
+        EXPECT_EQ(selected, (std::vector<std::string>{"b.txt", "huge.bin"}));
+        EXPECT_EQ(PathOf(list.ItemIndex()), "small.txt");
+    }
+    click(5);
+    EXPECT_EQ(child->UnZip().SortMode(), zsNone);
+    EXPECT_EQ(paths(), archiveOrder);
+    EXPECT_FALSE(header->isSortIndicatorShown());
+    EXPECT_EQ(PathOf(list.ItemIndex()), "small.txt");
+    // A refresh keeps the order the listing is in.
+    click(1);
+    child->RefreshDirectory();
+    EXPECT_EQ(paths(), cases[0].order);
+}
+
+// Resting on a row whose text is cut shows its whole entry path and row.
+TEST_F(ChildwinTest, ACutRowShowsItsPathInATooltip) {
+    const QString name = QString(120, 'n') + ".txt";
+    WriteFile(Path("src/") + name, "x", "2020-02-02 02:02:02");
+    RunTool("zip", {"-q", Path("long.zip"), name}, Path("src"));
+    Open(Path("long.zip"));
+    ASSERT_EQ(Rows().size(), 1u);
+    TTabList& list = *child->TabList1();
+    const QPoint pos = list.visualRect(list.model()->index(0, 0)).center();
+    QHelpEvent request(QEvent::ToolTip, pos, list.viewport()->mapToGlobal(pos));
+    QApplication::sendEvent(list.viewport(), &request);
+    ASSERT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().startsWith(name + "\n" + name + "   1   ")) << QToolTip::text().toStdString();
+    QToolTip::hideText();
 }
 
 // A refresh reads the archive again: the same rows for the same archive, the new entry once
