@@ -1,6 +1,7 @@
 // Main.cpp - the frame window.
 #include "Main.h"
 
+#include "CaptionStyle.h"
 #include "Childwin.h"
 #include "MainGlyphs.h"
 #include "MainGuard.h"
@@ -83,6 +84,9 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateOpenDialog();
     WireSignals();
     UpdateMenuItems();
+    // Made after the client area, so that it goes after the windows that use it.
+    captionStyle_ = new TCaptionStyle;
+    captionStyle_->setParent(this);
 }
 
 // The archive windows close as the frame goes; by then it no longer follows their activation.
@@ -203,6 +207,7 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew) {
                                        CascadeStep());
     QMdiSubWindow* window = ClientArea->addSubWindow(child);
     window->setAttribute(Qt::WA_DeleteOnClose);
+    window->setStyle(captionStyle_);
     window->setGeometry(place);
     window->show();
     child->setWindowTitle(name);

@@ -14,6 +14,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QStyle;
 class QToolButton;
 class TMDIChild;
 
@@ -83,6 +84,8 @@ private:
     QRect LastWindowPlace() const;
     int CascadeStep() const;
 
+    // The archive windows' frames, which keep the end of a long caption in view.
+    QStyle* captionStyle_ = nullptr;
     QList<QPointer<QAction>> mergedMenus_;
     QList<QAction*> windowList_;
 };

@@ -1,5 +1,6 @@
 // The frame window and start-up, driven through their real menus and widgets on the
 // offscreen platform.
+#include "CaptionStyle.h"
 #include "Childwin.h"
 #include "HostServices.h"
 #include "Main.h"
@@ -328,6 +329,38 @@ TEST_F(FrameTest, CascadeKeepsEveryWindowInsideTheFrame) {
         ASSERT_EQ(places.size(), 12);
         for (const QRect& place : places) EXPECT_TRUE(QRect(QPoint(0, 0), room).contains(place)) << room.width();
     }
+}
+
+// A style that draws as the application's and keeps the caption each title bar is drawn with.
+class CaptionRecorder : public QProxyStyle {
+public:
+    void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                            const QWidget* widget) const override {
+        if (const auto* bar = qstyleoption_cast<const QStyleOptionTitleBar*>(option)) drawn = bar->text;
+        QProxyStyle::drawComplexControl(control, option, painter, widget);
+    }
+    mutable QString drawn;
+};
+
+// A caption too long for a narrow window is cut at the left, so the file name stays; one
+// that fits is drawn whole.
+TEST(CaptionStyle, ALongCaptionKeepsTheFileName) {
+    auto* recorder = new CaptionRecorder;
+    TCaptionStyle style(recorder);
+    QMdiArea area;
+    area.resize(600, 400);
+    QMdiSubWindow* window = area.addSubWindow(new QWidget);
+    window->setStyle(&style);
+    window->setWindowTitle("/home/me/archives/with/many/folders/nested-zip.zip");
+    area.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    window->resize(180, 120);
+    window->grab();
+    EXPECT_TRUE(recorder->drawn.endsWith("nested-zip.zip")) << recorder->drawn.toStdString();
+    EXPECT_TRUE(recorder->drawn.startsWith(QChar(0x2026))) << recorder->drawn.toStdString();
+    window->resize(590, 120);
+    window->grab();
+    EXPECT_EQ(recorder->drawn, window->windowTitle());
 }
 
 TEST(TileHorizontally, CoversTheAreaWithoutOverlapInColumnsOfRows) {
