@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStatusTipEvent>
@@ -176,6 +177,12 @@ void TMainForm::WireSignals() {
     connect(Window1, &QMenu::aboutToShow, this, &TMainForm::ListWindowsInMenu);
     connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::ActiveWindowChanged);
     for (QMenu* menu : {File1, Window1, Help1}) ClearHintOnClose(menu);
+    // The desktop's keys for going to the next or the previous archive window, wherever the
+    // focus is in the frame (Ctrl+F4, which closes the active one, is the window's own).
+    connect(new QShortcut(QKeySequence::NextChild, this), &QShortcut::activated, ClientArea,
+            &QMdiArea::activateNextSubWindow);
+    connect(new QShortcut(QKeySequence::PreviousChild, this), &QShortcut::activated, ClientArea,
+            &QMdiArea::activatePreviousSubWindow);
 }
 
 // A menu's hint stays only while a menu is open: once the last one closes, by Esc, a click

@@ -282,6 +282,26 @@ TEST_F(FrameTest, TileGivesTwoWindowsFullWidthRows) {
     EXPECT_TRUE(SubWindows()[0]->geometry().intersects(SubWindows()[1]->geometry()));
 }
 
+// Ctrl+Tab and Ctrl+Shift+Tab go round the archive windows; Ctrl+F4 closes the active one.
+TEST_F(FrameTest, TheDesktopsKeysMoveBetweenAndCloseArchiveWindows) {
+    for (const char* name : {"one", "two", "three"}) MainForm->CreateMDIChild(name);
+    auto active = [&] { return Area()->currentSubWindow() ? Area()->currentSubWindow()->windowTitle() : QString(); };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QApplication::processEvents();
+    };
+    ASSERT_EQ(active(), "three");
+    press(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(active(), "one");
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(active(), "three");
+    press(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(active(), "two");
+    press(Qt::Key_F4, Qt::ControlModifier);
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(Captions(MainForm->ArchiveWindows()), (QStringList{"one", "three"}));
+}
+
 // New windows open at the designed size where the frame has room for it, each one down and
 // right of the last, and never reach past the client area; in a small frame they shrink.
 TEST_F(FrameTest, NewWindowsOpenAtTheDesignedSizeEachOffsetFromTheLast) {
