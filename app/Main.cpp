@@ -11,6 +11,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFrame>
@@ -20,12 +22,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
@@ -70,6 +74,16 @@ QToolButton* AddSpeedButton(QFrame* panel, int left, int top, const QIcon& glyph
 
 // The caption of a window's line in the Window menu: numbered for the first nine, with any
 // ampersand in the path shown as itself.
+// The local .zip files (in any case) among what is dragged, in order.
+QStringList DraggedArchives(const QMimeData* data) {
+    QStringList archives;
+    if (!data || !data->hasUrls()) return archives;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile() && url.toLocalFile().endsWith(".zip", Qt::CaseInsensitive)) archives << url.toLocalFile();
+    }
+    return archives;
+}
+
 QString WindowListCaption(int index, const QString& caption) {
     QString text = QString(caption).replace('&', "&&");
     return index < 9 ? QString("&%1 %2").arg(index + 1).arg(text) : QString("%1 %2").arg(index + 1).arg(text);
@@ -85,6 +99,7 @@ TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     CreateOpenDialog();
     WireSignals();
     UpdateMenuItems();
+    setAcceptDrops(true);
     // Made after the client area, so that it goes after the windows that use it.
     captionStyle_ = new TCaptionStyle;
     captionStyle_->setParent(this);
@@ -204,6 +219,21 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
         QCoreApplication::sendEvent(watched, &tip);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+// Archives dragged from a file manager may be dropped anywhere on the frame.
+void TMainForm::dragEnterEvent(QDragEnterEvent* event) {
+    if (!DraggedArchives(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+// Each dropped archive opens in its own window, as File > Open would open it.
+void TMainForm::dropEvent(QDropEvent* event) {
+    const QStringList archives = DraggedArchives(event->mimeData());
+    if (archives.isEmpty()) return;
+    event->acceptProposedAction();
+    Guarded([&] {
+        for (const QString& archive : archives) CreateMDIChild(archive, false);
+    });
 }
 
 TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew) {

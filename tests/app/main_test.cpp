@@ -23,12 +23,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QToolTip>
+#include <QUrl>
 
 #include "arcwell/platform.h"
 
@@ -38,6 +40,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -300,6 +303,35 @@ TEST_F(FrameTest, TheDesktopsKeysMoveBetweenAndCloseArchiveWindows) {
     press(Qt::Key_F4, Qt::ControlModifier);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(Captions(MainForm->ArchiveWindows()), (QStringList{"one", "three"}));
+}
+
+// Dropped .zip files open one window each, as File > Open would; anything else is refused.
+TEST_F(FrameTest, DroppedArchivesOpenOneWindowEach) {
+    QTemporaryDir folder;
+    const QString first = MakeArchive(folder.path(), "first.zip", {"a.txt"});
+    const QString second = MakeArchive(folder.path(), "SECOND.ZIP", {"b.txt", "c.txt"});
+    auto dragged = [](const QStringList& files) {
+        auto* data = new QMimeData;
+        QList<QUrl> urls;
+        for (const QString& file : files) urls << QUrl::fromLocalFile(file);
+        data->setUrls(urls);
+        return data;
+    };
+    const QPoint at = Area()->mapTo(MainForm, Area()->rect().center());
+    std::unique_ptr<QMimeData> text(dragged({folder.filePath("a.txt")}));
+    QDragEnterEvent refused(at, Qt::CopyAction, text.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(MainForm, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+
+    std::unique_ptr<QMimeData> archives(dragged({first, folder.filePath("a.txt"), second}));
+    QDragEnterEvent enter(at, Qt::CopyAction, archives.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(MainForm, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, archives.get(), Qt::LeftButton, {});
+    QApplication::sendEvent(MainForm, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Captions(MainForm->ArchiveWindows()), (QStringList{first, second}));
+    EXPECT_EQ(MainForm->ArchiveWindows()[1]->Panel2()->text(), "2 Files");
 }
 
 // New windows open at the designed size where the frame has room for it, each one down and
