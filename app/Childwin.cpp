@@ -93,7 +93,11 @@ void TMDIChild::CreatePanels() {
     panel2_->setObjectName("Panel2");
     panel2_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel2_->setLineWidth(2);
-    panel2_->setFixedSize(185, 22);
+    // 185 wide, or as wide as a reason why the archive cannot be listed needs, as far as the
+    // window has room.
+    panel2_->setMinimumWidth(185);
+    panel2_->setFixedHeight(22);
+    panel2_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     panel2_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     auto* row = new QHBoxLayout(panel1_);
     row->setContentsMargins(1, 1, 1, 1);

@@ -242,6 +242,8 @@ TEST_F(ChildwinTest, UnreadableInputSaysWhy) {
         } else {
             EXPECT_EQ(status, expected);
         }
+        QApplication::processEvents();  // the panel widens to its text, as far as the window has room
+        EXPECT_GE(child->Panel2()->contentsRect().width(), child->Panel2()->fontMetrics().horizontalAdvance(status));
         const bool fails = expected != "0 Files" && expected != "New archive";
         EXPECT_EQ(child->ListingError(), fails ? status : QString());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
