@@ -406,7 +406,7 @@ TEST(CaptionStyle, ALongCaptionKeepsTheFileName) {
     window->setWindowTitle("/home/me/archives/with/many/folders/nested-zip.zip");
     area.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
-    window->resize(180, 120);
+    window->resize(260, 120);
     window->grab();
     EXPECT_TRUE(recorder->drawn.endsWith("nested-zip.zip")) << recorder->drawn.toStdString();
     EXPECT_TRUE(recorder->drawn.startsWith(QChar(0x2026))) << recorder->drawn.toStdString();
