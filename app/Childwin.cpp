@@ -4,6 +4,7 @@
 #include "FormFont.h"
 #include "Tablist.h"
 #include "ListingRow.h"
+#include "MainGuard.h"
 #include "RowMarks.h"
 #include "ZipItemRow.h"
 
@@ -64,7 +65,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     tabList1_->SetItemHeight(16);
     tabList1_->SetColumnTitles(kColumnTitles);
     tabList1_->RowToolTip = [this](std::int32_t row) { return RowToolTip(row); };
-    connect(tabList1_, &TTabList::ColumnClicked, this, &TMDIChild::ColumnClicked);
+    connect(tabList1_, &TTabList::ColumnClicked, this, [this](int column) { Guarded([&] { ColumnClicked(column); }); });
     CreatePanels();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -176,13 +177,13 @@ void TMDIChild::RefreshDirectory() {
     ListEntries();
 }
 
-// An entry the component cannot return gets no row, rather than a row showing another
-// entry's text and path.
 void TMDIChild::ListEntries() {
     unZip_.SetActive(true);
     if (unZip_.Active()) AppendRows();
 }
 
+// An entry the component cannot return gets no row, rather than a row showing another
+// entry's text and path.
 void TMDIChild::AppendRows() {
     const std::int32_t count = unZip_.FilesInZip();
     if (count > 0) paths_.reserve(static_cast<std::size_t>(count));

@@ -48,8 +48,8 @@ QRect NewWindowPlace(const QRect& area, const QRect& last, const QSize& designed
     const QPoint at = last.topLeft() + QPoint(step, step);
     const QSize left(area.right() + 1 - at.x(), area.bottom() + 1 - at.y());
     const QSize shown = fits.boundedTo(left);
-    if (shown.width() < designed.width() / 2 || shown.height() < designed.height() / 2) return QRect(area.topLeft(), fits);
-    return QRect(at, shown);
+    const bool tooSmall = shown.width() < designed.width() / 2 || shown.height() < designed.height() / 2;
+    return tooSmall ? QRect(area.topLeft(), fits) : QRect(at, shown);
 }
 
 QList<QRect> CascadePlaces(const QRect& area, int count, int step, const QSize& smallest) {

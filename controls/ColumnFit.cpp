@@ -36,7 +36,8 @@ bool TColumnFit::Add(std::string_view row) {
     std::size_t column = 0;
     for (std::size_t start = 0;; ++column) {
         const std::size_t tab = row.find('\t', start);
-        const std::string_view field = row.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+        const std::size_t length = tab == std::string_view::npos ? std::string_view::npos : tab - start;
+        const std::string_view field = row.substr(start, length);
         if (column >= widest_.size()) widest_.resize(column + 1, 0);
         if (!field.empty()) {
             const int width = Width(field);

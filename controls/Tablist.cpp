@@ -86,7 +86,9 @@ bool TTabList::MeasureRows(std::int32_t first, std::int32_t last) {
     const ListWindow* window = FindListWindow(handle_);
     if (!window) return false;
     bool grew = false;
-    for (std::int32_t row = first; row <= last && row < window->Count(); ++row) grew |= fit_.Add(window->Line(row).text);
+    for (std::int32_t row = first; row <= last && row < window->Count(); ++row) {
+        grew |= fit_.Add(window->Line(row).text);
+    }
     return grew;
 }
 
@@ -104,12 +106,10 @@ void TTabList::PlaceHeader() {
     if (!header_) return;
     const std::vector<int>& stops = delegate_->Stops();
     const int margin = TTabStopDelegate::TextMargin(this);
-    const int sections = header_->count();
-    for (int k = 0; k + 1 < sections; ++k) {
-        const int left = k == 0 ? 0 : margin + stops[static_cast<std::size_t>(k)];
-        const int right = static_cast<std::size_t>(k) + 1 < stops.size() ? margin + stops[static_cast<std::size_t>(k) + 1]
-                                                                         : left + 100;
-        header_->resizeSection(k, std::max(right - left, 1));
+    const auto sections = static_cast<std::size_t>(header_->count());
+    for (std::size_t k = 0; k + 1 < sections && k + 1 < stops.size(); ++k) {
+        const int left = k == 0 ? 0 : margin + stops[k];
+        header_->resizeSection(static_cast<int>(k), std::max(margin + stops[k + 1] - left, 1));
     }
 }
 

@@ -336,7 +336,8 @@ TEST_F(ChildwinTest, HeadingsSortTheListingAndTheSelectionFollows) {
     QHeaderView* header = list.Header();
     ASSERT_NE(header, nullptr);
     auto click = [&](int column) {
-        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(column) + 4, 4));
+        const QPoint at(header->sectionViewportPosition(column) + 4, 4);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, at);
         QApplication::processEvents();
     };
     auto selectedPaths = [&] {

@@ -559,7 +559,8 @@ TEST_F(FrameTest, AnArchiveThatCannotBeListedIsReportedOnce) {
     OpenArchives({text.fileName()});
     WhenModal(answer);
     OpenArchives({folder.filePath("missing.zip")});
-    EXPECT_EQ(shown, (QStringList{text.fileName() + "\n\nNot a ZIP archive", folder.filePath("missing.zip") + "\n\nNo such file"}));
+    EXPECT_EQ(shown, (QStringList{text.fileName() + "\n\nNot a ZIP archive",
+                                  folder.filePath("missing.zip") + "\n\nNo such file"}));
     EXPECT_EQ(MainForm->ArchiveWindows()[0]->Panel2()->text(), "Not a ZIP archive");
 
     MainForm->FileNewItem->trigger();
