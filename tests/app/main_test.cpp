@@ -482,12 +482,12 @@ TEST_F(FrameTest, HintClearsWhenAMenuClosesWithEsc) {
         MainForm->statusBar()->showMessage("left over");
         const QRect title = MainForm->menuBar()->actionGeometry(menu->menuAction());
         QTest::mouseClick(MainForm->menuBar(), Qt::LeftButton, {}, title.center());
-        QTRY_VERIFY(menu->isVisible());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
         EXPECT_EQ(MainForm->statusBar()->currentMessage().toStdString(), menu->menuAction()->statusTip().toStdString());
         QTest::keyClick(menu, Qt::Key_Escape);
-        QTRY_VERIFY(!menu->isVisible());
-        QTest::qWait(20);
-        EXPECT_EQ(MainForm->statusBar()->currentMessage().toStdString(), "");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+        EXPECT_TRUE(QTest::qWaitFor([] { return MainForm->statusBar()->currentMessage().isEmpty(); }, 1000))
+            << MainForm->statusBar()->currentMessage().toStdString();
         QTest::keyClick(MainForm->menuBar(), Qt::Key_Escape);
     }
 }
