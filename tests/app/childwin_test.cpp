@@ -243,7 +243,10 @@ TEST_F(ChildwinTest, UnreadableInputSaysWhy) {
             EXPECT_EQ(status, expected);
         }
         QApplication::processEvents();  // the panel widens to its text, as far as the window has room
-        EXPECT_GE(child->Panel2()->contentsRect().width(), child->Panel2()->fontMetrics().horizontalAdvance(status));
+        const QWidget* panel1 = child->Panel2()->parentWidget();
+        EXPECT_TRUE(child->Panel2()->contentsRect().width() >= child->Panel2()->fontMetrics().horizontalAdvance(status) ||
+                    child->Panel2()->geometry().right() >= panel1->contentsRect().right() - 1)
+            << status.toStdString();
         const bool fails = expected != "0 Files" && expected != "New archive";
         EXPECT_EQ(child->ListingError(), fails ? status : QString());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
