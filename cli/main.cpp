@@ -1,12 +1,16 @@
-// main.cpp - arcwell-cli: lists ZIP archives from the command line.
+// main.cpp - arcwell-cli: lists and changes ZIP archives from the command line.
 //
 //   arcwell-cli list [-l] ARCHIVE   one entry path per line; -l prints listing rows
+//   arcwell-cli add [-r] [-p] [-u] [-P] [-0..-9] ARCHIVE FILE...
+//   arcwell-cli delete ARCHIVE NAME...
+//   arcwell-cli fix ARCHIVE
 //   arcwell-cli --help
 //
 // Paths are printed whole; control bytes in names are escaped (\n, \t, \r, \xHH), so that
 // each entry takes one line and no name acts on the terminal.
 //
-// Exit status: 0 done, 1 the archive could not be listed, 2 wrong usage.
+// Exit status: 0 done, 1 a failure (the reason on stderr), 2 wrong usage.
+#include "Change.h"
 #include "List.h"
 #include "Output.h"
 
@@ -18,10 +22,19 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: arcwell-cli list [-l] ARCHIVE\n"
+    "       arcwell-cli add [-r] [-p] [-u] [-P] [-0..-9] ARCHIVE FILE...\n"
+    "       arcwell-cli delete ARCHIVE NAME...\n"
+    "       arcwell-cli fix ARCHIVE\n"
     "       arcwell-cli --help\n"
     "\n"
     "  list ARCHIVE     print the path of every entry, one per line, in the archive's order\n"
     "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n"
+    "  add ARCHIVE FILE...  add files (a wildcard in the last component adds its matches),\n"
+    "                   creating the archive when there is none; -r recurse into folders,\n"
+    "                   -p store paths, -u replace entries only with newer files, -P ask for a\n"
+    "                   password (AES-256), -0 store, -1 fast, -9 best (default: normal)\n"
+    "  delete ARCHIVE NAME...  delete entries; a folder's name deletes everything under it\n"
+    "  fix ARCHIVE      rebuild a damaged archive's directory from its entries\n"
     "\n"
     "Control bytes in names are shown escaped: \\n, \\t, \\r, and \\xHH for the others.\n";
 
@@ -53,6 +66,13 @@ int main(int argc, char** argv) {
     Output out(STDOUT_FILENO);
     Output err(STDERR_FILENO);
     std::vector<std::string_view> args(argv + 1, argv + argc);
+    int status = -1;
+    std::vector<std::string_view> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
+    if (!args.empty() && args[0] == "add") status = RunAdd(rest, out, err);
+    if (!args.empty() && args[0] == "delete") status = RunDelete(rest, out, err);
+    if (!args.empty() && args[0] == "fix") status = RunFix(rest, out, err);
+    if (status == 2) err.Write(kUsage);
+    if (status >= 0) return status;
     ListOptions options;
     switch (ParseArguments(args, options)) {
     case Parse::Help:

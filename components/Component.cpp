@@ -30,9 +30,10 @@ LRESULT TNotifyWindow::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProc(handle_, message, wParam, lParam);
 }
 
-// Hands the message to the component's dispatch; a message it takes answers 0.
+// Hands the message to the component's dispatch; a message it takes answers 0 (or the
+// answer set for taken messages).
 LRESULT TNotifyWindow::Procedure(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (dispatch_ && dispatch_(message, wParam, lParam)) return 0;
+    if (dispatch_ && dispatch_(message, wParam, lParam)) return takenAnswer_;
     return DefaultHandler(message, wParam, lParam);
 }
 

@@ -43,7 +43,7 @@ private:
 // The hidden window to which a library sends its notifications. Made by AllocateHWnd at
 // construction and destroyed by DeallocateHWnd at destruction. Each message goes to the
 // dispatch given at construction; a message the dispatch does not take goes to
-// DefaultHandler. A taken message answers 0.
+// DefaultHandler. A taken message answers 0 (or the answer SetTakenAnswer gave).
 //
 // A component declares its notification window as its LAST member, so that the window is
 // destroyed first, before any other part of the component is released.
@@ -59,6 +59,10 @@ public:
 
     HWND Handle() const { return handle_; }
 
+    // The answer to a message the dispatch takes: 0 unless a component asks its library to
+    // end the running call.
+    void SetTakenAnswer(LRESULT answer) { takenAnswer_ = answer; }
+
     // DefWindowProc's answer for a message to this window.
     LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) const;
 
@@ -67,6 +71,7 @@ private:
 
     Dispatch dispatch_;
     HWND handle_ = 0;
+    LRESULT takenAnswer_ = 0;
 };
 
 // The longest notification text read, in bytes: a whole path of this platform.

@@ -1,6 +1,27 @@
-// Zip20.cpp - TZip20: settings, the library-wide language and mode, and the dispatch of the
-// library's notifications to events.
+// Zip20.cpp - TZip20: settings, the library-wide language and mode, the operations add,
+// delete and repair, and the dispatch of the library's notifications to events.
 #include "Zip20.h"
+
+#include <utility>
+
+namespace {
+
+bool IsHandled(UINT message) {
+    switch (message) {
+    case WM_ZIP_FILEZIPPED:
+    case WM_ZIP_ZIPPING:
+    case WM_ZIP_DELETING:
+    case WM_ZIP_WRITING:
+    case WM_ZIP_REPAIRING:
+    case WM_ZIP_COMPUTE:
+    case WM_ZIP_REPLACE:
+    case WM_ZIP_SPLITTING:
+    case WM_ZIP_SPLITTED: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
 
 TZip20::TZip20(ZipBinding binding)
     : binding_(binding),
@@ -24,9 +45,68 @@ void TZip20::SetZipMode(TZipModeOptions value) {
     if (binding_.ZIPSETMODE(value) != 0) zipMode_ = value;
 }
 
+void TZip20::BeginCall() {
+    pending_ = nullptr;
+    notifyWindow_.SetTakenAnswer(0);
+}
+
+void TZip20::EndCall() {
+    notifyWindow_.SetTakenAnswer(0);
+    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+}
+
+std::int32_t TZip20::Add() {
+    const std::int32_t last = filesToZip_.Count() - 1;
+    if (last < 0) return -1;
+    stopAdding_ = false;
+    std::int32_t result = -1;
+    BeginCall();
+    for (std::int32_t i = 0; i <= last; ++i) {
+        const std::string name = filesToZip_.Strings(i);
+        result = binding_.ADDFILETOZIP(fileName_.Pointer(), name.c_str(), overWriteMode_, storePaths_ ? 1 : 0,
+                                       recurse_ ? 1 : 0, NotifyWindow(), password_.Pointer());
+        if (pending_ || result > 1 || stopAdding_) break;
+    }
+    EndCall();
+    return result;
+}
+
+std::int32_t TZip20::Delete() {
+    const std::int32_t last = filesToZip_.Count() - 1;
+    if (last < 0) return -1;
+    std::int32_t result = -1;
+    BeginCall();
+    for (std::int32_t i = 0; i <= last && !pending_; ++i) {
+        const std::string name = filesToZip_.Strings(i);
+        result = binding_.ZIPDELETEFILES(fileName_.Pointer(), name.c_str(), NotifyWindow());
+    }
+    EndCall();
+    return result;
+}
+
+std::int32_t TZip20::Repair() {
+    BeginCall();
+    std::int32_t result = binding_.ZIPREPARE(fileName_.Pointer(), NotifyWindow());
+    EndCall();
+    return result;
+}
+
+// Takes every notification number that has a handler. While an error from a handler is held,
+// no further event is raised and the library is asked to end its call.
+bool TZip20::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (pending_) return IsHandled(message);
+    try {
+        return RaiseEvent(message, wParam, lParam);
+    } catch (...) {
+        pending_ = std::current_exception();
+        notifyWindow_.SetTakenAnswer(CMPR_ANSWER_CANCEL);
+        return true;
+    }
+}
+
 // Runs the handler of a notification number: an assigned event is raised with the decoded
 // arguments; an unassigned one reads nothing. Answers false for a number without a handler.
-bool TZip20::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+bool TZip20::RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_ZIP_FILEZIPPED:
         if (OnFileZipped) OnFileZipped(*this, NotificationText(lParam), Signed16(wParam));

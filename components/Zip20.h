@@ -9,6 +9,7 @@
 #include "cmprlib.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ enum TZipModeOptions : std::uint8_t { zmNormal = 0, zmFast = 1, zmSlow = 2, zmSt
 // The compression library's entries as the component calls them, with the signatures of
 // cmprlib.h. A test replaces it to record calls and script answers.
 struct ZipBinding {
+    std::int32_t (*ADDFILETOZIP)(const char* path, const char* name, std::int32_t overwrite,
+                                 std::int32_t store_paths, std::int32_t recurse, HWND window,
+                                 const char* password) = nullptr;
+    std::int32_t (*ZIPDELETEFILES)(const char* path, const char* name, HWND window) = nullptr;
+    std::int32_t (*ZIPREPARE)(const char* path, HWND window) = nullptr;
     std::int32_t (*ZIPSETLANGUAGE)(std::int32_t language) = nullptr;
     std::int32_t (*ZIPSETMODE)(std::int32_t mode) = nullptr;
 };
@@ -100,9 +106,29 @@ public:
     std::string SplitMessage() const { return splitMessage_.Text(); }
     void SetSplitMessage(std::string_view value) { splitMessage_.Set(value); }
 
-    // When true after a library call of an add returns, the add ends.
+    // When true after a library call of an add returns, the add ends. Add clears it as it
+    // starts; Stop sets it, for instance from an event handler while an add runs, so the add
+    // ends after the name in progress and the archive holds the names done so far.
     bool StopAdding() const { return stopAdding_; }
     void SetStopAdding(bool value) { stopAdding_ = value; }
+    void Stop() { stopAdding_ = true; }
+
+    // Adds each name of FilesToZip to the archive FileName, one ADDFILETOZIP call per name,
+    // until a result greater than 1 or StopAdding after a call. Answers the last result, or -1
+    // when FilesToZip is empty.
+    std::int32_t Add();
+
+    // Deletes each name of FilesToZip from the archive, one ZIPDELETEFILES call per name
+    // whatever the results. Answers the last result, or -1 when FilesToZip is empty.
+    std::int32_t Delete();
+
+    // Repairs the archive FileName with one ZIPREPARE call and answers its result.
+    std::int32_t Repair();
+
+    // An error an event handler raises inside one of the three operations is held while the
+    // library is told to end its call (its notifications are answered CMPR_ANSWER_CANCEL and
+    // no further event is raised); once the library has returned, the operation ends and the
+    // error goes on to the operation's caller.
 
     // The window that receives the library's notifications.
     HWND NotifyWindow() const { return notifyWindow_.Handle(); }
@@ -120,6 +146,11 @@ public:
 
 private:
     bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
+    // Starts an operation with no error held.
+    void BeginCall();
+    // Throws the error a handler raised during the call, if any.
+    void EndCall();
 
     ZipBinding binding_;
     TStringList filesToZip_;
@@ -138,6 +169,7 @@ private:
     TTextCopy splitTitle_;
     TTextCopy splitMessage_;
     bool stopAdding_ = false;
+    std::exception_ptr pending_;
     // Last member, so it is destroyed first: no notification reaches a half-destroyed component.
     TNotifyWindow notifyWindow_;
 };

@@ -4,6 +4,9 @@
 
 ZipBinding LinkedZipBinding() {
     ZipBinding binding;
+    binding.ADDFILETOZIP = ::ADDFILETOZIP;
+    binding.ZIPDELETEFILES = ::ZIPDELETEFILES;
+    binding.ZIPREPARE = ::ZIPREPARE;
     binding.ZIPSETLANGUAGE = ::ZIPSETLANGUAGE;
     binding.ZIPSETMODE = ::ZIPSETMODE;
     return binding;

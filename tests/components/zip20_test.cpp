@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -155,6 +156,109 @@ TEST_F(Zip20Test, UnassignedEventsAnswerZeroAndOtherMessagesGoToDefWindowProc) {
     for (UINT message : {1062u, 1074u, 1075u, 1078u, 1084u, 1087u})
         EXPECT_EQ(SendMessage(zip.NotifyWindow(), message, 7, 9), DefWindowProc(zip.NotifyWindow(), message, 7, 9))
             << message;
+}
+
+TStringList Names(std::initializer_list<const char*> names) {
+    TStringList list;
+    for (const char* name : names) list.Add(name);
+    return list;
+}
+
+TEST_F(Zip20Test, AddAndDeleteFollowTheLoopRules) {
+    struct Case {
+        const char* what;
+        bool add;
+        std::vector<std::int32_t> results;
+        std::size_t names;
+        std::size_t calls;
+        std::int32_t answer;
+    } cases[] = {
+        {"add stops at a result above 1", true, {0, 2, 0}, 3, 2, 2},
+        {"add goes on after skipped names", true, {1, 1, 1}, 3, 3, 1},
+        {"add goes on after a failed name", true, {-5, 0}, 2, 2, 0},
+        {"delete never stops", false, {3, 0, 0}, 3, 3, 0},
+        {"no names, no call", true, {}, 0, 0, -1},
+        {"no names, no call", false, {}, 0, 0, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TheRecorder() = Recorder{};
+        TheRecorder().results = c.results;
+        TZip20 zip(RecordingZipBinding());
+        const char* all[] = {"a", "b", "c"};
+        TStringList names;
+        for (std::size_t i = 0; i < c.names; ++i) names.Add(all[i]);
+        zip.SetFilesToZip(names);
+        EXPECT_EQ(c.add ? zip.Add() : zip.Delete(), c.answer);
+        EXPECT_EQ(calls().size(), c.calls);
+    }
+}
+
+TEST_F(Zip20Test, OperationsPassTheirSettingsAndNullForEmptyTexts) {
+    TZip20 zip(RecordingZipBinding());
+    zip.SetFilesToZip(Names({"/home/me/a.txt"}));
+    zip.Add();
+    zip.SetFileName("/tmp/a.zip");
+    zip.SetPassword("secret");
+    zip.SetStorePaths(true);
+    zip.SetOverWriteMode(owPrompt);
+    zip.Add();
+    zip.Delete();
+    zip.Repair();
+    EXPECT_EQ(Take(), (Calls{"ADDFILETOZIP(null,\"/home/me/a.txt\",0,0,0,window,null)",
+                             "ADDFILETOZIP(\"/tmp/a.zip\",\"/home/me/a.txt\",2,1,0,window,\"secret\")",
+                             "ZIPDELETEFILES(\"/tmp/a.zip\",\"/home/me/a.txt\",window)",
+                             "ZIPREPARE(\"/tmp/a.zip\",window)"}));
+}
+
+TEST_F(Zip20Test, StopEndsAnAddAfterTheNameInProgressAndAddClearsIt) {
+    TZip20 zip(RecordingZipBinding());
+    zip.SetFilesToZip(Names({"a", "b", "c"}));
+    zip.OnZipping = [](TZip20& sender, std::string, std::int32_t) { sender.Stop(); };
+    TheRecorder().during = [](HWND window) { SendMessage(window, WM_ZIP_ZIPPING, 1, reinterpret_cast<LPARAM>("a")); };
+    EXPECT_EQ(zip.Add(), 0);
+    EXPECT_EQ(Take().size(), 1u);
+    EXPECT_TRUE(zip.StopAdding());
+    zip.OnZipping = nullptr;
+    EXPECT_EQ(zip.Add(), 0);  // cleared as it starts
+    EXPECT_EQ(Take().size(), 3u);
+}
+
+TEST_F(Zip20Test, AnErrorFromAHandlerEndsTheCallAndReachesTheCallerAfterTheLibraryReturns) {
+    TZip20 zip(RecordingZipBinding());
+    zip.SetFilesToZip(Names({"a", "b"}));
+    int raised = 0;
+    zip.OnZipping = [&](TZip20&, std::string, std::int32_t) {
+        ++raised;
+        throw std::runtime_error("handler failed");
+    };
+    std::vector<LRESULT> answers;
+    bool returned = false;
+    TheRecorder().during = [&](HWND window) {
+        for (int i = 0; i < 2; ++i)
+            answers.push_back(SendMessage(window, WM_ZIP_ZIPPING, 1, reinterpret_cast<LPARAM>("a")));
+        returned = true;  // the library's frame ends normally
+    };
+    EXPECT_THROW(zip.Add(), std::runtime_error);
+    EXPECT_TRUE(returned);
+    EXPECT_EQ(raised, 1);
+    EXPECT_EQ(answers, (std::vector<LRESULT>{CMPR_ANSWER_CANCEL, CMPR_ANSWER_CANCEL}));
+    EXPECT_EQ(Take().size(), 1u);  // the next name is not tried
+    TheRecorder().during = [&](HWND window) { answers = {SendMessage(window, WM_ZIP_ZIPPING, 1, 0)}; };
+    zip.OnZipping = nullptr;
+    EXPECT_EQ(zip.Repair(), 0);  // the next call starts clean
+    EXPECT_EQ(answers, std::vector<LRESULT>{0});
+}
+
+TEST_F(Zip20Test, EachComponentReceivesTheNotificationsOfItsOwnCalls) {
+    TZip20 first(RecordingZipBinding()), second(RecordingZipBinding());
+    int firstSeen = 0, secondSeen = 0;
+    first.OnReparing = [&](TZip20&) { ++firstSeen; };
+    second.OnReparing = [&](TZip20&) { ++secondSeen; };
+    TheRecorder().during = [](HWND window) { SendMessage(window, WM_ZIP_REPAIRING, 0, 0); };
+    second.Repair();
+    EXPECT_EQ(firstSeen, 0);
+    EXPECT_EQ(secondSeen, 1);
 }
 
 }  // namespace

@@ -22,6 +22,16 @@ void Record(const char* entry, std::initializer_list<std::string> arguments) {
 
 using std::to_string;
 
+// The next scripted result of a change, after running the scripted notifications.
+std::int32_t NextResult(HWND window) {
+    Recorder& r = TheRecorder();
+    if (r.during) r.during(window);
+    if (r.results.empty()) return 0;
+    std::int32_t result = r.results.front();
+    r.results.erase(r.results.begin());
+    return result;
+}
+
 }  // namespace
 
 void ExpectRaises(HWND window, const std::vector<Notification>& cases, std::vector<std::string>& raised,
@@ -77,6 +87,20 @@ UnZipBinding RecordingUnZipBinding() {
 
 ZipBinding RecordingZipBinding() {
     ZipBinding b;
+    b.ADDFILETOZIP = [](const char* path, const char* name, std::int32_t overwrite, std::int32_t storePaths,
+                        std::int32_t recurse, HWND window, const char* password) {
+        Record("ADDFILETOZIP", {Text(path), Text(name), to_string(overwrite), to_string(storePaths),
+                                to_string(recurse), window ? "window" : "0", Text(password)});
+        return NextResult(window);
+    };
+    b.ZIPDELETEFILES = [](const char* path, const char* name, HWND window) {
+        Record("ZIPDELETEFILES", {Text(path), Text(name), window ? "window" : "0"});
+        return NextResult(window);
+    };
+    b.ZIPREPARE = [](const char* path, HWND window) {
+        Record("ZIPREPARE", {Text(path), window ? "window" : "0"});
+        return NextResult(window);
+    };
     b.ZIPSETLANGUAGE = [](std::int32_t language) {
         Record("ZIPSETLANGUAGE", {to_string(language)});
         return TheRecorder().setLanguage;

@@ -22,6 +22,9 @@ struct Recorder {
     std::int32_t zlist = XTRC_OK;    // GETZLIST
     std::int32_t setMode = 1;        // ZIPSETMODE
     std::int32_t setLanguage = 0;    // ZIPSETLANGUAGE and UNZIPSETLANGUAGE
+    std::vector<std::int32_t> results;  // ADDFILETOZIP, ZIPDELETEFILES, ZIPREPARE, in turn (then 0)
+    // Runs inside ADDFILETOZIP, ZIPDELETEFILES and ZIPREPARE with the window they were given.
+    std::function<void(HWND window)> during;
     // Runs inside GETZLIST with its list, before it answers.
     std::function<void(HWND list)> fillList;
     // Runs inside GETZIPITEM; answers what GETZIPITEM answers.

@@ -1,12 +1,35 @@
 /*
  * cmprlib.h - CMPRLIB, the compression library: adds entries to ZIP archives, deletes them
  * and repairs archives. The library answers through the window-message layer
- * (arcwell/platform.h): it sends progress messages to the window that each operation names.
+ * (arcwell/platform.h): it sends progress messages to the window that each operation names,
+ * synchronously and on the calling thread, while the operation runs.
  *
  * Settings that hold for every later operation of the process: the message language
  * (ZIPSETLANGUAGE) and the compression mode (ZIPSETMODE). Every integer argument and result
- * is 32 bits. Every entry may be called from several threads at once; the settings are one
- * for the process, and an operation takes them as they stand when it starts.
+ * is 32 bits. Every text is UTF-8 and NUL-terminated. Every entry may be called from several
+ * threads at once; the settings are one for the process, and an operation takes them as they
+ * stand when it starts. Two operations on one archive at once are not kept apart: the caller
+ * does not make them.
+ *
+ * What the archives hold. Entry names are stored as UTF-8, with general-purpose bit 11 set
+ * when a name holds a byte past ASCII. Each entry records its Unix permissions (the
+ * version-made-by host is Unix), its modification time (DOS fields in local time, and the
+ * extended timestamp 0x5455 with modification and access times in the local header and the
+ * modification time in the central directory) and its owner (the Unix extra 0x7875), as
+ * Info-ZIP zip records them. Folders are entries whose name ends in "/"; a symbolic link is
+ * stored as a link (its target as stored data), never followed. Sizes and offsets past 4 GiB
+ * and more than 65,535 entries are written with zip64 records.
+ *
+ * Never losing data. An archive that does not read consistently (end records, central
+ * directory and file disagree; bytes after the end record) is refused with CMPR_ERR_DAMAGED
+ * and never written: ZIPREPARE mends it. Adding appends in place: the new entries are written
+ * over the old central directory, then a new directory and end record; until the new end
+ * record is written, the library keeps the old directory and puts it back on any failure,
+ * so a failed add leaves the archive as it was. A process killed during an add leaves the
+ * old entries and their local headers, from which ZIPREPARE rebuilds the archive. Deleting
+ * and replacing write the changed archive as a new file beside the old one and rename it
+ * over it: the old archive or the new one, never a mix, and the removed entry's bytes are
+ * gone from the file.
  */
 #ifndef CMPRLIB_H
 #define CMPRLIB_H
@@ -25,24 +48,33 @@
 extern "C" {
 #endif
 
-/* Result codes. 0 is success; every failure has its own code. */
-#define CMPR_OK 0
-#define CMPR_ERR_ARGUMENT 1 /* an ordinal out of range, a null path */
-
 /*
- * Progress messages, sent to the window that an operation names while it works. A file name
- * in lParam is a pointer to a NUL-terminated UTF-8 text that lives until the message
- * returns. Message numbers are those of the window-message layer.
+ * Result codes. 0 is success and 1 a name that was skipped. Codes greater than 1 are
+ * failures after which nothing more should be tried on the archive; negative codes are
+ * failures of the one name given, and the next name may be tried.
  */
-#define WM_ZIP_FILEZIPPED 1069 /* a file was added: wParam percent saved by compression (signed 16-bit), lParam file name */
-#define WM_ZIP_ZIPPING 1070    /* a file is being added: wParam its size in bytes (signed 32-bit), lParam file name */
-#define WM_ZIP_DELETING 1071   /* entries are being deleted: no arguments */
-#define WM_ZIP_WRITING 1072    /* the archive is being written: lParam its file name */
-#define WM_ZIP_REPAIRING 1073  /* the archive is being repaired: no arguments */
-#define WM_ZIP_COMPUTE 1076    /* the files to add were counted: wParam their number (signed 32-bit) */
-#define WM_ZIP_REPLACE 1077    /* a name the archive holds is about to be replaced: wParam non-zero when the file is newer (low byte), lParam file name */
-#define WM_ZIP_SPLITTING 1085  /* a part of a split archive is being written: wParam its size in bytes (signed 32-bit), lParam file name */
-#define WM_ZIP_SPLITTED 1086   /* a part was written: wParam its size in bytes (32-bit), lParam part number (signed 16-bit) */
+#define CMPR_OK 0
+#define CMPR_SKIPPED 1            /* nothing matched the name, or an overwrite rule kept the entry */
+#define CMPR_ERR_ARGUMENT 2       /* a null path or name, an ordinal out of range */
+#define CMPR_ERR_OPEN 3           /* the archive cannot be opened or created (access, a folder) */
+#define CMPR_ERR_NOT_ZIP 4        /* the file is no ZIP archive */
+#define CMPR_ERR_DAMAGED 5        /* the archive does not read consistently: repair it first */
+#define CMPR_ERR_READ 6           /* reading the archive failed */
+#define CMPR_ERR_WRITE 7          /* writing the archive failed; it is as it was */
+#define CMPR_ERR_NO_SPACE 8       /* no space left on the device; the archive is as it was */
+#define CMPR_ERR_TOO_LARGE 9      /* the file size limit was reached; the archive is as it was */
+#define CMPR_ERR_MEMORY 10        /* out of memory; the archive is as it was */
+#define CMPR_ERR_CRYPTO 11        /* the cryptography library failed; the archive is as it was */
+#define CMPR_ERR_RESTORE 12       /* a write failed and the old directory could not be put
+                                   * back either: ZIPREPARE recovers every entry */
+#define CMPR_ERR_NOTHING_FOUND 13 /* ZIPREPARE: no entry at all could be recovered */
+#define CMPR_ERR_CANCELLED 14     /* the window answered a notification with CMPR_ANSWER_CANCEL;
+                                   * the archive is as it was */
+#define CMPR_ERR_FILE_READ (-2)   /* a file to add cannot be opened or read (the others of the
+                                   * name were added) */
+#define CMPR_ERR_FILE_NAME (-3)   /* a file's stored name would be empty or too long */
+#define CMPR_ERR_FILE_TYPE (-4)   /* a device, pipe or socket: only files, folders and links
+                                   * are added */
 
 /* Language of prompts and messages. */
 #define CMPR_LANG_FRENCH 0
@@ -50,11 +82,100 @@ extern "C" {
 #define CMPR_LANG_GERMAN 2
 #define CMPR_LANG_NONE 3 /* no prompts: every question takes its safe answer */
 
-/* Compression modes and what later adds use for each. */
+/* Compression modes and what later adds use for each. Whatever
+ * the mode, a file that deflate would make larger is stored. */
 #define CMPR_MODE_NORMAL 0 /* deflate, level 6 */
 #define CMPR_MODE_FAST 1   /* deflate, level 1 */
 #define CMPR_MODE_SLOW 2   /* deflate, level 9 */
 #define CMPR_MODE_STORE 3  /* stored, no compression */
+
+/* Overwrite rules for a name the archive already holds. */
+#define CMPR_OVERWRITE_ALWAYS 0 /* replace the entry */
+#define CMPR_OVERWRITE_NEVER 1  /* keep the entry */
+#define CMPR_OVERWRITE_PROMPT 2 /* send WM_ZIP_REPLACE, then ask through the host services;
+                                 * no host services or CMPR_LANG_NONE: keep the entry */
+#define CMPR_OVERWRITE_UPDATE 3 /* replace the entry only with a file newer than it */
+
+/*
+ * Notification messages sent to an operation's window. A text in lParam is a const char*
+ * that stays valid until the send returns. A window answers 0; one that answers
+ * CMPR_ANSWER_CANCEL ends the operation as soon as it can, leaving the archive as it was (an
+ * add keeps the names of earlier calls), and the operation answers CMPR_ERR_CANCELLED.
+ */
+#define CMPR_ANSWER_CANCEL (-1)
+
+#define WM_ZIP_FILEZIPPED (WM_USER + 45) /* 1069: a file was added. wParam the percentage saved
+                                          * (0-100, rounded down), lParam its stored name */
+#define WM_ZIP_ZIPPING (WM_USER + 46)    /* 1070: a file is being added. wParam its size in KB
+                                          * (rounded up), lParam its stored name; sent as it
+                                          * starts and, for a file of 16 MiB or more, again as
+                                          * it goes on (two dozen times at most), then with the
+                                          * KB read so far */
+#define WM_ZIP_DELETING (WM_USER + 47)   /* 1071: an entry is being deleted. lParam its name */
+#define WM_ZIP_WRITING (WM_USER + 48)    /* 1072: the archive is being written. lParam its path;
+                                          * ZIPREPARE: lParam the name of a recovered entry */
+#define WM_ZIP_REPAIRING (WM_USER + 49)  /* 1073: a repair rebuilds the directory (not sent for
+                                          * a sound archive) */
+#define WM_ZIP_COMPUTE (WM_USER + 52)    /* 1076: wParam the number of files found for the
+                                          * name; ZIPREPARE: the number of entries recovered */
+#define WM_ZIP_REPLACE (WM_USER + 53)    /* 1077: the archive holds the name. wParam 1 when the
+                                          * file is newer than the entry, else 0; lParam the
+                                          * name */
+#define WM_ZIP_SPLITTING (WM_USER + 61)  /* 1085: not sent (no archive is split) */
+#define WM_ZIP_SPLITTED (WM_USER + 62)   /* 1086: not sent */
+
+/*
+ * Adds what name names to the archive at path, creating the archive when there is none (an
+ * empty file is taken as an empty archive).
+ *
+ * name: a file, a symbolic link (stored as a link), or a folder: with recurse non-zero the
+ *   folder's entry and everything under it, links not followed; with recurse 0 the folder's
+ *   entry alone. The last path component may be a wildcard pattern ("*", "?", "[...]", as
+ *   the shell's fnmatch reads them; a leading "." must be matched explicitly): every
+ *   match in that folder is added, each as if named alone.
+ * overwrite: a CMPR_OVERWRITE_ rule for names the archive already holds.
+ * store_paths: non-zero stores the file's path as given made absolute, without its root
+ *   ("/home/a/x.txt" as "home/a/x.txt"); 0 stores the file name alone (under a recursed
+ *   folder: the path from the folder named on). No stored name begins with "/" or holds a
+ *   "." or ".." component.
+ * window: receives the notifications (0 for none).
+ * password: null or "" stores the new entries unencrypted; otherwise the files' data are
+ *   encrypted with AES-256 (WinZip AE-2: method 99, extra field 0x9901, PBKDF2-HMAC-SHA1 keys,
+ *   HMAC-SHA1 authentication). Folders (no data) and links (a target, in the clear like every
+ *   name) are not encrypted. The password is never logged, shown or written.
+ *
+ * Answers CMPR_OK; CMPR_SKIPPED when nothing matched name or every match was kept by the
+ * overwrite rule; a negative code when some file of the name could not be added (the others
+ * were); or a code greater than 1 (nothing of this call was added, the archive is as it was).
+ */
+CMPRLIB_API int32_t ADDFILETOZIP(const char *path, const char *name, int32_t overwrite,
+                                 int32_t store_paths, int32_t recurse, HWND window,
+                                 const char *password);
+
+/*
+ * Deletes the entry named name from the archive at path; a folder's path (with or without
+ * its final "/") deletes the folder's entry and every entry under it. Deleting the last entry
+ * leaves an empty archive (its end record alone). WM_ZIP_DELETING is sent for each entry
+ * deleted and WM_ZIP_WRITING as the archive is written.
+ * Answers CMPR_OK, CMPR_SKIPPED when no entry matched (the archive is untouched), or a code
+ * greater than 1 (the archive is as it was).
+ */
+CMPRLIB_API int32_t ZIPDELETEFILES(const char *path, const char *name, HWND window);
+
+/*
+ * Repairs the archive at path. A sound archive (its directory reads consistently) is left
+ * byte for byte as it was. Otherwise the central directory is rebuilt from the local headers:
+ * every entry whose data checks (by CRC-32; an encrypted entry by its data lying whole in the
+ * file) is kept at its place, with its central record from the old directory where that
+ * record is intact; the rest are dropped. WM_ZIP_REPAIRING is sent as the rebuild starts,
+ * WM_ZIP_WRITING with each recovered entry's name, and WM_ZIP_COMPUTE with the number
+ * recovered.
+ * Answers CMPR_OK when the archive was sound or every entry found was recovered; minus the
+ * number of entries dropped when some were (the archive is then sound without them);
+ * CMPR_ERR_NOTHING_FOUND when no entry could be recovered (the file is untouched); or another
+ * code greater than 1.
+ */
+CMPRLIB_API int32_t ZIPREPARE(const char *path, HWND window);
 
 /* Sets the language of prompts and messages. Answers CMPR_OK, or CMPR_ERR_ARGUMENT for an
  * ordinal outside 0..3 (the language is then unchanged). */
@@ -63,6 +184,31 @@ CMPRLIB_API int32_t ZIPSETLANGUAGE(int32_t language);
 /* Sets the compression mode of later adds. Answers 1 when the mode was taken, 0 when the
  * ordinal is none of the four modes (the mode is then unchanged). */
 CMPRLIB_API int32_t ZIPSETMODE(int32_t mode);
+
+/* A short English text for a result code, for messages. */
+static inline const char *cmpr_error_text(int32_t code) {
+    switch (code) {
+    case CMPR_OK: return "no error";
+    case CMPR_SKIPPED: return "nothing matched, or the entry was kept";
+    case CMPR_ERR_ARGUMENT: return "invalid argument";
+    case CMPR_ERR_OPEN: return "the archive cannot be opened or created";
+    case CMPR_ERR_NOT_ZIP: return "not a ZIP archive";
+    case CMPR_ERR_DAMAGED: return "the archive is damaged: repair it first";
+    case CMPR_ERR_READ: return "reading the archive failed";
+    case CMPR_ERR_WRITE: return "writing the archive failed";
+    case CMPR_ERR_NO_SPACE: return "no space left on the device";
+    case CMPR_ERR_TOO_LARGE: return "the file size limit was reached";
+    case CMPR_ERR_MEMORY: return "out of memory";
+    case CMPR_ERR_CRYPTO: return "encryption failed";
+    case CMPR_ERR_RESTORE: return "writing failed and the archive could not be restored: repair it";
+    case CMPR_ERR_NOTHING_FOUND: return "no entry could be recovered";
+    case CMPR_ERR_CANCELLED: return "cancelled";
+    case CMPR_ERR_FILE_READ: return "cannot read the file";
+    case CMPR_ERR_FILE_NAME: return "the file's name cannot be stored";
+    case CMPR_ERR_FILE_TYPE: return "not a file, folder or link";
+    default: return code < 0 ? "entries were dropped" : "unknown error";
+    }
+}
 
 #ifdef __cplusplus
 }

@@ -1,0 +1,127 @@
+// Change.cpp - the add, delete and fix commands.
+#include "Change.h"
+
+#include "Output.h"
+#include "Password.h"
+#include "Zip20.h"
+
+#include <glob.h>
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+int Fail(Output& err, std::string_view name, std::string_view text) {
+    err.Write("arcwell-cli: ");
+    err.Write(name);
+    err.Write(": ");
+    err.Write(text);
+    err.Write('\n');
+    return 1;
+}
+
+// True when something exists at the name or its pattern matches.
+bool Exists(const std::string& name) {
+    struct stat st {};
+    if (lstat(name.c_str(), &st) == 0) return true;
+    glob_t found{};
+    bool any = glob(name.c_str(), GLOB_NOSORT, nullptr, &found) == 0 && found.gl_pathc > 0;
+    globfree(&found);
+    return any;
+}
+
+// Splits the arguments into options (single letters, "--" ends them) and operands.
+bool Split(const std::vector<std::string_view>& args, std::string& letters, std::vector<std::string>& operands) {
+    bool ended = false;
+    for (std::string_view arg : args) {
+        if (ended || arg.size() < 2 || arg[0] != '-') operands.emplace_back(arg);
+        else if (arg == "--") ended = true;
+        else letters.append(arg.substr(1));
+    }
+    return true;
+}
+
+TZip20& Prepared(TZip20& zip, const std::string& archive) {
+    zip.SetFileName(archive);
+    return zip;
+}
+
+}  // namespace
+
+int RunAdd(const std::vector<std::string_view>& args, Output&, Output& err) {
+    std::string letters;
+    std::vector<std::string> operands;
+    Split(args, letters, operands);
+    if (operands.size() < 2) return 2;
+    TZip20 zip;
+    Prepared(zip, operands[0]);
+    bool askPassword = false;
+    for (char c : letters) {
+        if (c == 'r') zip.SetRecurse(true);
+        else if (c == 'p') zip.SetStorePaths(true);
+        else if (c == 'u') zip.SetOverWriteMode(owUpDate);
+        else if (c == 'P') askPassword = true;
+        else if (c == '0') zip.SetZipMode(zmStore);
+        else if (c == '1') zip.SetZipMode(zmFast);
+        else if (c == '9') zip.SetZipMode(zmSlow);
+        else if (c >= '2' && c <= '8') zip.SetZipMode(zmNormal);
+        else return 2;
+    }
+    if (askPassword) {
+        std::string password;
+        if (!ReadPassword(password) || password.empty()) return Fail(err, operands[0], "no password given");
+        zip.SetPassword(password);
+        std::fill(password.begin(), password.end(), '\0');
+    }
+    int status = 0;
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        TStringList names;
+        names.Add(operands[i]);
+        zip.SetFilesToZip(names);
+        std::int32_t r = zip.Add();
+        if (r == CMPR_SKIPPED && !Exists(operands[i])) r = CMPR_ERR_FILE_READ, status = Fail(err, operands[i], "no such file");
+        else if (r > 1) return Fail(err, operands[0], cmpr_error_text(r));
+        else if (r < 0) status = Fail(err, operands[i], cmpr_error_text(r));
+    }
+    return status;
+}
+
+int RunDelete(const std::vector<std::string_view>& args, Output&, Output& err) {
+    std::string letters;
+    std::vector<std::string> operands;
+    Split(args, letters, operands);
+    if (!letters.empty() || operands.size() < 2) return 2;
+    TZip20 zip;
+    Prepared(zip, operands[0]);
+    int status = 0;
+    for (std::size_t i = 1; i < operands.size(); ++i) {
+        TStringList names;
+        names.Add(operands[i]);
+        zip.SetFilesToZip(names);
+        std::int32_t r = zip.Delete();
+        if (r == CMPR_SKIPPED) status = Fail(err, operands[i], "no such entry");
+        else if (r != CMPR_OK) return Fail(err, operands[0], cmpr_error_text(r));
+    }
+    return status;
+}
+
+int RunFix(const std::vector<std::string_view>& args, Output& out, Output& err) {
+    std::string letters;
+    std::vector<std::string> operands;
+    Split(args, letters, operands);
+    if (!letters.empty() || operands.size() != 1) return 2;
+    TZip20 zip;
+    Prepared(zip, operands[0]);
+    bool rebuilt = false;
+    std::int32_t recovered = 0;
+    zip.OnReparing = [&](TZip20&) { rebuilt = true; };
+    zip.OnCompute = [&](TZip20&, std::int32_t count) { recovered = count; };
+    std::int32_t r = zip.Repair();
+    if (r > 0) return Fail(err, operands[0], cmpr_error_text(r));
+    if (!rebuilt) {
+        out.Write("the archive is sound\n");
+    } else {
+        out.Write("recovered " + std::to_string(recovered) + " entries, dropped " + std::to_string(-r) + "\n");
+    }
+    return out.Flush() ? 0 : 1;
+}

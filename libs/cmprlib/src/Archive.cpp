@@ -1,0 +1,183 @@
+// Opening an archive for a change and writing the change safely.
+#include "Archive.h"
+
+#include "cmprlib.h"
+#include "EntryWriter.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fcntl.h>
+#include <new>
+#include <unistd.h>
+
+namespace cmpr {
+
+namespace {
+
+int OpenFailure(int error) {
+    if (error == ENOMEM) return CMPR_ERR_MEMORY;
+    return CMPR_ERR_OPEN;
+}
+
+// The stored extent of each record: from its local header to the next local header (or the
+// directory). Empty when two records share an offset.
+bool Extents(const Directory& dir, std::vector<std::uint64_t>& ends) {
+    std::vector<std::uint64_t> offsets;
+    offsets.reserve(dir.records.size());
+    for (const CentralRecord& r : dir.records) offsets.push_back(r.offset);
+    std::sort(offsets.begin(), offsets.end());
+    if (std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end()) return false;
+    ends.clear();
+    for (const CentralRecord& r : dir.records) {
+        auto next = std::upper_bound(offsets.begin(), offsets.end(), r.offset);
+        ends.push_back(next == offsets.end() ? dir.start : *next);
+    }
+    return true;
+}
+
+std::uint64_t FirstOffset(const Directory& dir) {
+    std::uint64_t first = dir.start;
+    for (const CentralRecord& r : dir.records) first = std::min(first, r.offset);
+    return first;
+}
+
+// Makes an empty file in the archive's folder with the archive's permissions.
+int MakeSibling(const OpenArchive& archive, std::string& tempPath) {
+    std::size_t slash = archive.path.rfind('/');
+    std::string folder = slash == std::string::npos ? "" : archive.path.substr(0, slash + 1);
+    std::string base = slash == std::string::npos ? archive.path : archive.path.substr(slash + 1);
+    std::string pattern = folder + "." + base + ".arcwell-XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    int fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    tempPath = name.data();
+    (void)!fchown(fd, archive.st.st_uid, archive.st.st_gid);
+    (void)fchmod(fd, archive.st.st_mode & 07777);
+    return fd;
+}
+
+}  // namespace
+
+OpenArchive::~OpenArchive() {
+    if (fd >= 0) close(fd);
+}
+
+int OpenForChange(const char* path, bool create, OpenArchive& a) {
+    a.path = path;
+    a.fd = open(path, O_RDWR | O_CLOEXEC);
+    if (a.fd < 0 && errno == ENOENT && create) {
+        a.fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        a.created = a.fd >= 0;
+    }
+    if (a.fd < 0) return OpenFailure(errno);
+    if (fstat(a.fd, &a.st) != 0) return CMPR_ERR_READ;
+    if (!S_ISREG(a.st.st_mode)) return CMPR_ERR_OPEN;
+    return ReadDirectory(a.fd, static_cast<std::uint64_t>(a.st.st_size), a.dir);
+}
+
+int FinishArchive(Output& out, const std::vector<CentralRecord>& records, const Bytes& comment) {
+    std::uint64_t start = out.Position();
+    for (const CentralRecord& r : records) out.Write(r.Raw(), r.RawLength());
+    std::uint64_t size = out.Position() - start;
+    out.Write(EndRecords(records.size(), start, size, comment, false));
+    if (!out.Flush()) return WriteFailure(out.Error());
+    if (ftruncate(out.fd(), static_cast<off_t>(out.Position())) != 0) return WriteFailure(errno);
+    return CMPR_OK;
+}
+
+int CopyRange(int in, std::uint64_t from, int out, std::uint64_t to, std::uint64_t length) {
+    bool kernel = true;
+    Bytes buffer;
+    while (length > 0) {
+        std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(length, 1u << 30));
+        ssize_t n = -1;
+        if (kernel) {
+            off_t inAt = static_cast<off_t>(from), outAt = static_cast<off_t>(to);
+            n = copy_file_range(in, &inAt, out, &outAt, step, 0);
+            if (n < 0 && (errno == EXDEV || errno == ENOSYS || errno == EINVAL || errno == EOPNOTSUPP)) {
+                kernel = false;
+                continue;
+            }
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) return WriteFailure(errno);
+            if (n == 0) return CMPR_ERR_READ;
+        } else {
+            buffer.resize(std::min<std::size_t>(step, 1u << 20));
+            if (!ReadAt(in, from, buffer.data(), buffer.size())) return CMPR_ERR_READ;
+            if (int e = WriteAllAt(out, to, buffer.data(), buffer.size()); e != 0) return WriteFailure(e);
+            n = static_cast<ssize_t>(buffer.size());
+        }
+        from += static_cast<std::uint64_t>(n);
+        to += static_cast<std::uint64_t>(n);
+        length -= static_cast<std::uint64_t>(n);
+    }
+    return CMPR_OK;
+}
+
+int AppendInPlace(OpenArchive& a, const EntriesWriter& write) {
+    std::uint64_t oldSize = static_cast<std::uint64_t>(a.st.st_size);
+    const std::uint8_t* tail = a.dir.tail.get();  // the old directory and end records, as read
+    const std::size_t tailLength = a.dir.tailLength;
+    Output out(a.fd, a.dir.start);
+    std::vector<CentralRecord> records = std::move(a.dir.records);
+    std::size_t oldCount = records.size();
+    int result = write(out, records);
+    if (result <= 1 && records.size() > oldCount) {
+        out.Flush();
+        if (int r = FinishArchive(out, records, a.dir.comment); r != CMPR_OK) result = r;
+    } else if (result <= 1) {
+        result = result == CMPR_OK ? CMPR_SKIPPED : result;  // nothing new: the file is untouched
+        out.Rewind(a.dir.start);
+        a.dir.records = std::move(records);
+        if (ftruncate(a.fd, static_cast<off_t>(oldSize)) != 0 ||
+            WriteAllAt(a.fd, a.dir.start, tail, tailLength) != 0)
+            return CMPR_ERR_RESTORE;
+        return result;
+    }
+    a.dir.records = std::move(records);
+    if (result > 1) {
+        // Cut first, so that the old bytes go back into space the file held before.
+        if (ftruncate(a.fd, static_cast<off_t>(oldSize)) != 0 ||
+            WriteAllAt(a.fd, a.dir.start, tail, tailLength) != 0)
+            return CMPR_ERR_RESTORE;
+    }
+    return result;
+}
+
+int RewriteBeside(OpenArchive& a, const std::vector<bool>& keep, const EntriesWriter& write) {
+    std::vector<std::uint64_t> ends;
+    if (!Extents(a.dir, ends)) return CMPR_ERR_DAMAGED;
+    std::string tempPath;
+    int fd = MakeSibling(a, tempPath);
+    if (fd < 0) return errno == ENOSPC ? CMPR_ERR_NO_SPACE : CMPR_ERR_OPEN;
+    std::uint64_t first = FirstOffset(a.dir);
+    int result = CopyRange(a.fd, 0, fd, 0, first);  // whatever stands before the entries
+    Output out(fd, first);
+    std::vector<CentralRecord> records;
+    for (std::size_t i = 0; i < a.dir.records.size() && result == CMPR_OK; ++i) {
+        if (!keep[i]) continue;
+        CentralRecord record = a.dir.records[i];
+        std::uint64_t length = ends[i] - record.offset;
+        std::uint64_t at = out.Position();
+        result = CopyRange(a.fd, record.offset, fd, at, length);
+        out.Advance(length);
+        if (result == CMPR_OK && !SetRecordOffset(record, at)) result = CMPR_ERR_DAMAGED;
+        records.push_back(std::move(record));
+    }
+    if (result == CMPR_OK) {
+        result = write(out, records);
+        if (result <= 1) {
+            int finished = FinishArchive(out, records, a.dir.comment);
+            if (finished != CMPR_OK) result = finished;
+        }
+    }
+    if (result <= 1 && rename(tempPath.c_str(), a.path.c_str()) != 0) result = WriteFailure(errno);
+    close(fd);
+    if (result > 1) unlink(tempPath.c_str());
+    return result;
+}
+
+}  // namespace cmpr

@@ -1,0 +1,57 @@
+// An archive opened for a change, and the two ways a change reaches it: appended in place
+// over the old directory (kept in memory and put back on failure), or written as a new file
+// beside it that is renamed over it.
+#ifndef CMPRLIB_ARCHIVE_H
+#define CMPRLIB_ARCHIVE_H
+
+#include "Directory.h"
+#include "Output.h"
+
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace cmpr {
+
+struct OpenArchive {
+    OpenArchive() = default;
+    ~OpenArchive();
+    OpenArchive(const OpenArchive&) = delete;
+    OpenArchive& operator=(const OpenArchive&) = delete;
+
+    std::string path;
+    int fd = -1;
+    struct stat st {};
+    bool created = false;  // made by this call: removed again when the call fails
+    Directory dir;
+};
+
+// Opens the archive at path for reading and writing and reads its directory; with create, a
+// missing archive is made (empty). Answers CMPR_OK or a code greater than 1.
+int OpenForChange(const char* path, bool create, OpenArchive& archive);
+
+// Writes entries to the archive. It writes at out's position and adds each new entry's
+// record to records; answers CMPR_OK, a negative code (some file failed, the rest written)
+// or a code greater than 1 (the change is abandoned).
+using EntriesWriter = std::function<int(Output& out, std::vector<CentralRecord>& records)>;
+
+// Appends in place: the entries over the old directory, then the old records, the new ones
+// and the end records. On a failure the old directory and end records are put back and the
+// file cut to its old length. Answers what write answered, or the write failure.
+int AppendInPlace(OpenArchive& archive, const EntriesWriter& write);
+
+// Writes a new archive beside the old one holding the entries keep marks (their local
+// headers and data copied as they are), then what write adds, and renames it over the old
+// one. Answers as AppendInPlace; on a failure the old archive is untouched.
+int RewriteBeside(OpenArchive& archive, const std::vector<bool>& keep, const EntriesWriter& write);
+
+// Writes the records and the end records at out's position and cuts the file after them.
+int FinishArchive(Output& out, const std::vector<CentralRecord>& records, const Bytes& comment);
+
+// Copies length bytes from one file to another, in the kernel where it can.
+int CopyRange(int in, std::uint64_t from, int out, std::uint64_t to, std::uint64_t length);
+
+}  // namespace cmpr
+
+#endif

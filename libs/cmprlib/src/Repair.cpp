@@ -1,0 +1,170 @@
+// ZIPREPARE: leaves a sound archive alone; otherwise rebuilds the central directory from the
+// entries found by their local headers and writes it after the last of them.
+#include "cmprlib.h"
+
+#include "Archive.h"
+#include "Notify.h"
+#include "Scan.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <fcntl.h>
+#include <set>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace cmpr {
+
+namespace {
+
+constexpr std::uint16_t kMadeByUnix = 0x031E;
+constexpr std::uint16_t kMadeByDos = 20;
+
+// True when every record of a directory that read consistently points at a local header
+// of its own name's length.
+bool LocalHeadersAgree(int fd, const Directory& dir) {
+    for (const CentralRecord& r : dir.records) {
+        std::uint8_t header[kLocalSize];
+        if (!ReadAt(fd, r.offset, header, sizeof header)) return false;
+        if (Get32(header) != kLocalSignature || Get16(header + 26) != r.Name().size()) return false;
+    }
+    return true;
+}
+
+// The central form of a local extra field: the extended timestamp keeps its modification time
+// alone, a zip64 field is left for the record to rebuild, the rest are copied.
+Bytes CentralExtra(const std::uint8_t* extra, std::size_t length, bool& unix) {
+    Bytes out;
+    for (std::size_t i = 0; i + 4 <= length;) {
+        std::uint16_t tag = Get16(extra + i);
+        std::size_t fieldLength = Get16(extra + i + 2);
+        if (i + 4 + fieldLength > length) break;
+        const std::uint8_t* v = extra + i + 4;
+        if (tag == kTimestampTag && fieldLength >= 1) {
+            unix = true;
+            Put16(out, kTimestampTag);
+            bool hasTime = (v[0] & 1) && fieldLength >= 5;
+            Put16(out, hasTime ? 5 : 1);
+            out.push_back(v[0]);
+            if (hasTime) out.insert(out.end(), v + 1, v + 5);
+        } else if (tag != kZip64Tag) {
+            if (tag == kUnixTag) unix = true;
+            out.insert(out.end(), extra + i, extra + i + 4 + fieldLength);
+        }
+        i += 4 + fieldLength;
+    }
+    return out;
+}
+
+// A central record for an entry that has none left, built from its local header.
+CentralRecord RecordFromLocal(const std::uint8_t* local, const FoundEntry& e) {
+    std::size_t nameLength = Get16(local + 26), extraLength = Get16(local + 28);
+    bool unix = false;
+    Bytes extra = CentralExtra(local + kLocalSize + nameLength, extraLength, unix);
+    bool wideSize = e.size >= kMax32, wideCompressed = e.compressedSize >= kMax32, wideOffset = e.offset >= kMax32;
+    if (wideSize || wideCompressed || wideOffset) {
+        Bytes zip64;
+        Put16(zip64, kZip64Tag);
+        Put16(zip64, static_cast<std::uint16_t>(8 * (wideSize + wideCompressed + wideOffset)));
+        if (wideSize) Put64(zip64, e.size);
+        if (wideCompressed) Put64(zip64, e.compressedSize);
+        if (wideOffset) Put64(zip64, e.offset);
+        extra.insert(extra.begin(), zip64.begin(), zip64.end());
+    }
+    Bytes out;
+    Put32(out, kCentralSignature);
+    Put16(out, unix ? kMadeByUnix : kMadeByDos);
+    out.insert(out.end(), local + 4, local + 14);  // version needed, flags, method, time, date
+    Put32(out, e.crc);
+    Put32(out, wideCompressed ? kMax32 : static_cast<std::uint32_t>(e.compressedSize));
+    Put32(out, wideSize ? kMax32 : static_cast<std::uint32_t>(e.size));
+    Put16(out, static_cast<std::uint16_t>(nameLength));
+    Put16(out, static_cast<std::uint16_t>(extra.size()));
+    Put16(out, 0);
+    Put16(out, 0);
+    Put16(out, 0);
+    bool folder = nameLength > 0 && local[kLocalSize + nameLength - 1] == '/';
+    Put32(out, folder ? (unix ? (040755u << 16 | 0x10) : 0x10) : (unix ? 0100644u << 16 : 0));
+    Put32(out, wideOffset ? kMax32 : static_cast<std::uint32_t>(e.offset));
+    out.insert(out.end(), local + kLocalSize, local + kLocalSize + nameLength);
+    out.insert(out.end(), extra.begin(), extra.end());
+    return RecordOf(std::move(out));
+}
+
+// The old record of an entry when it still stands whole and agrees with what was found.
+const CentralRecord* OldRecord(const ScanResult& scan, const std::uint8_t* local, const FoundEntry& e) {
+    auto found = scan.central.find(e.offset);
+    if (found == scan.central.end()) return nullptr;
+    const CentralRecord& r = found->second;
+    std::size_t nameLength = Get16(local + 26);
+    if (r.Name() != std::string_view(reinterpret_cast<const char*>(local + kLocalSize), nameLength)) return nullptr;
+    if (r.crc != e.crc || r.compressedSize != e.compressedSize || r.size != e.size) return nullptr;
+    return &r;
+}
+
+// How many entries found or listed were not recovered.
+std::int64_t Dropped(const ScanResult& scan) {
+    std::set<std::uint64_t> lost(scan.damaged.begin(), scan.damaged.end());
+    for (const auto& [offset, record] : scan.central) lost.insert(offset);
+    for (const FoundEntry& e : scan.entries) lost.erase(e.offset);
+    return static_cast<std::int64_t>(lost.size());
+}
+
+class Mapping {
+public:
+    Mapping(int fd, std::size_t size) : size_(size) {
+        void* p = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+        data_ = p == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(p);
+    }
+    ~Mapping() {
+        if (data_) munmap(const_cast<std::uint8_t*>(data_), size_);
+    }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    const std::uint8_t* data() const { return data_; }
+
+private:
+    const std::uint8_t* data_ = nullptr;
+    std::size_t size_;
+};
+
+int Rebuild(OpenArchive& archive, HWND window) {
+    if (!Notify(window, WM_ZIP_REPAIRING, 0)) return CMPR_ERR_CANCELLED;
+    std::size_t size = static_cast<std::size_t>(archive.st.st_size);
+    Mapping map(archive.fd, size);
+    if (map.data() == nullptr) return size == 0 ? CMPR_ERR_NOTHING_FOUND : CMPR_ERR_READ;
+    ScanResult scan = ScanArchive(map.data(), size);
+    if (scan.entries.empty()) return CMPR_ERR_NOTHING_FOUND;
+    std::vector<CentralRecord> records;
+    records.reserve(scan.entries.size());
+    std::uint64_t end = 0;
+    for (const FoundEntry& e : scan.entries) {
+        const std::uint8_t* local = map.data() + e.offset;
+        const CentralRecord* old = OldRecord(scan, local, e);
+        records.push_back(old ? *old : RecordFromLocal(local, e));
+        records.back().Own();  // the new directory may be written over where the old one stood
+        end = std::max(end, e.end);
+        if (!Notify(window, WM_ZIP_WRITING, 0, std::string(records.back().Name()).c_str())) return CMPR_ERR_CANCELLED;
+    }
+    if (!Notify(window, WM_ZIP_COMPUTE, records.size())) return CMPR_ERR_CANCELLED;
+    Output out(archive.fd, end);
+    if (int r = FinishArchive(out, records, scan.comment); r != CMPR_OK) return r;
+    std::int64_t dropped = Dropped(scan);
+    return dropped == 0 ? CMPR_OK : static_cast<int>(-std::min<std::int64_t>(dropped, INT32_MAX));
+}
+
+int Repair(const char* path, HWND window) {
+    if (path == nullptr || *path == '\0') return CMPR_ERR_ARGUMENT;
+    OpenArchive archive;
+    int r = OpenForChange(path, false, archive);
+    if (r == CMPR_OK && LocalHeadersAgree(archive.fd, archive.dir)) return CMPR_OK;
+    if (r == CMPR_OK || r == CMPR_ERR_DAMAGED || r == CMPR_ERR_NOT_ZIP) return Rebuild(archive, window);
+    return r;
+}
+
+}  // namespace
+
+}  // namespace cmpr
+
+extern "C" int32_t ZIPREPARE(const char* path, HWND window) { return cmpr::Repair(path, window); }

@@ -1,0 +1,230 @@
+// Scanning an archive for local headers and checking each entry's data.
+#include "Scan.h"
+
+#include <libdeflate.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace cmpr {
+
+namespace {
+
+constexpr std::uint16_t kFlagEncrypted = 0x0001;
+constexpr std::uint16_t kFlagDescriptor = 0x0008;
+constexpr std::uint64_t kWholeInflateLimit = 256u << 20;
+
+// A local header's fields, with zip64 sizes taken from its extra field.
+struct LocalFields {
+    std::uint16_t flags, method;
+    std::uint32_t crc;
+    std::uint64_t compressedSize, size;
+    std::size_t dataStart;  // from the header's start
+    bool zip64;
+};
+
+bool ParseLocal(const std::uint8_t* p, std::size_t available, LocalFields& f) {
+    if (available < kLocalSize) return false;
+    std::size_t nameLength = Get16(p + 26), extraLength = Get16(p + 28);
+    if (nameLength == 0 || kLocalSize + nameLength + extraLength > available) return false;
+    f.flags = Get16(p + 6);
+    f.method = Get16(p + 8);
+    f.crc = Get32(p + 14);
+    f.compressedSize = Get32(p + 18);
+    f.size = Get32(p + 22);
+    f.dataStart = kLocalSize + nameLength + extraLength;
+    f.zip64 = false;
+    const std::uint8_t* extra = p + kLocalSize + nameLength;
+    for (std::size_t i = 0; i + 4 <= extraLength;) {
+        std::size_t length = Get16(extra + i + 2);
+        if (i + 4 + length > extraLength) break;
+        if (Get16(extra + i) == kZip64Tag) {
+            const std::uint8_t* v = extra + i + 4;
+            std::size_t left = length;
+            f.zip64 = true;
+            if (f.size == kMax32 && left >= 8) f.size = Get64(v), v += 8, left -= 8;
+            if (f.compressedSize == kMax32 && left >= 8) f.compressedSize = Get64(v);
+        }
+        i += 4 + length;
+    }
+    return true;
+}
+
+struct Checker {
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    std::unique_ptr<std::uint8_t[]> scratch{new std::uint8_t[1u << 20]};
+    std::vector<std::uint8_t> whole;
+    ~Checker() { libdeflate_free_decompressor(decompressor); }
+
+    // Inflates from data until the stream ends; answers the bytes it took, or 0 on damage.
+    std::uint64_t Inflate(const std::uint8_t* data, std::uint64_t available, std::uint32_t& crc, std::uint64_t& size) {
+        z_stream z{};
+        if (inflateInit2(&z, -15) != Z_OK) return 0;
+        crc = 0;
+        size = 0;
+        std::uint64_t taken = 0;
+        int r = Z_OK;
+        while (r == Z_OK) {
+            if (z.avail_in == 0) {
+                std::uint64_t step = std::min<std::uint64_t>(available - taken, 1u << 30);
+                if (step == 0) break;
+                z.next_in = const_cast<std::uint8_t*>(data + taken);
+                z.avail_in = static_cast<uInt>(step);
+                taken += step;
+            }
+            z.next_out = scratch.get();
+            z.avail_out = 1u << 20;
+            r = inflate(&z, Z_NO_FLUSH);
+            std::size_t produced = (1u << 20) - z.avail_out;
+            crc = static_cast<std::uint32_t>(libdeflate_crc32(crc, scratch.get(), produced));
+            size += produced;
+        }
+        std::uint64_t used = taken - z.avail_in;
+        inflateEnd(&z);
+        return r == Z_STREAM_END ? used : 0;
+    }
+
+    // Checks data of known sizes against the crc.
+    bool Check(const std::uint8_t* data, const LocalFields& f) {
+        if (f.method == kStoredMethod) {
+            return f.compressedSize == f.size &&
+                   static_cast<std::uint32_t>(libdeflate_crc32(0, data, f.size)) == f.crc;
+        }
+        if (f.method != kDeflateMethod) return true;  // cannot check: kept as it stands
+        if (f.size <= kWholeInflateLimit && decompressor) {
+            whole.resize(f.size + 1);
+            std::size_t in = 0, out = 0;
+            if (libdeflate_deflate_decompress_ex(decompressor, data, f.compressedSize, whole.data(), whole.size(), &in,
+                                                 &out) != LIBDEFLATE_SUCCESS)
+                return false;
+            return in == f.compressedSize && out == f.size &&
+                   static_cast<std::uint32_t>(libdeflate_crc32(0, whole.data(), out)) == f.crc;
+        }
+        std::uint32_t crc = 0;
+        std::uint64_t size = 0;
+        return Inflate(data, f.compressedSize, crc, size) == f.compressedSize && size == f.size && crc == f.crc;
+    }
+
+    static constexpr std::uint16_t kStoredMethod = 0;
+    static constexpr std::uint16_t kDeflateMethod = 8;
+};
+
+// Reads a data descriptor at p: answers its length, or 0 when it does not match.
+std::size_t ReadDescriptor(const std::uint8_t* p, std::size_t available, bool zip64, LocalFields& f) {
+    std::size_t at = available >= 4 && Get32(p) == kDescriptorSignature ? 4 : 0;
+    std::size_t length = at + (zip64 ? 20 : 12);
+    if (length > available) return 0;
+    f.crc = Get32(p + at);
+    f.compressedSize = zip64 ? Get64(p + at + 4) : Get32(p + at + 4);
+    f.size = zip64 ? Get64(p + at + 12) : Get32(p + at + 8);
+    return length;
+}
+
+class Scanner {
+public:
+    Scanner(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+
+    ScanResult Run() {
+        std::size_t pos = 0;
+        while (pos + 4 <= size_) {
+            const void* hit = memmem(data_ + pos, size_ - pos, "PK", 2);
+            if (hit == nullptr) break;
+            pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data_);
+            if (pos + 4 > size_) break;
+            std::uint32_t signature = Get32(data_ + pos);
+            std::size_t next = pos + 1;
+            if (signature == kLocalSignature) next = Local(pos);
+            else if (signature == kCentralSignature) next = Central(pos);
+            else if (signature == kEndSignature) End(pos);
+            pos = next;
+        }
+        return std::move(result_);
+    }
+
+private:
+    // Answers where the scan goes on.
+    std::size_t Local(std::size_t pos) {
+        LocalFields f;
+        if (!ParseLocal(data_ + pos, size_ - pos, f)) return pos + 1;
+        std::size_t start = pos + f.dataStart;
+        std::uint64_t end = 0;
+        if (Whole(start, f, end)) {
+            result_.entries.push_back(FoundEntry{pos, end, f.crc, f.compressedSize, f.size});
+            return static_cast<std::size_t>(end);
+        }
+        result_.damaged.push_back(pos);
+        return pos + 1;
+    }
+
+    // Finds and checks the data of the entry whose data begin at start.
+    bool Whole(std::size_t start, LocalFields& f, std::uint64_t& end) {
+        bool encrypted = f.flags & kFlagEncrypted;
+        if (!(f.flags & kFlagDescriptor)) {
+            if (f.compressedSize > size_ - start) return false;
+            end = start + f.compressedSize;
+            return encrypted || checker_.Check(data_ + start, f);
+        }
+        if (f.method == Checker::kDeflateMethod && !encrypted) {
+            std::uint32_t crc = 0;
+            std::uint64_t size = 0;
+            std::uint64_t used = checker_.Inflate(data_ + start, size_ - start, crc, size);
+            if (used == 0) return false;
+            std::size_t length = ReadDescriptor(data_ + start + used, size_ - start - used, f.zip64, f);
+            if (length == 0 || f.compressedSize != used || f.size != size || f.crc != crc) return false;
+            end = start + used + length;
+            return true;
+        }
+        return Descriptor(start, f, end);
+    }
+
+    // Stored or encrypted data ending in a data descriptor: the first signed descriptor whose
+    // compressed size matches its distance from the data.
+    bool Descriptor(std::size_t start, LocalFields& f, std::uint64_t& end) {
+        for (std::size_t pos = start; pos + 16 <= size_;) {
+            const void* hit = memmem(data_ + pos, size_ - pos, "PK\x07\x08", 4);
+            if (hit == nullptr) return false;
+            pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data_);
+            LocalFields d = f;
+            std::size_t length = ReadDescriptor(data_ + pos, size_ - pos, f.zip64, d);
+            if (length != 0 && d.compressedSize == pos - start) {
+                bool encrypted = f.flags & kFlagEncrypted;
+                if (encrypted || (d.size == d.compressedSize &&
+                                  static_cast<std::uint32_t>(libdeflate_crc32(0, data_ + start, d.size)) == d.crc)) {
+                    f = d;
+                    end = pos + length;
+                    return true;
+                }
+            }
+            pos += 1;
+        }
+        return false;
+    }
+
+    std::size_t Central(std::size_t pos) {
+        CentralRecord record;
+        std::size_t length = ParseCentralRecord(data_ + pos, size_ - pos, record);
+        if (length == 0) return pos + 1;
+        result_.central.emplace(record.offset, std::move(record));
+        return pos + length;
+    }
+
+    void End(std::size_t pos) {
+        if (pos + kEndSize > size_) return;
+        std::size_t commentLength = Get16(data_ + pos + 20);
+        if (pos + kEndSize + commentLength == size_)
+            result_.comment.assign(data_ + pos + kEndSize, data_ + size_);
+    }
+
+    const std::uint8_t* data_;
+    std::size_t size_;
+    Checker checker_;
+    ScanResult result_;
+};
+
+}  // namespace
+
+ScanResult ScanArchive(const std::uint8_t* data, std::size_t size) { return Scanner(data, size).Run(); }
+
+}  // namespace cmpr

@@ -1,0 +1,112 @@
+// arcwell-cli add, delete and fix as a user runs them: what they do to an archive, and a
+// non-zero exit with a reason on standard error when they fail.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+class ChangeCommands : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("arcwell-cli-change-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir / "tree" / "sub");
+        std::ofstream(dir / "tree" / "a.txt") << std::string(2000, 'a');
+        std::ofstream(dir / "tree" / "sub" / "b.txt") << "bee";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    // Runs arcwell-cli in the test's folder, its standard input from input.
+    Result Cli(const std::string& arguments, const std::string& input = "") {
+        std::ofstream(dir / "in") << input;
+        std::string command = "cd '" + dir.string() + "' && setsid " + ARCWELL_CLI + " " + arguments +
+                              " <in >out 2>err";
+        int status = std::system(command.c_str());
+        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+    }
+    std::string Names() {
+        std::string command = "unzip -Z1 '" + (dir / "a.zip").string() + "' 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        for (int c; (c = std::fgetc(pipe)) != EOF;) out += static_cast<char>(c);
+        pclose(pipe);
+        return out;
+    }
+    fs::path dir;
+};
+
+TEST_F(ChangeCommands, AddDeleteAndFixChangeTheArchive) {
+    EXPECT_EQ(Cli("add -r -9 a.zip tree").status, 0);
+    EXPECT_EQ(Names(), "tree/\ntree/a.txt\ntree/sub/\ntree/sub/b.txt\n");
+    Result r = Cli("delete a.zip tree/sub");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Names(), "tree/\ntree/a.txt\n");
+    r = Cli("fix a.zip");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "the archive is sound\n");
+    fs::resize_file(dir / "a.zip", fs::file_size(dir / "a.zip") - 30);
+    r = Cli("fix a.zip");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "recovered 2 entries, dropped 0\n");
+}
+
+TEST_F(ChangeCommands, APasswordComesFromStandardInputAndNeverShows) {
+    Result r = Cli("add -P a.zip tree/a.txt", "s3cret-word\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.find("s3cret"), std::string::npos);
+    EXPECT_EQ(r.err.find("s3cret"), std::string::npos);
+    EXPECT_EQ(Slurp(dir / "a.zip").find("s3cret"), std::string::npos);
+    std::string test = "7z t -ps3cret-word '" + (dir / "a.zip").string() + "' >/dev/null";
+    EXPECT_EQ(std::system(test.c_str()), 0);
+    EXPECT_NE(Cli("add -P a.zip tree/sub/b.txt", "").status, 0);  // no password given
+}
+
+TEST_F(ChangeCommands, FailuresExitNonZeroWithAReason) {
+    std::ofstream(dir / "text.zip") << "no archive at all";
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* reason;
+    } cases[] = {
+        {"add a.zip missing.txt", 1, "missing.txt: no such file"},
+        {"add text.zip tree/a.txt", 1, "text.zip: not a ZIP archive"},
+        {"delete text.zip x", 1, "text.zip: not a ZIP archive"},
+        {"delete none.zip x", 1, "none.zip: the archive cannot be opened"},
+        {"fix text.zip", 1, "text.zip: no entry could be recovered"},
+        {"add a.zip", 2, "usage:"},
+        {"delete a.zip", 2, "usage:"},
+        {"fix", 2, "usage:"},
+        {"add -x a.zip tree", 2, "usage:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        Result r = Cli(c.arguments);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    }
+    ASSERT_EQ(Cli("add a.zip tree/a.txt").status, 0);
+    Result r = Cli("delete a.zip tree/a.txt nothing");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("nothing: no such entry"), std::string::npos) << r.err;
+}
+
+}  // namespace

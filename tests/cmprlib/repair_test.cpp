@@ -1,0 +1,118 @@
+// ZIPREPARE: a sound archive stays as it was; a damaged one gets back at least what
+// Info-ZIP's zip -FF recovers from it, every entry checked by CRC.
+#include "cmprlib.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+namespace {
+
+using namespace cmprtest;
+
+// The entries whose data unzip -t finds sound.
+std::set<std::string> Names(const fs::path& archive) {
+    std::set<std::string> names;
+    RunResult r = Sh("unzip -t " + Quote(archive.string()));
+    const std::string testing = "    testing: ", ok = "   OK";
+    for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
+        std::string line = r.out.substr(at, end - at);
+        if (line.compare(0, testing.size(), testing) != 0 || line.size() < ok.size() ||
+            line.compare(line.size() - ok.size(), ok.size(), ok) != 0)
+            continue;
+        std::string name = line.substr(testing.size(), line.size() - testing.size() - ok.size());
+        names.insert(name.substr(0, name.find_last_not_of(' ') + 1));
+    }
+    return names;
+}
+
+class RepairTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::create_directories(dir / "src" / "sub");
+        std::mt19937 random(11);
+        for (int i = 0; i < 6; ++i) {
+            std::string text;
+            for (int j = 0; j < 400 * (i + 1); ++j) text += "entry " + std::to_string(i) + " line " + std::to_string(j) + "\n";
+            std::string noise(3000, '\0');
+            for (char& c : noise) c = static_cast<char>(random());
+            WriteFile(dir / "src" / ("text" + std::to_string(i) + ".txt"), text);
+            WriteFile(dir / "src" / "sub" / ("noise" + std::to_string(i) + ".bin"), noise);
+        }
+    }
+    // An archive of the sample files made by a peer: "zip" seekable, "stream" with data
+    // descriptors (zip writing to a pipe), "python" by zipfile.
+    fs::path Make(const std::string& kind) {
+        fs::path archive = dir / (kind + ".zip");
+        std::string src = Quote((dir / "src").string()), out = Quote(archive.string());
+        std::string command = kind == "zip" ? "cd " + src + " && zip -qr " + out + " ."
+                            : kind == "stream" ? "cd " + src + " && zip -qr - . | cat > " + out
+                                               : "cd " + src + " && python3 -c \"import zipfile,os,sys\nz=zipfile.ZipFile(sys.argv[1],'w',zipfile.ZIP_DEFLATED)\nfor r,d,f in os.walk('.'):\n  for n in sorted(f): z.write(os.path.join(r,n))\nz.close()\" " + out;
+        RunResult r = Sh(command);
+        EXPECT_EQ(r.status, 0) << r.out;
+        return archive;
+    }
+    TempDir dir;
+};
+
+TEST_F(RepairTest, ASoundArchiveStaysByteForByte) {
+    for (const char* kind : {"zip", "stream", "python"}) {
+        SCOPED_TRACE(kind);
+        fs::path archive = Make(kind);
+        std::string before = ReadFile(archive);
+        MessageLog log;
+        EXPECT_EQ(ZIPREPARE(archive.c_str(), log.window()), CMPR_OK);
+        EXPECT_EQ(ReadFile(archive), before);
+        EXPECT_EQ(log.Count(WM_ZIP_REPAIRING), 0u);
+    }
+}
+
+TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
+    struct Damage {
+        const char* what;
+        int dropped;  // entries the repair reports as dropped
+    } damages[] = {{"cut at the directory", 0}, {"cut inside the last entry", 1}, {"a damaged directory record", 0}};
+    for (const char* kind : {"zip", "stream", "python"}) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(kind) + ", " + d.what);
+            fs::path archive = Make(kind);
+            const std::size_t entries = Names(archive).size();
+            std::string bytes = ReadFile(archive);
+            std::size_t directory = bytes.find(std::string("PK\x01\x02", 4));
+            std::size_t lastLocal = bytes.rfind(std::string("PK\x03\x04", 4), directory);
+            if (d.what[0] == 'c' && d.what[4] == 'a') bytes.resize(directory);
+            else if (d.what[0] == 'c') bytes.resize(lastLocal + (directory - lastLocal) / 2);
+            else bytes[bytes.find(std::string("PK\x01\x02", 4), directory + 4) + 3] = 'X';
+            fs::path ours = dir / "ours.zip", theirs = dir / "theirs.zip", fixed = dir / "fixed.zip";
+            WriteFile(ours, bytes);
+            WriteFile(theirs, bytes);
+            fs::remove(fixed);
+            Sh("yes | zip -FF " + Quote(theirs.string()) + " --out " + Quote(fixed.string()));
+            std::set<std::string> recoveredByZip = fs::exists(fixed) ? Names(fixed) : std::set<std::string>{};
+            MessageLog log;
+            EXPECT_EQ(ZIPREPARE(ours.c_str(), log.window()), -d.dropped);
+            ExpectPeersPass(ours);
+            std::set<std::string> recovered = Names(ours);
+            for (const std::string& name : recoveredByZip) EXPECT_TRUE(recovered.count(name)) << name;
+            EXPECT_EQ(recovered.size() + static_cast<std::size_t>(d.dropped), entries);
+            EXPECT_EQ(log.Count(WM_ZIP_REPAIRING), 1u);
+            EXPECT_EQ(log.Count(WM_ZIP_WRITING), recovered.size());
+            EXPECT_EQ(log.lines.back(), std::to_string(WM_ZIP_COMPUTE) + " " + std::to_string(recovered.size()));
+            std::string repaired = ReadFile(ours);
+            EXPECT_EQ(ZIPREPARE(ours.c_str(), 0), CMPR_OK);  // sound now: left alone
+            EXPECT_EQ(ReadFile(ours), repaired);
+        }
+    }
+}
+
+TEST_F(RepairTest, WhatHoldsNoEntryIsLeftAlone) {
+    WriteFile(dir / "text.zip", std::string(5000, 't'));
+    EXPECT_EQ(ZIPREPARE((dir / "text.zip").c_str(), 0), CMPR_ERR_NOTHING_FOUND);
+    EXPECT_EQ(ReadFile(dir / "text.zip"), std::string(5000, 't'));
+    EXPECT_EQ(ZIPREPARE((dir / "none.zip").c_str(), 0), CMPR_ERR_OPEN);
+    EXPECT_EQ(ZIPREPARE(nullptr, 0), CMPR_ERR_ARGUMENT);
+}
+
+}  // namespace

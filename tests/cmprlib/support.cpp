@@ -1,0 +1,159 @@
+// support.cpp - the compression library's test helpers.
+#include "support.h"
+
+#include "cmprlib.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace cmprtest {
+
+TempDir::TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "cmprlib-test-XXXXXX").string();
+    char* made = mkdtemp(pattern.data());
+    if (made == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = made;
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+}
+
+std::string Quote(const std::string& text) {
+    std::string quoted = "'";
+    for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+RunResult Sh(const std::string& command) {
+    RunResult result;
+    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
+    if (pipe == nullptr) return result;
+    std::array<char, 4096> buffer;
+    std::size_t n;
+    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
+    int status = pclose(pipe);
+    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return result;
+}
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::string Peers(const std::vector<std::string>& arguments) {
+    std::string command = std::string(ARCWELL_PYTHON) + " " + Quote(ARCWELL_SOURCE_DIR "/tests/cmprlib/peers.py");
+    for (const std::string& a : arguments) command += " " + Quote(a);
+    RunResult r = Sh(command);
+    EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
+    return r.out;
+}
+
+namespace {
+
+void SetTime(const fs::path& path, std::time_t when) {
+    timeval times[2] = {{when, 0}, {when, 0}};
+    lutimes(path.c_str(), times);
+}
+
+}  // namespace
+
+void MakeTree(const fs::path& root) {
+    fs::create_directories(root / "docs" / "sub");
+    fs::create_directories(root / "bin");
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i % 37) + " of the sample text\n";
+    WriteFile(root / "docs" / "readme.txt", text);
+    WriteFile(root / "docs" / "empty", "");
+    std::mt19937 random(7);
+    std::string noise(64 * 1024, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    WriteFile(root / "bin" / "random.dat", noise);
+    WriteFile(root / "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9.txt", "caf\xC3\xA9\n");
+    fs::create_symlink("docs/readme.txt", root / "link");
+    chmod((root / "bin" / "random.dat").c_str(), 0755);
+    chmod((root / "docs" / "readme.txt").c_str(), 0640);
+    const std::time_t when = 1614834368;  // 2021-03-04, an even second
+    for (const char* p : {"docs/readme.txt", "docs/empty", "bin/random.dat", "link", "docs/sub", "docs", "bin"})
+        SetTime(root / p, when);
+    SetTime(root / "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9.txt", when + 3600);
+    SetTime(root, when);
+}
+
+void ExpectPeersPass(const fs::path& archive, const std::string& password) {
+    std::string a = Quote(archive.string());
+    if (password.empty()) {
+        RunResult unzip = Sh("unzip -tq " + a);
+        EXPECT_EQ(unzip.status, 0) << unzip.out;
+        Peers({"test", archive.string()});
+    }
+    std::string p = password.empty() ? "" : " -p" + Quote(password);
+    RunResult sevenZip = Sh("7z t" + p + " " + a);
+    EXPECT_EQ(sevenZip.status, 0) << sevenZip.out;
+    EXPECT_NE(sevenZip.out.find("Everything is Ok"), std::string::npos) << sevenZip.out;
+}
+
+void ExpectSameTree(const fs::path& source, const fs::path& extracted, bool metadata) {
+    std::vector<std::string> expected, found;
+    for (auto it = fs::recursive_directory_iterator(source); it != fs::recursive_directory_iterator(); ++it)
+        expected.push_back(fs::relative(it->path(), source).string());
+    for (auto it = fs::recursive_directory_iterator(extracted); it != fs::recursive_directory_iterator(); ++it)
+        found.push_back(fs::relative(it->path(), extracted).string());
+    std::sort(expected.begin(), expected.end());
+    std::sort(found.begin(), found.end());
+    ASSERT_EQ(found, expected);
+    for (const std::string& name : expected) {
+        SCOPED_TRACE(name);
+        fs::path a = source / name, b = extracted / name;
+        struct stat sa {}, sb {};
+        ASSERT_EQ(lstat(a.c_str(), &sa), 0);
+        ASSERT_EQ(lstat(b.c_str(), &sb), 0);
+        EXPECT_EQ(sa.st_mode & S_IFMT, sb.st_mode & S_IFMT);
+        if (S_ISLNK(sa.st_mode)) { EXPECT_EQ(fs::read_symlink(a), fs::read_symlink(b)); }
+        if (S_ISREG(sa.st_mode)) { EXPECT_EQ(ReadFile(a), ReadFile(b)); }
+        if (metadata && !S_ISLNK(sa.st_mode)) {
+            EXPECT_EQ(sa.st_mode & 07777, sb.st_mode & 07777);
+            if (!S_ISDIR(sa.st_mode)) { EXPECT_EQ(sa.st_mtime, sb.st_mtime); }
+        }
+    }
+}
+
+MessageLog::MessageLog() {
+    window_ = AllocateHWnd([this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        bool text = std::find(withoutText.begin(), withoutText.end(), message) == withoutText.end() && lParam != 0;
+        lines.push_back(std::to_string(message) + " " + std::to_string(wParam) +
+                        (text ? " " + std::string(reinterpret_cast<const char*>(lParam)) : ""));
+        return answer ? answer(message, wParam) : 0;
+    });
+}
+
+MessageLog::~MessageLog() { DeallocateHWnd(window_); }
+
+std::size_t MessageLog::Count(UINT message) const {
+    std::string prefix = std::to_string(message) + " ";
+    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
+        return line.compare(0, prefix.size(), prefix) == 0;
+    }));
+}
+
+}  // namespace cmprtest

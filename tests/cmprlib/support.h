@@ -1,0 +1,85 @@
+// support.h - what the compression library's tests share: scratch folders, outside programs
+// run, whole files, a tree of sample files, and the peer tools' verdicts on an archive.
+#ifndef ARCWELL_TESTS_CMPRLIB_SUPPORT_H
+#define ARCWELL_TESTS_CMPRLIB_SUPPORT_H
+
+#include "arcwell/platform_cxx.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace cmprtest {
+
+namespace fs = std::filesystem;
+
+// A new folder of its own, removed with everything in it.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+
+private:
+    fs::path path_;
+};
+
+struct RunResult {
+    int status = -1;
+    std::string out;  // standard output and standard error together
+};
+
+// Runs a command with /bin/sh.
+RunResult Sh(const std::string& command);
+
+// Quotes a text for /bin/sh.
+std::string Quote(const std::string& text);
+
+std::string ReadFile(const fs::path& path);
+void WriteFile(const fs::path& path, const std::string& bytes);
+
+// Runs tests/cmprlib/peers.py with the arguments; answers its output, failing the test when
+// it exits non-zero.
+std::string Peers(const std::vector<std::string>& arguments);
+
+// Makes a tree of sample files under root: compressible text, incompressible data, an empty
+// file, a UTF-8 name, a symbolic link, an empty folder, each with its own permissions and a
+// fixed modification time.
+void MakeTree(const fs::path& root);
+
+// Expects unzip -t, 7z t and Python's testzip to pass the archive (7z and bsdtar with the
+// password for an encrypted one, which unzip and Python cannot read).
+void ExpectPeersPass(const fs::path& archive, const std::string& password = "");
+
+// Expects the files under extracted to equal those under source: the same names, bytes, links,
+// and (with metadata) permissions and modification times.
+void ExpectSameTree(const fs::path& source, const fs::path& extracted, bool metadata);
+
+// The messages a hidden window received: "number wParam text" for each.
+class MessageLog {
+public:
+    MessageLog();
+    ~MessageLog();
+    MessageLog(const MessageLog&) = delete;
+    MessageLog& operator=(const MessageLog&) = delete;
+    HWND window() const { return window_; }
+    std::vector<std::string> lines;
+    // Messages whose number is listed here carry no text.
+    std::vector<UINT> withoutText = {};
+    // Called with each message; its answer is the window's.
+    std::function<LRESULT(UINT message, WPARAM wParam)> answer;
+
+    std::size_t Count(UINT message) const;
+
+private:
+    HWND window_;
+};
+
+}  // namespace cmprtest
+
+#endif

@@ -1,0 +1,88 @@
+// TZip20 over the linked CMPRLIB: the real library's notifications reach the component that
+// made the call, and its result codes lead Add to the same decisions as the scripted ones.
+#include "Zip20.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Zip20Linked : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("arcwell-zip20-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        for (const char* name : {"a.txt", "b.txt"}) std::ofstream(folder / name) << std::string(5000, name[0]);
+        zip.SetFileName((folder / "z.zip").string());
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    void Names(std::initializer_list<fs::path> names) {
+        TStringList list;
+        for (const fs::path& name : names) list.Add(name.string());
+        zip.SetFilesToZip(list);
+    }
+    std::string Listing() {
+        std::string command = "unzip -Z1 '" + (folder / "z.zip").string() + "' 2>&1";
+        std::string out;
+        FILE* pipe = popen(command.c_str(), "r");
+        for (int c; (c = std::fgetc(pipe)) != EOF;) out += static_cast<char>(c);
+        pclose(pipe);
+        return out;
+    }
+    fs::path folder;
+    TZip20 zip;
+};
+
+TEST_F(Zip20Linked, AddDeleteAndRepairRaiseTheirEventsOnTheCallingComponent) {
+    TZip20 other;
+    other.OnZipping = [](TZip20&, std::string, std::int32_t) { ADD_FAILURE() << "another component's event"; };
+    std::vector<std::string> events;
+    zip.OnCompute = [&](TZip20& s, std::int32_t n) { events.push_back((&s == &zip ? "Compute " : "?") + std::to_string(n)); };
+    zip.OnZipping = [&](TZip20&, std::string f, std::int32_t kb) { events.push_back("Zipping " + f + " " + std::to_string(kb)); };
+    zip.OnFileZipped = [&](TZip20&, std::string f, std::int16_t c) { events.push_back("Zipped " + f + " " + std::to_string(c)); };
+    zip.OnWriting = [&](TZip20&, std::string) { events.push_back("Writing"); };
+    zip.OnDeleting = [&](TZip20&) { events.push_back("Deleting"); };
+    Names({folder / "a.txt", folder / "missing.txt", folder / "b.txt"});
+    EXPECT_EQ(zip.Add(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"Compute 1", "Zipping a.txt 5", "Zipped a.txt 99", "Writing",
+                                                "Compute 0", "Compute 1", "Zipping b.txt 5", "Zipped b.txt 99",
+                                                "Writing"}));
+    EXPECT_EQ(Listing(), "a.txt\nb.txt\n");
+    events.clear();
+    Names({"a.txt"});
+    EXPECT_EQ(zip.Delete(), 0);
+    EXPECT_EQ(events, (std::vector<std::string>{"Deleting", "Writing"}));
+    EXPECT_EQ(zip.Repair(), 0);
+    EXPECT_EQ(Listing(), "b.txt\n");
+}
+
+TEST_F(Zip20Linked, AnArchiveThatCannotBeWrittenStopsAddAtItsFirstName) {
+    std::ofstream(folder / "z.zip") << "not an archive, and never written over";
+    int calls = 0;
+    zip.OnCompute = [&](TZip20&, std::int32_t) { ++calls; };
+    Names({folder / "a.txt", folder / "b.txt"});
+    EXPECT_EQ(zip.Add(), CMPR_ERR_NOT_ZIP);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Zip20Linked, AHandlerErrorLeavesTheArchiveAsItWasAndReachesTheCaller) {
+    Names({folder / "a.txt"});
+    ASSERT_EQ(zip.Add(), 0);
+    const std::string before = Listing();
+    zip.OnFileZipped = [](TZip20&, std::string, std::int16_t) { throw std::runtime_error("progress window gone"); };
+    Names({folder / "b.txt"});
+    EXPECT_THROW(zip.Add(), std::runtime_error);
+    EXPECT_EQ(Listing(), before);
+}
+
+}  // namespace
