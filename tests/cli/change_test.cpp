@@ -1,5 +1,8 @@
 // arcwell-cli add, delete and fix as a user runs them: what they do to an archive, and a
 // non-zero exit with a reason on standard error when they fail.
+#include "support/files.h"
+#include "support/scratch.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,28 +23,22 @@ struct Result {
     std::string err;
 };
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using testsupport::ReadFile;
 
 class ChangeCommands : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("arcwell-cli-change-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
         fs::create_directories(dir / "tree" / "sub");
         std::ofstream(dir / "tree" / "a.txt") << std::string(2000, 'a');
         std::ofstream(dir / "tree" / "sub" / "b.txt") << "bee";
     }
-    void TearDown() override { fs::remove_all(dir); }
     // Runs arcwell-cli in the test's folder, its standard input from input.
     Result Cli(const std::string& arguments, const std::string& input = "") {
         std::ofstream(dir / "in") << input;
         std::string command = "cd '" + dir.string() + "' && setsid " + ARCWELL_CLI + " " + arguments +
                               " <in >out 2>err";
         int status = std::system(command.c_str());
-        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, Slurp(dir / "out"), Slurp(dir / "err")};
+        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
     }
     std::string Names() {
         std::string command = "unzip -Z1 '" + (dir / "a.zip").string() + "' 2>&1";
@@ -51,7 +48,8 @@ protected:
         pclose(pipe);
         return out;
     }
-    fs::path dir;
+    testsupport::TempDir scratch;
+    const fs::path dir = scratch.path();
 };
 
 TEST_F(ChangeCommands, AddDeleteAndFixChangeTheArchive) {
@@ -74,7 +72,7 @@ TEST_F(ChangeCommands, APasswordComesFromStandardInputAndNeverShows) {
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("s3cret"), std::string::npos);
     EXPECT_EQ(r.err.find("s3cret"), std::string::npos);
-    EXPECT_EQ(Slurp(dir / "a.zip").find("s3cret"), std::string::npos);
+    EXPECT_EQ(ReadFile(dir / "a.zip").find("s3cret"), std::string::npos);
     std::string test = "7z t -ps3cret-word '" + (dir / "a.zip").string() + "' >/dev/null";
     EXPECT_EQ(std::system(test.c_str()), 0);
     EXPECT_NE(Cli("add -P a.zip tree/sub/b.txt", "").status, 0);  // no password given

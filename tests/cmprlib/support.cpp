@@ -2,6 +2,7 @@
 #include "support.h"
 
 #include "cmprlib.h"
+#include "support/run.h"
 
 #include <gtest/gtest.h>
 
@@ -18,18 +19,6 @@
 
 namespace cmprtest {
 
-TempDir::TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "cmprlib-test-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    if (made == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = made;
-}
-
-TempDir::~TempDir() {
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
-}
-
 std::string Quote(const std::string& text) {
     std::string quoted = "'";
     for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
@@ -37,36 +26,12 @@ std::string Quote(const std::string& text) {
 }
 
 RunResult Sh(const std::string& command) {
-    RunResult result;
-    FILE* pipe = popen((command + " 2>&1").c_str(), "r");
-    if (pipe == nullptr) return result;
-    std::array<char, 4096> buffer;
-    std::size_t n;
-    while ((n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) result.out.append(buffer.data(), n);
-    int status = pclose(pipe);
-    result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return result;
-}
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
+    testsupport::RunResult r = testsupport::Run({"/bin/sh", "-c", command});
+    return RunResult{r.status, r.out + r.err};
 }
 
 std::string Peers(const std::vector<std::string>& arguments) {
-    std::string command = std::string(ARCWELL_PYTHON) + " " + Quote(ARCWELL_SOURCE_DIR "/tests/cmprlib/peers.py");
-    for (const std::string& a : arguments) command += " " + Quote(a);
-    RunResult r = Sh(command);
-    EXPECT_EQ(r.status, 0) << command << "\n" << r.out;
-    return r.out;
+    return testsupport::Python("tests/cmprlib/peers.py", arguments);
 }
 
 namespace {

@@ -1,9 +1,12 @@
-// support.h - what the compression library's tests share: scratch folders, outside programs
-// run, whole files, a tree of sample files, and the peer tools' verdicts on an archive.
+// support.h - what the compression library's tests share beyond tests/support: a shell, a
+// tree of sample files, the peer tools' verdicts on an archive, and a window that logs the
+// library's notifications.
 #ifndef ARCWELL_TESTS_CMPRLIB_SUPPORT_H
 #define ARCWELL_TESTS_CMPRLIB_SUPPORT_H
 
 #include "arcwell/platform_cxx.h"
+#include "support/files.h"
+#include "support/scratch.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -15,19 +18,9 @@ namespace cmprtest {
 
 namespace fs = std::filesystem;
 
-// A new folder of its own, removed with everything in it.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const fs::path& path() const { return path_; }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    fs::path path_;
-};
+using testsupport::ReadFile;
+using testsupport::TempDir;
+using testsupport::WriteFile;
 
 struct RunResult {
     int status = -1;
@@ -39,9 +32,6 @@ RunResult Sh(const std::string& command);
 
 // Quotes a text for /bin/sh.
 std::string Quote(const std::string& text);
-
-std::string ReadFile(const fs::path& path);
-void WriteFile(const fs::path& path, const std::string& bytes);
 
 // Runs tests/cmprlib/peers.py with the arguments; answers its output, failing the test when
 // it exits non-zero.

@@ -1,6 +1,7 @@
 // TZip20 over the linked CMPRLIB: the real library's notifications reach the component that
 // made the call, and its result codes lead Add to the same decisions as the scripted ones.
 #include "Zip20.h"
+#include "support/scratch.h"
 
 #include <gtest/gtest.h>
 
@@ -19,13 +20,9 @@ namespace fs = std::filesystem;
 class Zip20Linked : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() / ("arcwell-zip20-" + std::to_string(::getpid()));
-        fs::remove_all(folder);
-        fs::create_directories(folder);
         for (const char* name : {"a.txt", "b.txt"}) std::ofstream(folder / name) << std::string(5000, name[0]);
         zip.SetFileName((folder / "z.zip").string());
     }
-    void TearDown() override { fs::remove_all(folder); }
     void Names(std::initializer_list<fs::path> names) {
         TStringList list;
         for (const fs::path& name : names) list.Add(name.string());
@@ -39,7 +36,8 @@ protected:
         pclose(pipe);
         return out;
     }
-    fs::path folder;
+    testsupport::TempDir scratch;
+    const fs::path folder = scratch.path();
     TZip20 zip;
 };
 
