@@ -46,6 +46,13 @@ TZip20& Prepared(TZip20& zip, const std::string& archive) {
     return zip;
 }
 
+// Makes FilesToZip hold the one name, so that each name's result is seen.
+void OneName(TZip20& zip, const std::string& name) {
+    TStringList names;
+    names.Add(name);
+    zip.SetFilesToZip(names);
+}
+
 }  // namespace
 
 int RunAdd(const std::vector<std::string_view>& args, Output&, Output& err) {
@@ -75,9 +82,7 @@ int RunAdd(const std::vector<std::string_view>& args, Output&, Output& err) {
     }
     int status = 0;
     for (std::size_t i = 1; i < operands.size(); ++i) {
-        TStringList names;
-        names.Add(operands[i]);
-        zip.SetFilesToZip(names);
+        OneName(zip, operands[i]);
         std::int32_t r = zip.Add();
         if (r == CMPR_SKIPPED && !Exists(operands[i])) r = CMPR_ERR_FILE_READ, status = Fail(err, operands[i], "no such file");
         else if (r > 1) return Fail(err, operands[0], cmpr_error_text(r));
@@ -95,9 +100,7 @@ int RunDelete(const std::vector<std::string_view>& args, Output&, Output& err) {
     Prepared(zip, operands[0]);
     int status = 0;
     for (std::size_t i = 1; i < operands.size(); ++i) {
-        TStringList names;
-        names.Add(operands[i]);
-        zip.SetFilesToZip(names);
+        OneName(zip, operands[i]);
         std::int32_t r = zip.Delete();
         if (r == CMPR_SKIPPED) status = Fail(err, operands[i], "no such entry");
         else if (r != CMPR_OK) return Fail(err, operands[0], cmpr_error_text(r));

@@ -1,6 +1,7 @@
 // arcwell-cli add, delete and fix as a user runs them: what they do to an archive, and a
 // non-zero exit with a reason on standard error when they fail.
 #include "support/files.h"
+#include "support/run.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -40,14 +41,7 @@ protected:
         int status = std::system(command.c_str());
         return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
     }
-    std::string Names() {
-        std::string command = "unzip -Z1 '" + (dir / "a.zip").string() + "' 2>&1";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        for (int c; (c = std::fgetc(pipe)) != EOF;) out += static_cast<char>(c);
-        pclose(pipe);
-        return out;
-    }
+    std::string Names() { return testsupport::Output({"unzip", "-Z1", (dir / "a.zip").string()}); }
     testsupport::TempDir scratch;
     const fs::path dir = scratch.path();
 };

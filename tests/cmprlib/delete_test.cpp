@@ -10,14 +10,6 @@ namespace {
 
 using namespace cmprtest;
 
-// Incompressible bytes of their own, so that their presence in a file can be searched for.
-std::string Noise(unsigned seed, std::size_t size) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    return bytes;
-}
-
 class DeleteTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -15,14 +15,6 @@
 namespace {
 
 using namespace cmprtest;
-
-std::string Noise(unsigned seed, std::size_t size) {
-    std::mt19937 random(seed);
-    std::string bytes(size, '\0');
-    for (char& c : bytes) c = static_cast<char>(random());
-    return bytes;
-}
-
 // Runs body in a child process and answers its exit status, or -signal when a signal ended it.
 template <class Body>
 int InChild(Body body) {

@@ -43,6 +43,13 @@ void SetTime(const fs::path& path, std::time_t when) {
 
 }  // namespace
 
+std::string Noise(unsigned seed, std::size_t size) {
+    std::mt19937 random(seed);
+    std::string bytes(size, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    return bytes;
+}
+
 void MakeTree(const fs::path& root) {
     fs::create_directories(root / "docs" / "sub");
     fs::create_directories(root / "bin");
@@ -50,10 +57,7 @@ void MakeTree(const fs::path& root) {
     for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i % 37) + " of the sample text\n";
     WriteFile(root / "docs" / "readme.txt", text);
     WriteFile(root / "docs" / "empty", "");
-    std::mt19937 random(7);
-    std::string noise(64 * 1024, '\0');
-    for (char& c : noise) c = static_cast<char>(random());
-    WriteFile(root / "bin" / "random.dat", noise);
+    WriteFile(root / "bin" / "random.dat", Noise(7, 64 * 1024));
     WriteFile(root / "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9.txt", "caf\xC3\xA9\n");
     fs::create_symlink("docs/readme.txt", root / "link");
     chmod((root / "bin" / "random.dat").c_str(), 0755);

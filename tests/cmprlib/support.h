@@ -37,6 +37,10 @@ std::string Quote(const std::string& text);
 // it exits non-zero.
 std::string Peers(const std::vector<std::string>& arguments);
 
+// Incompressible bytes of their own for each seed, so that their presence in a file can be
+// searched for.
+std::string Noise(unsigned seed, std::size_t size);
+
 // Makes a tree of sample files under root: compressible text, incompressible data, an empty
 // file, a UTF-8 name, a symbolic link, an empty folder, each with its own permissions and a
 // fixed modification time.

@@ -1,6 +1,7 @@
 // TZip20 over the linked CMPRLIB: the real library's notifications reach the component that
 // made the call, and its result codes lead Add to the same decisions as the scripted ones.
 #include "Zip20.h"
+#include "support/run.h"
 #include "support/scratch.h"
 
 #include <gtest/gtest.h>
@@ -28,14 +29,7 @@ protected:
         for (const fs::path& name : names) list.Add(name.string());
         zip.SetFilesToZip(list);
     }
-    std::string Listing() {
-        std::string command = "unzip -Z1 '" + (folder / "z.zip").string() + "' 2>&1";
-        std::string out;
-        FILE* pipe = popen(command.c_str(), "r");
-        for (int c; (c = std::fgetc(pipe)) != EOF;) out += static_cast<char>(c);
-        pclose(pipe);
-        return out;
-    }
+    std::string Listing() { return testsupport::Output({"unzip", "-Z1", (folder / "z.zip").string()}); }
     testsupport::TempDir scratch;
     const fs::path folder = scratch.path();
     TZip20 zip;
