@@ -80,6 +80,18 @@ TEST_F(AddTest, StoredNamesNeverBeginAtTheRootNorClimb) {
     EXPECT_NE(info.find("\nx.txt\t"), std::string::npos) << info;
     EXPECT_EQ(info.find(".."), std::string::npos) << info;
     EXPECT_EQ(Add(archive, "/", true, false), CMPR_ERR_FILE_NAME);
+    fs::path dot = dir / "dot.zip";  // a folder named "." gives what is in it, the archive left out
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir / "a");
+    EXPECT_EQ(Add(dot, "."), CMPR_OK);
+    EXPECT_EQ(Add("self.zip", "."), CMPR_OK);
+    fs::current_path(cwd);
+    for (const fs::path& archive : {dot, dir / "a" / "self.zip"}) {
+        info = Peers({"info", archive.string()});
+        EXPECT_EQ(info.find("b/\t"), 0u) << info;
+        EXPECT_NE(info.find("\nx.txt\t"), std::string::npos) << info;
+        EXPECT_EQ(std::count(info.begin(), info.end(), '\n'), 2) << info;
+    }
 }
 
 TEST_F(AddTest, AFolderWithoutRecurseIsItsEntryAloneAndAWildcardAddsItsMatches) {

@@ -72,6 +72,13 @@ TEST_F(DeleteTest, AnEntryOrAFolderGoesWithItsBytes) {
     }
 }
 
+TEST_F(DeleteTest, AnArchiveNamedThroughALinkIsChangedWhereItIs) {
+    fs::create_symlink(archive, dir / "link.zip");
+    ASSERT_EQ(ZIPDELETEFILES((dir / "link.zip").c_str(), "a.bin", 0), CMPR_OK);
+    EXPECT_TRUE(fs::is_symlink(dir / "link.zip"));
+    EXPECT_EQ(Names(), "folder/ folder/b.bin folder/inner/ folder/inner/c.bin folderish.bin ");
+}
+
 TEST_F(DeleteTest, DeletingEverythingLeavesAnEmptyArchive) {
     for (const char* name : {"a.bin", "folder", "folderish.bin"}) ASSERT_EQ(ZIPDELETEFILES(archive.c_str(), name, 0), CMPR_OK);
     EXPECT_EQ(fs::file_size(archive), 22u);

@@ -134,10 +134,11 @@ extern "C" {
  *   the shell's fnmatch reads them; a leading "." must be matched explicitly): every
  *   match in that folder is added, each as if named alone.
  * overwrite: a CMPR_OVERWRITE_ rule for names the archive already holds.
- * store_paths: non-zero stores the file's path as given made absolute, without its root
- *   ("/home/a/x.txt" as "home/a/x.txt"); 0 stores the file name alone (under a recursed
- *   folder: the path from the folder named on). No stored name begins with "/" or holds a
- *   "." or ".." component.
+ * store_paths: non-zero stores the file's path as given, made lexically normal, without its
+ *   root or a leading ".." ("/home/a/x.txt" as "home/a/x.txt", "a/../../x" as "x"); 0 stores
+ *   the file name alone (under a recursed folder: the path from the folder named on; a folder
+ *   named "." or "/" gives no entry of its own, only what is in it). No stored name begins
+ *   with "/" or holds a "." or ".." component. The archive itself is never added to itself.
  * window: receives the notifications (0 for none).
  * password: null or "" stores the new entries unencrypted; otherwise the files' data are
  *   encrypted with AES-256 (WinZip AE-2: method 99, extra field 0x9901, PBKDF2-HMAC-SHA1 keys,

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <unistd.h>
 
@@ -67,6 +68,12 @@ OpenArchive::~OpenArchive() {
 
 int OpenForChange(const char* path, bool create, OpenArchive& a) {
     a.path = path;
+    struct stat link {};
+    if (lstat(path, &link) == 0 && S_ISLNK(link.st_mode)) {
+        // A new file renamed into place must replace the archive, not the link to it.
+        std::unique_ptr<char, decltype(&std::free)> real(realpath(path, nullptr), &std::free);
+        if (real) a.path = real.get();
+    }
     a.fd = open(path, O_RDWR | O_CLOEXEC);
     if (a.fd < 0 && errno == ENOENT && create) {
         a.fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

@@ -44,6 +44,10 @@ public:
             return;
         }
         std::string stored = storePaths_ ? StoredPath(path) : LastComponent(path);
+        if (stored.empty() && S_ISDIR(st.st_mode) && recurse_) {
+            Descend(path, "");  // "." or "/": what is in it, under names of their own
+            return;
+        }
         if (stored.empty()) {
             out_.failures = CMPR_ERR_FILE_NAME;
             return;
@@ -82,7 +86,7 @@ private:
                 out_.failures = CMPR_ERR_FILE_READ;
                 continue;
             }
-            Add(path, stored + "/" + name, st, false);
+            Add(path, stored.empty() ? name : stored + "/" + name, st, false);
         }
     }
 
