@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <unistd.h>
 
 namespace cmpr {
@@ -22,20 +23,46 @@ int OpenFailure(int error) {
     return CMPR_ERR_OPEN;
 }
 
-// The stored extent of each record: from its local header to the next local header (or the
-// directory). Empty when two records share an offset.
-bool Extents(const Directory& dir, std::vector<std::uint64_t>& ends) {
-    std::vector<std::uint64_t> offsets;
-    offsets.reserve(dir.records.size());
-    for (const CentralRecord& r : dir.records) offsets.push_back(r.offset);
-    std::sort(offsets.begin(), offsets.end());
-    if (std::adjacent_find(offsets.begin(), offsets.end()) != offsets.end()) return false;
-    ends.clear();
-    for (const CentralRecord& r : dir.records) {
-        auto next = std::upper_bound(offsets.begin(), offsets.end(), r.offset);
-        ends.push_back(next == offsets.end() ? dir.start : *next);
-    }
+// The records' indices in the order their entries stand in the file; false when two records
+// share an offset.
+bool FileOrder(const Directory& dir, std::vector<std::size_t>& order) {
+    order.resize(dir.records.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t x, std::size_t y) { return dir.records[x].offset < dir.records[y].offset; });
+    for (std::size_t k = 1; k < order.size(); ++k)
+        if (dir.records[order[k]].offset == dir.records[order[k - 1]].offset) return false;
     return true;
+}
+
+// Copies the entries keep marks to out, each with everything up to the next entry (or the
+// directory), neighbours in one copy; answers each kept record's new offset in moved.
+int CopyKept(const OpenArchive& a, const std::vector<bool>& keep, Output& out, std::vector<std::uint64_t>& moved) {
+    std::vector<std::size_t> order;
+    if (!FileOrder(a.dir, order)) return CMPR_ERR_DAMAGED;
+    moved.assign(a.dir.records.size(), 0);
+    std::uint64_t runFrom = 0, runTo = 0, runAt = 0;
+    bool inRun = false;
+    auto flush = [&] {
+        inRun = false;
+        int r = CopyRange(a.fd, runFrom, out.fd(), runAt, runTo - runFrom);
+        out.Advance(runTo - runFrom);
+        return r;
+    };
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        std::size_t i = order[k];
+        std::uint64_t from = a.dir.records[i].offset;
+        std::uint64_t to = k + 1 < order.size() ? a.dir.records[order[k + 1]].offset : a.dir.start;
+        if (!keep[i]) {
+            if (inRun)
+                if (int r = flush(); r != CMPR_OK) return r;
+            continue;
+        }
+        if (!inRun) runFrom = from, runAt = out.Position(), inRun = true;
+        moved[i] = runAt + (from - runFrom);
+        runTo = to;
+    }
+    return inRun ? flush() : CMPR_OK;
 }
 
 std::uint64_t FirstOffset(const Directory& dir) {
@@ -155,24 +182,19 @@ int AppendInPlace(OpenArchive& a, const EntriesWriter& write) {
 }
 
 int RewriteBeside(OpenArchive& a, const std::vector<bool>& keep, const EntriesWriter& write) {
-    std::vector<std::uint64_t> ends;
-    if (!Extents(a.dir, ends)) return CMPR_ERR_DAMAGED;
     std::string tempPath;
     int fd = MakeSibling(a, tempPath);
     if (fd < 0) return errno == ENOSPC ? CMPR_ERR_NO_SPACE : CMPR_ERR_OPEN;
     std::uint64_t first = FirstOffset(a.dir);
     int result = CopyRange(a.fd, 0, fd, 0, first);  // whatever stands before the entries
     Output out(fd, first);
+    std::vector<std::uint64_t> moved;
+    if (result == CMPR_OK) result = CopyKept(a, keep, out, moved);
     std::vector<CentralRecord> records;
     for (std::size_t i = 0; i < a.dir.records.size() && result == CMPR_OK; ++i) {
         if (!keep[i]) continue;
-        CentralRecord record = a.dir.records[i];
-        std::uint64_t length = ends[i] - record.offset;
-        std::uint64_t at = out.Position();
-        result = CopyRange(a.fd, record.offset, fd, at, length);
-        out.Advance(length);
-        if (result == CMPR_OK && !SetRecordOffset(record, at)) result = CMPR_ERR_DAMAGED;
-        records.push_back(std::move(record));
+        records.push_back(a.dir.records[i]);
+        if (moved[i] != records.back().offset && !SetRecordOffset(records.back(), moved[i])) result = CMPR_ERR_DAMAGED;
     }
     if (result == CMPR_OK) {
         result = write(out, records);
