@@ -58,7 +58,7 @@ echo "== add 1,000 small files, one call each, to a 300 MB archive"
 run --runs 3 --prepare "cp mid.zip work.zip" \
   -n "TZip20.Add, 1,000 calls" "'$addEach' work.zip small/*" \
   -n "zip -g x1000" "for f in small/*; do zip -q -g work.zip \$f; done"
-report "arcwell-cli add / zip -g"
+report "TZip20.Add / zip -g"
 
 echo "== delete one entry from the middle of a 1 GiB archive"
 run --runs 5 --prepare "cp big.zip work.zip" \

@@ -27,9 +27,11 @@
  * record is written, the library keeps the old directory and puts it back on any failure,
  * so a failed add leaves the archive as it was. A process killed during an add leaves the
  * old entries and their local headers, from which ZIPREPARE rebuilds the archive. Deleting
- * and replacing write the changed archive as a new file beside the old one and rename it
- * over it: the old archive or the new one, never a mix, and the removed entry's bytes are
- * gone from the file.
+ * and replacing write the changed archive as a new file beside the old one and exchange the
+ * two in one step (or rename it over the old one where the file system cannot exchange): the
+ * path names the old archive or the new one, never a mix, and the removed entry's bytes are
+ * gone from the file. Nothing is synced to the disk: a killed process loses nothing, a power
+ * failure may lose what the system had not yet written.
  */
 #ifndef CMPRLIB_H
 #define CMPRLIB_H

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <memory>
@@ -85,6 +86,18 @@ int MakeSibling(const OpenArchive& archive, std::string& tempPath) {
     (void)!fchown(fd, archive.st.st_uid, archive.st.st_gid);
     (void)fchmod(fd, archive.st.st_mode & 07777);
     return fd;
+}
+
+// Puts the new archive at path in one step: exchanged with the old one, which then goes (the
+// path names the whole old archive or the whole new one at every moment). Where the file system
+// cannot exchange, a rename over the old one does the same.
+int PutInPlace(const std::string& made, const std::string& path) {
+    if (renameat2(AT_FDCWD, made.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        unlink(made.c_str());
+        return CMPR_OK;
+    }
+    if (rename(made.c_str(), path.c_str()) != 0) return WriteFailure(errno);
+    return CMPR_OK;
 }
 
 }  // namespace
@@ -203,7 +216,7 @@ int RewriteBeside(OpenArchive& a, const std::vector<bool>& keep, const EntriesWr
             if (finished != CMPR_OK) result = finished;
         }
     }
-    if (result <= 1 && rename(tempPath.c_str(), a.path.c_str()) != 0) result = WriteFailure(errno);
+    if (result <= 1) result = PutInPlace(tempPath, a.path);
     close(fd);
     if (result > 1) unlink(tempPath.c_str());
     return result;
