@@ -19,6 +19,7 @@ class AddTest : public ::testing::Test {
 protected:
     void TearDown() override {
         ZIPSETMODE(CMPR_MODE_NORMAL);
+        ZIPSETLANGUAGE(CMPR_LANG_ENGLISH);
         cmpr::SetForcedZip64(false);
         SetHostServices(nullptr);
     }
@@ -178,12 +179,38 @@ TEST_F(AddTest, AppendingLeavesEverythingBeforeTheOldDirectoryAsItWas) {
 struct ScriptedHost {
     int answer = 0;
     int asked = 0;
-    static int32_t Ask(void* context, const char*, const char*, const char* const*, int32_t) {
+    std::string caption, firstButton;
+    static int32_t Ask(void* context, const char* caption, const char*, const char* const* buttons, int32_t) {
         auto* self = static_cast<ScriptedHost*>(context);
         ++self->asked;
+        self->caption = caption;
+        self->firstButton = buttons[0];
         return self->answer;
     }
 };
+
+TEST_F(AddTest, TheReplaceQuestionComesInTheLibrarysLanguageAndNoneAsksNothing) {
+    WriteFile(dir / "f.txt", "text");
+    fs::path archive = dir / "l.zip";
+    ASSERT_EQ(Add(archive, dir / "f.txt"), CMPR_OK);
+    struct Case {
+        int language;
+        const char* caption;
+        const char* yes;
+    } cases[] = {{CMPR_LANG_FRENCH, "Remplacer", "Oui"}, {CMPR_LANG_GERMAN, "Ersetzen", "Ja"},
+                 {CMPR_LANG_ENGLISH, "Replace", "Yes"}, {CMPR_LANG_NONE, "", ""}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.language);
+        ScriptedHost host;
+        HostServices services{&host, &ScriptedHost::Ask, nullptr, nullptr};
+        SetHostServices(&services);
+        ZIPSETLANGUAGE(c.language);
+        EXPECT_EQ(Add(archive, dir / "f.txt", false, false, CMPR_OVERWRITE_PROMPT),
+                  c.language == CMPR_LANG_NONE ? CMPR_SKIPPED : CMPR_OK);
+        EXPECT_EQ(host.caption, c.caption);
+        EXPECT_EQ(host.firstButton, c.yes);
+    }
+}
 
 TEST_F(AddTest, OverwriteRulesDecideWhatHappensToANameTheArchiveHolds) {
     struct Case {
@@ -216,7 +243,8 @@ TEST_F(AddTest, OverwriteRulesDecideWhatHappensToANameTheArchiveHolds) {
         WriteFile(dir / "f.txt", newText);
         utimbuf when{c.newer ? 1700000000 : 1500000000, c.newer ? 1700000000 : 1500000000};
         utime((dir / "f.txt").c_str(), &when);
-        ScriptedHost host{c.hostAnswer};
+        ScriptedHost host;
+        host.answer = c.hostAnswer;
         HostServices services{&host, &ScriptedHost::Ask, nullptr, nullptr};
         SetHostServices(c.hostAnswer >= 0 ? &services : nullptr);
         MessageLog log;
