@@ -5,7 +5,7 @@
 #   add 1,000 small files, one call each, 300 MB  TZip20.Add (1,000 ADDFILETOZIP calls) vs zip -g x1000
 #   delete one entry from the middle of 1 GiB     arcwell-cli delete   vs zip -d
 #   add a folder of 10,000 files (~300 MB)        arcwell-cli add -r   vs zip -r -q (and sizes)
-#   fix a 300 MB archive cut at its directory     arcwell-cli fix      vs zip -FF
+#   fix a 300 MB archive cut at its directory     arcwell-cli fix      vs zip -FF (stored, deflated)
 # Then a sparse file over 4 GiB: added, tested by unzip, 7z and Python, with the peak memory.
 # Usage: bench/compress/run.sh [BUILD_DIR]   (default build/dev; data under $TMPDIR or /tmp)
 set -euo pipefail
@@ -31,8 +31,11 @@ if [[ ! -d small ]]; then
   mkdir small
   for i in $(seq -w 1 1000); do echo "small file $i" > small/s$i.txt; done
 fi
-[[ -f cut.zip ]] || python3 -c "
-import sys; b = open('mid.zip', 'rb').read(); open('cut.zip', 'wb').write(b[:b.find(b'PK\x01\x02')])"
+[[ -f midz.zip ]] || zip -q -r midz.zip tree
+for kind in "" z; do  # stored and deflated, each cut at its central directory
+  [[ -f cut$kind.zip ]] || python3 -c "
+import sys; b = open('mid$kind.zip', 'rb').read(); open('cut$kind.zip', 'wb').write(b[:b.find(b'PK\x01\x02')])"
+done
 echo "note" > note.txt
 
 json=$work/result.json
@@ -79,11 +82,13 @@ import os
 a, b = os.path.getsize('ours.zip'), os.path.getsize('theirs.zip')
 print(f'  sizes: arcwell-cli {a} bytes, zip {b} bytes, ratio {a / b:.4f}')"
 
-echo "== fix a 300 MB archive cut at its central directory"
-run --runs 5 --prepare "cp cut.zip work.zip; rm -f fixed.zip" \
-  -n "arcwell-cli fix" "'$cli' fix work.zip" \
-  -n "zip -FF" "yes | zip -FF work.zip --out fixed.zip >/dev/null"
-report "arcwell-cli fix / zip -FF"
+for kind in "" z; do
+  echo "== fix a 300 MB archive cut at its central directory ($([[ $kind ]] && echo deflated || echo stored))"
+  run --runs 5 --prepare "cp cut$kind.zip work.zip; rm -f fixed.zip" \
+    -n "arcwell-cli fix" "'$cli' fix work.zip" \
+    -n "zip -FF" "yes | zip -FF work.zip --out fixed.zip >/dev/null"
+  report "arcwell-cli fix / zip -FF"
+done
 
 echo "== a sparse file of 4.5 GiB"
 rm -f sparse.bin sparse.zip
