@@ -73,7 +73,10 @@ TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
     struct Damage {
         const char* what;
         int dropped;  // entries the repair reports as dropped
-    } damages[] = {{"cut at the directory", 0}, {"cut inside the last entry", 1}, {"a damaged directory record", 0}};
+    } damages[] = {{"cut at the directory", 0},
+                   {"cut inside the last entry", 1},
+                   {"a damaged directory record", 0},
+                   {"damaged data, cut at the directory", 1}};
     for (const char* kind : {"zip", "stream", "python"}) {
         for (const Damage& d : damages) {
             SCOPED_TRACE(std::string(kind) + ", " + d.what);
@@ -82,9 +85,18 @@ TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
             std::string bytes = ReadFile(archive);
             std::size_t directory = bytes.find(std::string("PK\x01\x02", 4));
             std::size_t lastLocal = bytes.rfind(std::string("PK\x03\x04", 4), directory);
-            if (d.what[0] == 'c' && d.what[4] == 'a') bytes.resize(directory);
-            else if (d.what[0] == 'c') bytes.resize(lastLocal + (directory - lastLocal) / 2);
-            else bytes[bytes.find(std::string("PK\x01\x02", 4), directory + 4) + 3] = 'X';
+            const std::string what = d.what;
+            if (what == "cut at the directory") {
+                bytes.resize(directory);
+            } else if (what == "cut inside the last entry") {
+                bytes.resize(lastLocal + (directory - lastLocal) / 2);
+            } else if (what == "a damaged directory record") {
+                bytes[bytes.find(std::string("PK\x01\x02", 4), directory + 4) + 3] = 'X';
+            } else {
+                std::size_t text = bytes.find("text3.txt");  // its local header's name
+                bytes[text + 200] = static_cast<char>(bytes[text + 200] ^ 0x55);
+                bytes.resize(directory);
+            }
             fs::path ours = dir / "ours.zip", theirs = dir / "theirs.zip", fixed = dir / "fixed.zip";
             WriteFile(ours, bytes);
             WriteFile(theirs, bytes);

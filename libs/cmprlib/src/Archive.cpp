@@ -194,32 +194,38 @@ int AppendInPlace(OpenArchive& a, const EntriesWriter& write) {
     return result;
 }
 
-int RewriteBeside(OpenArchive& a, const std::vector<bool>& keep, const EntriesWriter& write) {
+int WriteBeside(OpenArchive& a, const std::function<int(Output& out)>& write) {
     std::string tempPath;
     int fd = MakeSibling(a, tempPath);
     if (fd < 0) return errno == ENOSPC ? CMPR_ERR_NO_SPACE : CMPR_ERR_OPEN;
-    std::uint64_t first = FirstOffset(a.dir);
-    int result = CopyRange(a.fd, 0, fd, 0, first);  // whatever stands before the entries
-    Output out(fd, first);
-    std::vector<std::uint64_t> moved;
-    if (result == CMPR_OK) result = CopyKept(a, keep, out, moved);
-    std::vector<CentralRecord> records;
-    for (std::size_t i = 0; i < a.dir.records.size() && result == CMPR_OK; ++i) {
-        if (!keep[i]) continue;
-        records.push_back(a.dir.records[i]);
-        if (moved[i] != records.back().offset && !SetRecordOffset(records.back(), moved[i])) result = CMPR_ERR_DAMAGED;
-    }
-    if (result == CMPR_OK) {
-        result = write(out, records);
-        if (result <= 1) {
-            int finished = FinishArchive(out, records, a.dir.comment);
-            if (finished != CMPR_OK) result = finished;
-        }
-    }
+    Output out(fd, 0);
+    int result = write(out);
     if (result <= 1) result = PutInPlace(tempPath, a.path);
     close(fd);
     if (result > 1) unlink(tempPath.c_str());
     return result;
+}
+
+int RewriteBeside(OpenArchive& a, const std::vector<bool>& keep, const EntriesWriter& write) {
+    return WriteBeside(a, [&](Output& out) {
+        std::uint64_t first = FirstOffset(a.dir);
+        int result = CopyRange(a.fd, 0, out.fd(), 0, first);  // whatever stands before the entries
+        out.Advance(first);
+        std::vector<std::uint64_t> moved;
+        if (result == CMPR_OK) result = CopyKept(a, keep, out, moved);
+        std::vector<CentralRecord> records;
+        for (std::size_t i = 0; i < a.dir.records.size() && result == CMPR_OK; ++i) {
+            if (!keep[i]) continue;
+            records.push_back(a.dir.records[i]);
+            if (moved[i] != records.back().offset && !SetRecordOffset(records.back(), moved[i]))
+                result = CMPR_ERR_DAMAGED;
+        }
+        if (result != CMPR_OK) return result;
+        result = write(out, records);
+        if (result > 1) return result;
+        int finished = FinishArchive(out, records, a.dir.comment);
+        return finished != CMPR_OK ? finished : result;
+    });
 }
 
 }  // namespace cmpr

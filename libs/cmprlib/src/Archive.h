@@ -46,6 +46,10 @@ int AppendInPlace(OpenArchive& archive, const EntriesWriter& write);
 // one. Answers as AppendInPlace; on a failure the old archive is untouched.
 int RewriteBeside(OpenArchive& archive, const std::vector<bool>& keep, const EntriesWriter& write);
 
+// Writes a new file beside the archive with write (at offset 0) and, when write answers 1 or
+// less, puts it in the archive's place in one step; otherwise removes it.
+int WriteBeside(OpenArchive& archive, const std::function<int(Output& out)>& write);
+
 // Writes the records and the end records at out's position and cuts the file after them.
 int FinishArchive(Output& out, const std::vector<CentralRecord>& records, const Bytes& comment);
 

@@ -129,6 +129,31 @@ private:
     std::size_t size_;
 };
 
+// Writes the rebuilt directory after the last entry recovered. When a dropped entry stands
+// before that, the recovered entries are copied without it into a new file put in the
+// archive's place, so that no reader meets its remains.
+int WriteRecovered(OpenArchive& archive, const ScanResult& scan, std::vector<CentralRecord>& records,
+                   std::uint64_t end) {
+    bool gaps = std::any_of(scan.damaged.begin(), scan.damaged.end(), [&](std::uint64_t at) { return at < end; });
+    if (!gaps) {
+        Output out(archive.fd, end);
+        return FinishArchive(out, records, scan.comment);
+    }
+    return WriteBeside(archive, [&](Output& out) {
+        std::uint64_t first = std::min(scan.entries.front().offset, *std::min_element(scan.damaged.begin(), scan.damaged.end()));
+        int r = CopyRange(archive.fd, 0, out.fd(), 0, first);  // whatever stood before the entries
+        out.Advance(first);
+        for (std::size_t i = 0; i < scan.entries.size() && r == CMPR_OK; ++i) {
+            const FoundEntry& e = scan.entries[i];
+            std::uint64_t at = out.Position();
+            r = CopyRange(archive.fd, e.offset, out.fd(), at, e.end - e.offset);
+            out.Advance(e.end - e.offset);
+            if (r == CMPR_OK && !SetRecordOffset(records[i], at)) r = CMPR_ERR_DAMAGED;
+        }
+        return r == CMPR_OK ? FinishArchive(out, records, scan.comment) : r;
+    });
+}
+
 int Rebuild(OpenArchive& archive, HWND window) {
     if (!Notify(window, WM_ZIP_REPAIRING, 0)) return CMPR_ERR_CANCELLED;
     std::size_t size = static_cast<std::size_t>(archive.st.st_size);
@@ -148,8 +173,7 @@ int Rebuild(OpenArchive& archive, HWND window) {
         if (!Notify(window, WM_ZIP_WRITING, 0, std::string(records.back().Name()).c_str())) return CMPR_ERR_CANCELLED;
     }
     if (!Notify(window, WM_ZIP_COMPUTE, records.size())) return CMPR_ERR_CANCELLED;
-    Output out(archive.fd, end);
-    if (int r = FinishArchive(out, records, scan.comment); r != CMPR_OK) return r;
+    if (int r = WriteRecovered(archive, scan, records, end); r != CMPR_OK) return r;
     std::int64_t dropped = Dropped(scan);
     return dropped == 0 ? CMPR_OK : static_cast<int>(-std::min<std::int64_t>(dropped, INT32_MAX));
 }

@@ -5,6 +5,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <system_error>
+#include <thread>
 #include <cstring>
 #include <memory>
 
@@ -14,7 +17,8 @@ namespace {
 
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
 constexpr std::uint16_t kFlagDescriptor = 0x0008;
-constexpr std::uint64_t kWholeInflateLimit = 256u << 20;
+constexpr std::uint64_t kWholeInflateLimit = 64u << 20;  // per thread
+constexpr unsigned kMaxThreads = 8;
 
 // A local header's fields, with zip64 sizes taken from its extra field.
 struct LocalFields {
@@ -122,9 +126,41 @@ std::size_t ReadDescriptor(const std::uint8_t* p, std::size_t available, bool zi
     return length;
 }
 
+// Data whose check waits for the end of the scan: where they start and what they must give.
+struct Deferred {
+    std::size_t start;
+    LocalFields fields;
+};
+
+// Checks the deferred data on a few threads; answers whether every one checked.
+bool CheckAll(const std::uint8_t* data, const std::vector<Deferred>& work) {
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> allChecked{true};
+    auto check = [&] {
+        Checker checker;
+        for (std::size_t i; allChecked && (i = next++) < work.size();)
+            if (!checker.Check(data + work[i].start, work[i].fields)) allChecked = false;
+    };
+    unsigned count = std::min<unsigned>(std::max(1u, std::thread::hardware_concurrency()), kMaxThreads);
+    count = static_cast<unsigned>(std::min<std::size_t>(count, work.size() / 16 + 1));
+    std::vector<std::thread> threads;
+    try {
+        for (unsigned k = 1; k < count; ++k) threads.emplace_back(check);
+    } catch (const std::system_error&) {  // fewer threads, then
+    }
+    check();
+    for (std::thread& t : threads) t.join();
+    return allChecked;
+}
+
 class Scanner {
 public:
-    Scanner(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    // With defer, the data of entries whose sizes their headers give are checked after the
+    // scan, on several threads; the scan takes them as sound meanwhile.
+    Scanner(const std::uint8_t* data, std::size_t size, bool defer) : data_(data), size_(size), defer_(defer) {}
+
+    // False when a deferred check failed: the scan's result is then not to be used.
+    bool Checked() const { return checked_; }
 
     ScanResult Run() {
         std::size_t pos = 0;
@@ -140,6 +176,7 @@ public:
             else if (signature == kEndSignature) End(pos);
             pos = next;
         }
+        checked_ = deferred_.empty() || CheckAll(data_, deferred_);
         return std::move(result_);
     }
 
@@ -164,7 +201,12 @@ private:
         if (!(f.flags & kFlagDescriptor)) {
             if (f.compressedSize > size_ - start) return false;
             end = start + f.compressedSize;
-            return encrypted || checker_.Check(data_ + start, f);
+            if (encrypted) return true;
+            if (defer_) {
+                deferred_.push_back(Deferred{start, f});
+                return true;
+            }
+            return checker_.Check(data_ + start, f);
         }
         if (f.method == Checker::kDeflateMethod && !encrypted) {
             std::uint32_t crc = 0;
@@ -219,12 +261,22 @@ private:
 
     const std::uint8_t* data_;
     std::size_t size_;
+    bool defer_;
+    bool checked_ = true;
     Checker checker_;
     ScanResult result_;
+    std::vector<Deferred> deferred_;
 };
 
 }  // namespace
 
-ScanResult ScanArchive(const std::uint8_t* data, std::size_t size) { return Scanner(data, size).Run(); }
+// Checks in parallel first; when an entry's data do not check, scans again checking each entry
+// as it comes, so that what its supposed data hid is found.
+ScanResult ScanArchive(const std::uint8_t* data, std::size_t size) {
+    Scanner quick(data, size, true);
+    ScanResult result = quick.Run();
+    if (quick.Checked()) return result;
+    return Scanner(data, size, false).Run();
+}
 
 }  // namespace cmpr

@@ -29,7 +29,8 @@ struct ScanResult {
     Bytes comment;                                     // of an end record that ends the file
 };
 
-// Scans the bytes of a whole archive.
+// Scans the bytes of a whole archive. The entries' data are checked on up to eight threads of
+// the library's own, which end before it answers.
 ScanResult ScanArchive(const std::uint8_t* data, std::size_t size);
 
 }  // namespace cmpr
