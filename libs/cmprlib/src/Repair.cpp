@@ -34,7 +34,7 @@ bool LocalHeadersAgree(int fd, const Directory& dir) {
 
 // The central form of a local extra field: the extended timestamp keeps its modification time
 // alone, a zip64 field is left for the record to rebuild, the rest are copied.
-Bytes CentralExtra(const std::uint8_t* extra, std::size_t length, bool& unix) {
+Bytes CentralExtra(const std::uint8_t* extra, std::size_t length, bool& fromUnix) {
     Bytes out;
     for (std::size_t i = 0; i + 4 <= length;) {
         std::uint16_t tag = Get16(extra + i);
@@ -42,14 +42,14 @@ Bytes CentralExtra(const std::uint8_t* extra, std::size_t length, bool& unix) {
         if (i + 4 + fieldLength > length) break;
         const std::uint8_t* v = extra + i + 4;
         if (tag == kTimestampTag && fieldLength >= 1) {
-            unix = true;
+            fromUnix = true;
             Put16(out, kTimestampTag);
             bool hasTime = (v[0] & 1) && fieldLength >= 5;
             Put16(out, hasTime ? 5 : 1);
             out.push_back(v[0]);
             if (hasTime) out.insert(out.end(), v + 1, v + 5);
         } else if (tag != kZip64Tag) {
-            if (tag == kUnixTag) unix = true;
+            if (tag == kUnixTag) fromUnix = true;
             out.insert(out.end(), extra + i, extra + i + 4 + fieldLength);
         }
         i += 4 + fieldLength;
@@ -60,8 +60,8 @@ Bytes CentralExtra(const std::uint8_t* extra, std::size_t length, bool& unix) {
 // A central record for an entry that has none left, built from its local header.
 CentralRecord RecordFromLocal(const std::uint8_t* local, const FoundEntry& e) {
     std::size_t nameLength = Get16(local + 26), extraLength = Get16(local + 28);
-    bool unix = false;
-    Bytes extra = CentralExtra(local + kLocalSize + nameLength, extraLength, unix);
+    bool fromUnix = false;
+    Bytes extra = CentralExtra(local + kLocalSize + nameLength, extraLength, fromUnix);
     bool wideSize = e.size >= kMax32, wideCompressed = e.compressedSize >= kMax32, wideOffset = e.offset >= kMax32;
     if (wideSize || wideCompressed || wideOffset) {
         Bytes zip64;
@@ -74,7 +74,7 @@ CentralRecord RecordFromLocal(const std::uint8_t* local, const FoundEntry& e) {
     }
     Bytes out;
     Put32(out, kCentralSignature);
-    Put16(out, unix ? kMadeByUnix : kMadeByDos);
+    Put16(out, fromUnix ? kMadeByUnix : kMadeByDos);
     out.insert(out.end(), local + 4, local + 14);  // version needed, flags, method, time, date
     Put32(out, e.crc);
     Put32(out, wideCompressed ? kMax32 : static_cast<std::uint32_t>(e.compressedSize));
@@ -85,7 +85,7 @@ CentralRecord RecordFromLocal(const std::uint8_t* local, const FoundEntry& e) {
     Put16(out, 0);
     Put16(out, 0);
     bool folder = nameLength > 0 && local[kLocalSize + nameLength - 1] == '/';
-    Put32(out, folder ? (unix ? (040755u << 16 | 0x10) : 0x10) : (unix ? 0100644u << 16 : 0));
+    Put32(out, folder ? (fromUnix ? (040755u << 16 | 0x10) : 0x10) : (fromUnix ? 0100644u << 16 : 0));
     Put32(out, wideOffset ? kMax32 : static_cast<std::uint32_t>(e.offset));
     out.insert(out.end(), local + kLocalSize, local + kLocalSize + nameLength);
     out.insert(out.end(), extra.begin(), extra.end());

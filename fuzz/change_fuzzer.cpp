@@ -1,5 +1,6 @@
 // A libFuzzer target over what CMPRLIB reads from an archive it changes: the strict directory
-// reader, the local-header scan of a repair, and repair and delete on the bytes as a file.
+// reader, the local-header scan of a repair, and repair and delete on the bytes as a file
+// (a memory file named through /proc/self/fd).
 #include "Directory.h"
 #include "Scan.h"
 #include "cmprlib.h"
