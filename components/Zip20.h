@@ -113,9 +113,9 @@ public:
     void SetStopAdding(bool value) { stopAdding_ = value; }
     void Stop() { stopAdding_ = true; }
 
-    // Adds each name of FilesToZip to the archive FileName, one ADDFILETOZIP call per name,
-    // until a result greater than 1 or StopAdding after a call. Answers the last result, or -1
-    // when FilesToZip is empty.
+    // Adds each name of FilesToZip to the archive FileName, one ADDFILETOZIP call per name
+    // (each line passed whole), until a result greater than 1 or StopAdding after a call.
+    // Answers the last result, or -1 when FilesToZip is empty.
     std::int32_t Add();
 
     // Deletes each name of FilesToZip from the archive, one ZIPDELETEFILES call per name

@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::uint16_t kFlagEncrypted = 0x0001;
 constexpr std::uint16_t kFlagDescriptor = 0x0008;
-constexpr std::uint64_t kWholeInflateLimit = 64u << 20;  // per thread
+constexpr std::uint64_t kWholeInflateLimit = 16u << 20;  // per thread: larger entries stream
 constexpr unsigned kMaxThreads = 8;
 
 // A local header's fields, with zip64 sizes taken from its extra field.
