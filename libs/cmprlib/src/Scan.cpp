@@ -70,10 +70,9 @@ struct Checker {
         size = 0;
         std::uint64_t taken = 0;
         int r = Z_OK;
-        while (r == Z_OK) {
-            if (z.avail_in == 0) {
+        while (r == Z_OK) {  // with the input all taken, inflate may still have output to give
+            if (z.avail_in == 0 && taken < available) {
                 std::uint64_t step = std::min<std::uint64_t>(available - taken, 1u << 30);
-                if (step == 0) break;
                 z.next_in = const_cast<std::uint8_t*>(data + taken);
                 z.avail_in = static_cast<uInt>(step);
                 taken += step;
