@@ -130,9 +130,11 @@ TEST(Settings, LanguageTakesItsFourOrdinalsOnly) {
 
 TEST(Exports, TheLibraryExportsItsEntriesAndNothingElse) {
     EXPECT_EQ(testsupport::ExportedSymbols(ARCWELL_BINARY_DIR "/lib/libxtrclib.so"),
-              (std::set<std::string>{"COUNTFILEINZIP", "GETZIPITEM", "GETZIPPATH", "GETZIPREASON", "GETZLIST",
-                                        "UNZIPSETBACKGROUNDMODE", "UNZIPSETLANGUAGE",
-                                        "UNZIPSETRECEIVINGWINDOW", "UNZIPSORTZLIST"}));
+              (std::set<std::string>{"COUNTFILEINZIP", "EXTRACTZIPFILES", "GETQUERYFLAG",
+                                     "GETZIPITEM", "GETZIPPATH", "GETZIPREASON", "GETZLIST",
+                                     "TESTZIPFILES", "UNZIPSETBACKGROUNDMODE", "UNZIPSETLANGUAGE",
+                                     "UNZIPSETRECEIVINGWINDOW", "UNZIPSORTZLIST",
+                                     "VIEWFILEFROMZIP"}));
 }
 
 }  // namespace

@@ -95,20 +95,40 @@ extern "C" {
 #define XTRC_ERR_MEMORY 9     /* out of memory */
 #define XTRC_ERR_LIST 10      /* the list window refused a line, or failed */
 #define XTRC_ERR_TOO_MANY 11  /* more entries than a list can hold (2,147,483,647) */
+#define XTRC_ERR_NO_ENTRY 12     /* no entry matches the name */
+#define XTRC_ERR_UNSAFE_NAME 13  /* the entry's name leads outside the destination: absolute,
+                                    a drive letter, a ".." part, or nothing left of it */
+#define XTRC_ERR_UNSAFE_LINK 14  /* a symbolic link entry whose target leaves the destination */
+#define XTRC_ERR_LINK_IN_PATH 15 /* the entry's path passes through a symbolic link */
+#define XTRC_ERR_METHOD 16       /* the entry is compressed by a method this library lacks */
+#define XTRC_ERR_NO_PASSWORD 17  /* the entry is encrypted and no password was given */
+#define XTRC_ERR_BAD_PASSWORD 18 /* the password given does not open the entry */
+#define XTRC_ERR_CRC 19          /* the data do not match their CRC-32 or authentication code */
+#define XTRC_ERR_SIZE 20         /* the data decode to more or fewer bytes than declared */
+#define XTRC_ERR_OVERLAP 21      /* the entry's data overlap another entry's */
+#define XTRC_ERR_DISK_FULL 22    /* the declared size exceeds the free space, or space ran out */
+#define XTRC_ERR_WRITE 23        /* a file or folder of the destination cannot be made */
+#define XTRC_ERR_DEST 24         /* the destination cannot be opened or made */
+#define XTRC_ERR_CORRUPT 25      /* the entry's compressed data are damaged or cut short */
+#define XTRC_ERR_STOPPED 26      /* the receiving window asked to stop (non-zero answer) */
 
 /*
- * Progress messages, sent to the window registered with UNZIPSETRECEIVINGWINDOW while the
- * library works. A file name in lParam is a pointer to a NUL-terminated UTF-8 text that
- * lives until the message returns. Message numbers are those of the window-message layer.
+ * Progress messages, sent to the window registered with UNZIPSETRECEIVINGWINDOW while a call
+ * runs, on the calling thread. A file name in lParam is a pointer to a NUL-terminated UTF-8
+ * text (the entry's path) that lives until the message returns. Message numbers are those of
+ * the window-message layer. A window that answers one of these messages with a non-zero
+ * result stops the call: the current file is discarded, nothing more is done, and the call
+ * answers XTRC_ERR_STOPPED.
  */
-#define WM_UNZIP_OPENFILE 1062     /* an entry's file was opened: wParam non-zero when it opened (low byte), lParam file name */
-#define WM_UNZIP_EXPANDING 1063    /* an entry is being expanded: wParam percent done (signed 16-bit), lParam file name */
-#define WM_UNZIP_CLOSEFILE 1064    /* an entry's file was closed: wParam non-zero when it was written whole (low byte), lParam file name */
-#define WM_UNZIP_JOINING 1065      /* a part of a split archive is being read: wParam its size in bytes (signed 32-bit), lParam file name */
-#define WM_UNZIP_JOINED 1066       /* a part was read: wParam part number (signed 16-bit), lParam its size in bytes (signed 32-bit) */
-#define WM_UNZIP_JOINDONESIZE 1067 /* every part was read: lParam total bytes (signed 32-bit) */
-#define WM_UNZIP_JOINDONENAME 1068 /* the joined archive was written: lParam its file name */
-#define WM_UNZIP_TEST 1093         /* an entry was tested: wParam non-zero when its data are sound (low byte), lParam file name */
+#define WM_UNZIP_OPENFILE 1062     /* an entry's file is being written: wParam 1, lParam file name */
+#define WM_UNZIP_EXPANDING 1063    /* an entry is being expanded: wParam percent written, 0 to 100 (at most 26 per entry), lParam file name */
+#define WM_UNZIP_CLOSEFILE 1064    /* an entry's file was closed: wParam 1 when it is in place and its CRC matched, else 0; lParam file name */
+#define WM_UNZIP_JOINING 1065      /* a part of a split archive is being read: wParam its size in bytes (signed 32-bit), lParam file name; never sent */
+#define WM_UNZIP_JOINED 1066       /* a part was read: wParam part number (signed 16-bit), lParam its size in bytes (signed 32-bit); never sent */
+#define WM_UNZIP_JOINDONESIZE 1067 /* every part was read: lParam total bytes (signed 32-bit); never sent */
+#define WM_UNZIP_JOINDONENAME 1068 /* the joined archive was written: lParam its file name; never sent */
+#define WM_UNZIP_REASON 1089       /* an entry failed: wParam its XTRC_ERR_ code, lParam "path<TAB>reason" */
+#define WM_UNZIP_TEST 1093         /* an entry was tested: wParam 1 when its data decode to its size and CRC, else 0; lParam file name */
 
 /* Language of prompts and messages. */
 #define XTRC_LANG_FRENCH 0
@@ -152,6 +172,11 @@ typedef struct TRawZipItem {
     int64_t size;
     int16_t rate;
 } TRawZipItem;
+
+/* Overwrite modes of EXTRACTZIPFILES. */
+#define XTRC_OVERWRITE_NEVER 0  /* keep an existing file */
+#define XTRC_OVERWRITE_ALWAYS 1 /* replace an existing file */
+#define XTRC_OVERWRITE_ASK 2    /* ask the person through the host service */
 
 /* Registers the window that receives the progress messages of the calling thread's calls;
  * the last one this thread registered receives them (0 for none). Each thread has its own:
@@ -216,6 +241,78 @@ XTRCLIB_API int32_t UNZIPSETLANGUAGE(int32_t language);
  * job at once. Answers XTRC_OK. */
 XTRCLIB_API int32_t UNZIPSETBACKGROUNDMODE(int32_t mode);
 
+/*
+ * Names, as EXTRACTZIPFILES, TESTZIPFILES and VIEWFILEFROMZIP take them (UTF-8):
+ *   - an entry path as the listing gives it (directory followed by name), matched exactly;
+ *     several entries of one path are all taken, in the archive's order;
+ *   - a folder's path, with or without its closing "/", whether or not the archive has an
+ *     entry for the folder itself: the folder and everything under it;
+ *   - failing these, a wildcard pattern ("*", "?", "[...]", as the shell's, "*" also
+ *     matching "/"), matched against every entry path: "*" names every entry.
+ * A name is looked up in an index kept with the archive's directory, not by a scan.
+ *
+ * Extraction is safe on any archive: nothing is written outside the destination.
+ *   - Entry names are split at "/" and "\"; "." parts are dropped. A name that is absolute,
+ *     starts with a drive letter ("C:"), holds a ".." part or is left empty is refused
+ *     (XTRC_ERR_UNSAFE_NAME). No symbolic link is followed on the way: a path passing through
+ *     one, in the archive or already in the destination, is refused (XTRC_ERR_LINK_IN_PATH).
+ *   - A symbolic link entry (made on Unix) becomes a link only when its target, relative,
+ *     stays inside the destination without passing through an existing link; else
+ *     XTRC_ERR_UNSAFE_LINK.
+ *   - A file is written to a temporary file in its target folder and renamed into place once
+ *     its whole data decoded to exactly the declared size and matched its CRC-32; a failed
+ *     entry leaves nothing behind, and an existing file is replaced only by a good one.
+ *   - Data that decode past the declared size stop at once (XTRC_ERR_SIZE); an entry whose
+ *     data overlap another's is refused (XTRC_ERR_OVERLAP); so is a declared size beyond the
+ *     free space (XTRC_ERR_DISK_FULL). Entries stream through fixed buffers: memory stays
+ *     bounded whatever their size.
+ *   - Permissions are the archive's (Unix entries), without setuid, setgid or sticky bits;
+ *     other entries get 0666 less the umask (folders 0777). Modification times come from the
+ *     extended timestamp field where present, else from the DOS time (local time).
+ * Methods: stored, deflate, Deflate64, bzip2, LZMA, xz and zstd; any other gives
+ * XTRC_ERR_METHOD with a reason naming the method. Encryption: traditional and AES-128, 192
+ * and 256 (AE-1, AE-2). The password is asked through the host service (HostAskPassword) at
+ * the first encrypted entry of an archive, and again only when it proves wrong (three tries);
+ * it is kept in memory, for this archive only, until another archive is opened.
+ * Every entry that fails sends WM_UNZIP_REASON with its code and reason.
+ */
+
+/*
+ * Extracts the entries that name matches (every entry when name is null) from the archive at
+ * path into the folder dest
+ * (made when missing). overwrite: XTRC_OVERWRITE_ (an existing file is kept, replaced, or
+ * the person is asked, in the library's language, with Yes, No, Yes to all and No to all; a
+ * "to all" holds for the rest of the call; with no host service or language none the file is
+ * kept). with_paths: non-zero recreates the entry paths under dest; 0 puts every file
+ * directly in dest and makes no folders.
+ * Sends WM_UNZIP_OPENFILE, WM_UNZIP_EXPANDING (at most 26 per entry) and WM_UNZIP_CLOSEFILE per
+ * entry written; a file kept sends nothing.
+ * Answers XTRC_OK when every matched entry was written or kept; else the code of the first
+ * entry that failed (the others are still tried), or XTRC_ERR_ARGUMENT (null path or dest,
+ * unknown mode), the archive's own code (as GETZLIST), XTRC_ERR_NO_ENTRY, XTRC_ERR_DEST.
+ */
+XTRCLIB_API int32_t EXTRACTZIPFILES(const char *path, const char *name, const char *dest,
+                                    int32_t overwrite, int32_t with_paths);
+
+/* The overwrite mode for the names after the last EXTRACTZIPFILES: XTRC_OVERWRITE_ALWAYS
+ * after "Yes to all", XTRC_OVERWRITE_NEVER after "No to all", else the mode that call was
+ * given (XTRC_OVERWRITE_ASK at first). */
+XTRCLIB_API int32_t GETQUERYFLAG(void);
+
+/* Tests the entries that name matches (every entry when name is null): decodes each, writing
+ * nothing, and checks its size and CRC-32. Sends WM_UNZIP_TEST per entry (folders and links
+ * included). Answers XTRC_OK when every one is sound, else the first failure's code (the
+ * others are still tested), or the archive's own code, XTRC_ERR_ARGUMENT, XTRC_ERR_NO_ENTRY. */
+XTRCLIB_API int32_t TESTZIPFILES(const char *path, const char *name);
+
+/* Extracts the file entry at entry's path into a new private folder (mode 0700) under the
+ * temporary directory ($TMPDIR, else /tmp) and has the host open it (HostOpenFile).
+ * flag: non-zero makes the copy read-only (0400), so that the viewer cannot change it; 0
+ * leaves it writable by its owner. The folders are removed when the library is unloaded.
+ * Answers 1 when the host opened the file, 0 otherwise (nothing written, or the host had no
+ * application for it). */
+XTRCLIB_API int32_t VIEWFILEFROMZIP(const char *path, const char *entry, int32_t flag);
+
 /* A short English text for a result code. */
 static inline const char *xtrc_error_text(int32_t code) {
     switch (code) {
@@ -231,6 +328,21 @@ static inline const char *xtrc_error_text(int32_t code) {
     case XTRC_ERR_MEMORY: return "out of memory";
     case XTRC_ERR_LIST: return "the list cannot take another line";
     case XTRC_ERR_TOO_MANY: return "more entries than a list can hold";
+    case XTRC_ERR_NO_ENTRY: return "no entry of that name";
+    case XTRC_ERR_UNSAFE_NAME: return "the name leads outside the destination";
+    case XTRC_ERR_UNSAFE_LINK: return "the link points outside the destination";
+    case XTRC_ERR_LINK_IN_PATH: return "the path passes through a symbolic link";
+    case XTRC_ERR_METHOD: return "unsupported compression method";
+    case XTRC_ERR_NO_PASSWORD: return "encrypted, and no password given";
+    case XTRC_ERR_BAD_PASSWORD: return "wrong password";
+    case XTRC_ERR_CRC: return "CRC error: the data are damaged";
+    case XTRC_ERR_SIZE: return "the data do not have their declared size";
+    case XTRC_ERR_OVERLAP: return "the data overlap another entry's";
+    case XTRC_ERR_DISK_FULL: return "not enough free space";
+    case XTRC_ERR_WRITE: return "cannot write the file";
+    case XTRC_ERR_DEST: return "cannot open the destination folder";
+    case XTRC_ERR_CORRUPT: return "the compressed data are damaged";
+    case XTRC_ERR_STOPPED: return "stopped";
     default: return "unknown error";
     }
 }

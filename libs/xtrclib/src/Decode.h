@@ -1,0 +1,54 @@
+// Decoding an entry's compressed data, chunk by chunk, by the library made for its method.
+#ifndef XTRC_DECODE_H
+#define XTRC_DECODE_H
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace xtrc {
+
+// The compressed bytes of one entry, in order.
+class Source {
+public:
+    virtual ~Source() = default;
+    // Sets data and size to the next chunk; size 0 at the end. Answers XTRC_OK or a code.
+    virtual std::int32_t Next(const unsigned char*& data, std::size_t& size) = 0;
+    // True when the first chunk holds the whole input (so it may be decoded at once).
+    virtual bool Whole() const { return false; }
+};
+
+// Where decoded bytes go. Take answers XTRC_OK to go on, or a code that stops the decoding
+// (XTRC_ERR_SIZE for data past the declared size, a write failure, a stop).
+class Sink {
+public:
+    virtual ~Sink() = default;
+    virtual std::int32_t Take(const unsigned char* data, std::size_t size) = 0;
+};
+
+// The compression methods this library decodes.
+enum Method : std::uint16_t {
+    kStored = 0, kDeflate = 8, kDeflate64 = 9, kBzip2 = 12, kLzma = 14, kZstd = 93, kXz = 95
+};
+
+bool CanDecode(std::uint16_t method);
+
+// A method's name as people know it: "PPMd (98)", "method 77" for one without a name.
+std::string MethodName(std::uint16_t method);
+
+// Decodes source into sink by method; size is the declared uncompressed size. Answers XTRC_OK
+// when the stream ended as it should, XTRC_ERR_CORRUPT for data that do not decode or end
+// early, XTRC_ERR_METHOD, XTRC_ERR_MEMORY, or the first code of the source or the sink.
+// The sink checks the size; the decoder stops as soon as it refuses.
+std::int32_t Decode(std::uint16_t method, std::uint64_t size, Source& source, Sink& sink);
+
+// The decoder of Deflate64 (deflate with a 64 KiB window and longer matches).
+std::int32_t DecodeDeflate64(Source& source, Sink& sink);
+
+// An output buffer of the decoders, kept across entries of this thread.
+constexpr std::size_t kChunkSize = 256 * 1024;
+unsigned char* OutputBuffer();
+
+}  // namespace xtrc
+
+#endif

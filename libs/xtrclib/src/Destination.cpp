@@ -1,0 +1,192 @@
+// Folders under the destination by openat without following links; files through a
+// temporary name and a rename.
+#include "Destination.h"
+
+#include "xtrclib.h"
+
+#include <atomic>
+#include <cerrno>
+#include <fcntl.h>
+#include <filesystem>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace xtrc {
+
+namespace {
+
+constexpr std::size_t kMaxFolders = 64;
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
+
+std::string Join(const std::vector<std::string>& parts, std::size_t count) {
+    std::string joined;
+    for (std::size_t i = 0; i < count; ++i) {
+        joined += parts[i];
+        joined += '/';
+    }
+    return joined;
+}
+
+// Opens the folder name inside folder, making it when missing.
+std::int32_t OpenChild(int folder, const std::string& name, int& child) {
+    child = openat(folder, name.c_str(), kFolderFlags);
+    if (child < 0 && errno == ENOENT) {
+        if (mkdirat(folder, name.c_str(), 0777) != 0 && errno != EEXIST) return XTRC_ERR_WRITE;
+        child = openat(folder, name.c_str(), kFolderFlags);
+    }
+    if (child >= 0) return XTRC_OK;
+    struct stat status {};
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode))
+        return XTRC_ERR_LINK_IN_PATH;
+    return XTRC_ERR_WRITE;
+}
+
+std::string TemporaryName() {
+    static std::atomic<unsigned> counter{0};
+    char name[64];
+    snprintf(name, sizeof name, ".arcwell-%d-%u.tmp", static_cast<int>(getpid()), counter++);
+    return name;
+}
+
+}  // namespace
+
+Destination::~Destination() {
+    Forget();
+    if (root_ >= 0) close(root_);
+}
+
+void Destination::Forget() {
+    for (auto& [path, fd] : folders_) close(fd);
+    folders_.clear();
+}
+
+std::int32_t Destination::Open(const char* path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    root_ = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    return root_ >= 0 ? XTRC_OK : XTRC_ERR_DEST;
+}
+
+std::int32_t Destination::Folder(const std::vector<std::string>& parts, std::size_t count,
+                                 int& folder) {
+    if (count == 0) {
+        folder = root_;
+        return XTRC_OK;
+    }
+    std::string key = Join(parts, count);
+    if (auto found = folders_.find(key); found != folders_.end()) {
+        folder = found->second;
+        return XTRC_OK;
+    }
+    int current = root_;
+    for (std::size_t i = 0; i < count; ++i) {
+        int child = -1;
+        const std::int32_t code = OpenChild(current, parts[i], child);
+        if (current != root_) close(current);
+        if (code != XTRC_OK) return code;
+        current = child;
+    }
+    if (folders_.size() >= kMaxFolders) Forget();
+    folders_.emplace(std::move(key), current);
+    folder = current;
+    return XTRC_OK;
+}
+
+// What the path parts names under the destination, walked without following a link and
+// without making anything.
+Destination::Kind Destination::KindOf(const std::vector<std::string>& parts) {
+    int current = root_;
+    Kind kind = Kind::Folder;
+    for (std::size_t i = 0; i < parts.size() && kind == Kind::Folder; ++i) {
+        struct stat status {};
+        if (fstatat(current, parts[i].c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) kind = Kind::Missing;
+        else if (S_ISLNK(status.st_mode)) kind = Kind::Link;
+        else if (!S_ISDIR(status.st_mode)) kind = Kind::Other;
+        if (kind != Kind::Folder || i + 1 == parts.size()) break;
+        const int child = openat(current, parts[i].c_str(), kFolderFlags);
+        if (current != root_) close(current);
+        current = child;
+        if (current < 0) return Kind::Missing;
+    }
+    if (current != root_) close(current);
+    return kind;
+}
+
+bool Destination::LinkStaysInside(const std::vector<std::string>& parts, std::size_t count,
+                                  const std::string& target) {
+    if (target.empty() || target[0] == '/') return false;
+    std::vector<std::string> at(parts.begin(), parts.begin() + static_cast<long>(count));
+    std::size_t start = 0;
+    while (start <= target.size()) {
+        std::size_t end = target.find('/', start);
+        if (end == std::string::npos) end = target.size();
+        const std::string part = target.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == "..") {
+            if (at.empty() || KindOf(at) != Kind::Folder) return false;
+            at.pop_back();
+            continue;
+        }
+        at.push_back(part);
+        if (KindOf(at) == Kind::Link) return false;
+    }
+    return true;
+}
+
+PendingFile::~PendingFile() {
+    if (fd_ >= 0) close(fd_);
+    if (!name_.empty()) unlinkat(folder_, name_.c_str(), 0);
+}
+
+std::int32_t PendingFile::Create(int folder) {
+    folder_ = folder;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName();
+        fd_ = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd_ >= 0) {
+            name_ = std::move(name);
+            return XTRC_OK;
+        }
+        if (errno != EEXIST) break;
+    }
+    return errno == ENOSPC || errno == EDQUOT ? XTRC_ERR_DISK_FULL : XTRC_ERR_WRITE;
+}
+
+std::int32_t PendingFile::CreateLink(int folder, const std::string& target) {
+    folder_ = folder;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName();
+        if (symlinkat(target.c_str(), folder, name.c_str()) == 0) {
+            name_ = std::move(name);
+            return XTRC_OK;
+        }
+        if (errno != EEXIST) break;
+    }
+    return XTRC_ERR_WRITE;
+}
+
+std::int32_t PendingFile::Commit(const std::string& name, bool replace) {
+    if (fd_ >= 0 && close(fd_) != 0) {
+        fd_ = -1;
+        return XTRC_ERR_WRITE;
+    }
+    fd_ = -1;
+    bool is_folder = false;
+    if (Exists(folder_, name, &is_folder) && is_folder) return XTRC_ERR_WRITE;
+    const unsigned flags = replace ? 0 : RENAME_NOREPLACE;
+    if (renameat2(folder_, name_.c_str(), folder_, name.c_str(), flags) != 0)
+        return errno == EEXIST ? 1 : XTRC_ERR_WRITE;
+    name_.clear();
+    return XTRC_OK;
+}
+
+bool Exists(int folder, const std::string& name, bool* is_folder) {
+    struct stat status {};
+    if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) return false;
+    if (is_folder) *is_folder = S_ISDIR(status.st_mode);
+    return true;
+}
+
+}  // namespace xtrc

@@ -1,0 +1,74 @@
+// The destination folder, reached only through descriptors opened without following links,
+// so that nothing is written outside it whatever it or the archive holds.
+#ifndef XTRC_DESTINATION_H
+#define XTRC_DESTINATION_H
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace xtrc {
+
+class Destination {
+public:
+    Destination() = default;
+    ~Destination();
+    Destination(const Destination&) = delete;
+    Destination& operator=(const Destination&) = delete;
+
+    // Opens the folder at path, making it (and its parents) when missing. The person chose
+    // it, so links on the way to it are followed. Answers XTRC_OK or XTRC_ERR_DEST.
+    std::int32_t Open(const char* path);
+
+    // Sets folder to a descriptor of the folder parts[0 .. count) under the destination,
+    // making missing folders. Answers XTRC_OK, XTRC_ERR_LINK_IN_PATH when a part is a symbolic
+    // link, XTRC_ERR_WRITE when a part is no folder or cannot be made. The descriptor stays
+    // owned by the destination.
+    std::int32_t Folder(const std::vector<std::string>& parts, std::size_t count, int& folder);
+
+    // Whether target, as the target of a link made in the folder parts[0 .. count), stays
+    // inside the destination: relative, never above the destination, and passing through no
+    // link that exists, nor ".." after a part that is not a folder.
+    bool LinkStaysInside(const std::vector<std::string>& parts, std::size_t count,
+                         const std::string& target);
+
+private:
+    enum class Kind { Missing, Folder, Link, Other };
+    Kind KindOf(const std::vector<std::string>& parts);
+    void Forget();
+
+    int root_ = -1;
+    std::unordered_map<std::string, int> folders_;  // folders opened, by their joined parts
+};
+
+// A new file being written in a folder under a temporary name, put in place by Commit.
+class PendingFile {
+public:
+    PendingFile() = default;
+    ~PendingFile();  // removes the temporary file unless committed
+    PendingFile(const PendingFile&) = delete;
+    PendingFile& operator=(const PendingFile&) = delete;
+
+    // Creates the temporary file (mode 0600) in folder. Answers XTRC_OK or XTRC_ERR_WRITE.
+    std::int32_t Create(int folder);
+    // Makes the temporary entry a symbolic link to target instead of a file.
+    std::int32_t CreateLink(int folder, const std::string& target);
+    int Descriptor() const { return fd_; }
+
+    // Renames the temporary file to name in its folder, replacing what is there when replace
+    // (never a folder), else keeping it. Answers XTRC_OK, XTRC_ERR_WRITE, or 1 when kept.
+    std::int32_t Commit(const std::string& name, bool replace);
+
+private:
+    int folder_ = -1;
+    int fd_ = -1;
+    std::string name_;
+};
+
+// Whether name exists in folder (a link is not followed); folder set when it is a folder.
+bool Exists(int folder, const std::string& name, bool* is_folder = nullptr);
+
+}  // namespace xtrc
+
+#endif

@@ -1,0 +1,71 @@
+// Entry paths as safe parts, and an entry's Unix mode and time.
+#include "EntryPath.h"
+
+#include "xtrclib.h"
+
+#include <sys/stat.h>
+
+namespace xtrc {
+
+namespace {
+
+constexpr std::uint8_t kUnixHost = 3;
+
+bool IsDriveLetter(const std::string& part) {
+    return part.size() >= 2 && part[1] == ':' &&
+           ((part[0] >= 'A' && part[0] <= 'Z') || (part[0] >= 'a' && part[0] <= 'z'));
+}
+
+unsigned UnixMode(const Entry& entry) {
+    return entry.host == kUnixHost ? entry.external_attributes >> 16 : 0;
+}
+
+}  // namespace
+
+std::int32_t SplitEntryPath(const std::string& path, std::vector<std::string>& parts) {
+    parts.clear();
+    if (path.empty() || path[0] == '/' || path[0] == '\\') return XTRC_ERR_UNSAFE_NAME;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        std::string part = path.substr(start, end - start);
+        start = end + 1;
+        if (part.empty() || part == ".") continue;
+        if (part == ".." || (parts.empty() && IsDriveLetter(part))) return XTRC_ERR_UNSAFE_NAME;
+        parts.push_back(std::move(part));
+    }
+    return XTRC_OK;
+}
+
+bool IsSymbolicLink(const Entry& entry) { return S_ISLNK(UnixMode(entry)); }
+
+std::optional<unsigned> Permissions(const Entry& entry) {
+    const unsigned mode = UnixMode(entry);
+    if ((mode & 0777) == 0) return std::nullopt;
+    return mode & 0777;
+}
+
+unsigned DefaultPermissions() {
+    static const unsigned mask = [] {
+        const mode_t current = umask(022);
+        umask(current);
+        return static_cast<unsigned>(current);
+    }();
+    return 0666 & ~mask;
+}
+
+std::time_t ModificationTime(const Entry& entry, std::optional<std::int64_t> extended) {
+    if (extended) return static_cast<std::time_t>(*extended);
+    std::tm parts{};
+    parts.tm_year = 80 + (entry.dos_date >> 9);
+    parts.tm_mon = ((entry.dos_date >> 5) & 15) - 1;
+    parts.tm_mday = entry.dos_date & 31;
+    parts.tm_hour = entry.dos_time >> 11;
+    parts.tm_min = (entry.dos_time >> 5) & 63;
+    parts.tm_sec = (entry.dos_time & 31) * 2;
+    parts.tm_isdst = -1;
+    return std::mktime(&parts);
+}
+
+}  // namespace xtrc

@@ -1,0 +1,38 @@
+// An entry's local header: where its data start, and what its local extra field says of its
+// time and encryption.
+#ifndef XTRC_LOCAL_HEADER_H
+#define XTRC_LOCAL_HEADER_H
+
+#include "Archive.h"
+#include "ArchiveFile.h"
+#include "NameIndex.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace xtrc {
+
+// WinZip AES encryption as its extra field (0x9901) gives it.
+struct AesInfo {
+    std::uint16_t vendor_version = 0;  // 1: AE-1 (CRC kept), 2: AE-2 (CRC 0, not checked)
+    std::uint8_t strength = 0;         // 1, 2, 3: AES-128, 192, 256
+    std::uint16_t method = 0;          // the compression method under the encryption
+};
+
+struct EntryData {
+    std::uint64_t offset = 0;            // of the (possibly encrypted) data in the file
+    std::uint64_t length = 0;            // the compressed size
+    std::uint16_t method = 0;            // the compression method (AES's own resolved)
+    std::optional<std::int64_t> mtime;   // Unix time of the extended timestamp field
+    std::optional<AesInfo> aes;
+};
+
+// Reads the local header of entry and checks that its data lie inside the file and before
+// the next entry's header. Answers XTRC_OK, XTRC_ERR_DAMAGED (no local header, data past the
+// file), XTRC_ERR_OVERLAP, XTRC_ERR_METHOD (AES without its field) or XTRC_ERR_READ.
+std::int32_t ReadLocalHeader(const ArchiveFile& file, const NameIndex& index, const Entry& entry,
+                             EntryData& data);
+
+}  // namespace xtrc
+
+#endif

@@ -1,0 +1,59 @@
+// One kept password, wiped when another archive is read or the library unloads.
+#include "Password.h"
+
+#include "arcwell/platform.h"
+#include "xtrclib.h"
+
+#include <cstring>
+#include <string.h>
+
+namespace xtrc {
+
+namespace {
+
+constexpr std::size_t kMaxPassword = 1024;
+
+struct Kept {
+    FileIdentity identity;
+    std::string password;
+    bool valid = false;
+    ~Kept() { Wipe(); }
+    void Wipe() {
+        explicit_bzero(password.data(), password.size());
+        password.clear();
+        valid = false;
+    }
+};
+
+Kept& TheKept() {
+    static Kept kept;
+    return kept;
+}
+
+}  // namespace
+
+bool PasswordFor(const FileIdentity& identity, const std::string& entry, bool after_wrong,
+                 std::int32_t language, std::string& password) {
+    Kept& kept = TheKept();
+    if (kept.valid && !(kept.identity == identity)) kept.Wipe();
+    if (kept.valid && !after_wrong) {
+        password = kept.password;
+        return true;
+    }
+    kept.Wipe();
+    if (language == XTRC_LANG_NONE) return false;
+    char buffer[kMaxPassword];
+    const bool given = HostAskPassword(entry.c_str(), buffer, sizeof buffer) == 1;
+    if (given) {
+        kept.password.assign(buffer);
+        kept.identity = identity;
+        kept.valid = true;
+        password = kept.password;
+    }
+    explicit_bzero(buffer, sizeof buffer);
+    return given;
+}
+
+void ForgetPassword() { TheKept().Wipe(); }
+
+}  // namespace xtrc

@@ -1,0 +1,366 @@
+// Extraction and testing over archives that zip, 7z, bsdtar and Python make at test time:
+// the tree each gives matches what an independent reader extracts; hostile archives write
+// nothing outside the destination and answer their codes.
+#include "scripted_host.h"
+#include "support.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sys/stat.h>
+
+using namespace xtrctest;
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kCases = std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py ";
+
+struct Case {
+    std::string file;
+    std::string expect;  // the oracle, or the code for a hostile archive
+    std::string password;
+};
+
+std::vector<Case> ReadCases(const std::string& command) {
+    std::vector<Case> cases;
+    for (const std::string& line : Split(Shell(kCases + command), '\n')) {
+        std::vector<std::string> f = Split(line, '\t');
+        f.resize(3);
+        cases.push_back({f[0], f[1], f[2]});
+    }
+    return cases;
+}
+
+const std::string& ToolDir() {
+    static const std::string dir = ARCWELL_BINARY_DIR "/tests/xtrclib/extract-tools";
+    return dir;
+}
+
+const std::vector<Case>& ToolCases() {
+    static const std::vector<Case> cases = ReadCases("tools " + ToolDir());
+    return cases;
+}
+
+const std::string& HostileDir() {
+    static const std::string dir = ARCWELL_BINARY_DIR "/tests/xtrclib/extract-hostile";
+    return dir;
+}
+
+const std::vector<Case>& HostileCases() {
+    static const std::vector<Case> cases = ReadCases("hostile " + HostileDir());
+    return cases;
+}
+
+// A new empty folder under the scratch folder.
+std::string NewFolder(const std::string& name) {
+    const std::string path = ScratchDir() + "/out/" + name;
+    fs::remove_all(path);
+    fs::create_directories(path);
+    return path;
+}
+
+// Every path under root, links not followed.
+std::vector<std::string> Walk(const std::string& root) {
+    std::vector<std::string> paths;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it)
+        paths.push_back(fs::relative(it->path(), root).string());
+    std::sort(paths.begin(), paths.end());
+    return paths;
+}
+
+// The prompts and passwords of these tests are asked in English, whatever a test before set.
+class Extract : public ::testing::Test {
+protected:
+    void SetUp() override { UNZIPSETLANGUAGE(XTRC_LANG_ENGLISH); }
+};
+class Testing : public Extract {};
+class View : public Extract {};
+
+TEST_F(Extract, EveryToolsArchiveGivesTheTreeAnIndependentReaderGives) {
+    ASSERT_GE(ToolCases().size(), 25u);
+    for (const Case& c : ToolCases()) {
+        SCOPED_TRACE(c.file);
+        ScriptedHost host;
+        if (!c.password.empty()) host.passwords = {c.password};
+        const std::string archive = ToolDir() + "/" + c.file;
+        const std::string dest = NewFolder(c.file);
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
+        EXPECT_EQ(TESTZIPFILES(archive.c_str(), nullptr), XTRC_OK);
+        EXPECT_LE(host.password_entries.size(), 1u) << "asked once per archive";
+        Shell(kCases + "compare " + archive + " " + dest + " " + c.expect + " '" + c.password + "'");
+    }
+}
+
+TEST_F(Extract, PermissionsAndTimesComeFromTheArchive) {
+    const std::string dest = NewFolder("modes");
+    const std::string archive = ToolDir() + "/zip-deflate.zip";
+    ToolCases();
+    ASSERT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
+    struct stat status {};
+    ASSERT_EQ(stat((dest + "/run.sh").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
+    EXPECT_EQ(status.st_mtime, 1704164646) << "the extended timestamp's time";
+    ASSERT_EQ(lstat((dest + "/link-to-hello").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+
+    // DOS time, local; and no setuid, setgid or sticky bit from an archive.
+    const std::string made = ScratchDir() + "/setuid.zip";
+    Shell(std::string(ARCWELL_PYTHON) + " -c \"import zipfile\n"
+          "z = zipfile.ZipFile('" + made + "', 'w')\n"
+          "i = zipfile.ZipInfo('tool', (2023, 5, 6, 7, 8, 10)); i.create_system = 3\n"
+          "i.external_attr = 0o107755 << 16\n"
+          "z.writestr(i, b'#!/bin/sh')\nz.close()\"");
+    ASSERT_EQ(EXTRACTZIPFILES(made.c_str(), "tool", dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
+    ASSERT_EQ(stat((dest + "/tool").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0755u);
+    std::tm local{};
+    local.tm_year = 123, local.tm_mon = 4, local.tm_mday = 6, local.tm_hour = 7, local.tm_min = 8,
+    local.tm_sec = 10, local.tm_isdst = -1;
+    EXPECT_EQ(status.st_mtime, std::mktime(&local));
+}
+
+// Each hostile archive is extracted into a/b/dest, beside a folder outside and with a link
+// already in the destination pointing to it: nothing may appear but inside dest, no temporary
+// file stays, and nothing that the archive means to escape is written.
+TEST_F(Extract, HostileArchivesWriteNothingOutsideAndAnswerTheirCodes) {
+    ASSERT_GE(HostileCases().size(), 15u);
+    for (const Case& c : HostileCases()) {
+        SCOPED_TRACE(c.file);
+        const std::string root = NewFolder("hostile-" + c.file);
+        const std::string dest = root + "/a/b/dest";
+        fs::create_directories(dest);
+        fs::create_directories(root + "/outside");
+        fs::create_directory_symlink("../../../outside", dest + "/pre");
+        ScriptedHost host;
+        host.passwords = {c.password, c.password, c.password};
+        const std::string archive = HostileDir() + "/" + c.file;
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_ALWAYS, 1),
+                  std::stoi(c.expect));
+        for (const std::string& path : Walk(root)) {
+            const bool inside = path == "a" || path == "a/b" || path.starts_with("a/b/dest") ||
+                                path == "outside";
+            EXPECT_TRUE(inside) << path;
+            EXPECT_EQ(path.find(".arcwell-"), std::string::npos) << path;
+        }
+        EXPECT_FALSE(fs::exists("/tmp/arcwell-absolute.txt"));
+        for (const std::string& path : Walk(dest)) {
+            if (!fs::is_regular_file(fs::symlink_status(dest + "/" + path))) continue;
+            const std::string data = ReadFile(dest + "/" + path);
+            EXPECT_NE(data, "escaped") << path;
+        }
+    }
+}
+
+TEST_F(Extract, APathThroughALinkAlreadyInTheDestinationIsRefused) {
+    const std::string root = NewFolder("pre-link");
+    fs::create_directories(root + "/outside");
+    fs::create_directories(root + "/dest");
+    fs::create_directory_symlink("../outside", root + "/dest/dir");
+    const std::string archive = ToolDir() + "/python-deflate.zip";
+    ToolCases();
+    EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), "dir/", (root + "/dest").c_str(), XTRC_OVERWRITE_ALWAYS, 1),
+              XTRC_ERR_LINK_IN_PATH);
+    EXPECT_TRUE(fs::is_empty(root + "/outside"));
+}
+
+TEST_F(Extract, WrongOrMissingPasswordsWriteNothing) {
+    const std::string archive = ToolDir() + "/7z-aes256.zip";
+    ToolCases();
+    {
+        const std::string dest = NewFolder("no-password");
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1),
+                  XTRC_ERR_NO_PASSWORD);
+        for (const std::string& path : Walk(dest)) EXPECT_TRUE(fs::is_directory(dest + "/" + path)) << path;
+    }
+    {
+        ScriptedHost host;
+        host.passwords = {"wrong", "wrong too", "still wrong"};
+        const std::string dest = NewFolder("wrong-password");
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), "top.txt", dest.c_str(), XTRC_OVERWRITE_NEVER, 1),
+                  XTRC_ERR_BAD_PASSWORD);
+        EXPECT_EQ(host.password_entries.size(), 3u);
+        EXPECT_TRUE(fs::is_empty(dest));
+    }
+    {
+        // Wrong, then right: asked twice, then kept for the archive's later calls.
+        ScriptedHost host;
+        host.passwords = {"wrong", "secret"};
+        const std::string dest = NewFolder("second-try");
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), "top.txt", dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), "dir/", dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
+        EXPECT_EQ(host.password_entries.size(), 2u);
+        EXPECT_EQ(ReadFile(dest + "/top.txt"), "hello world\n");
+    }
+}
+
+TEST_F(Extract, NamesSelectEntriesFoldersAndPatterns) {
+    const std::string archive = ToolDir() + "/python-deflate.zip";
+    ToolCases();
+    struct {
+        const char* name;
+        int with_paths;
+        std::int32_t code;
+        std::vector<std::string> tree;
+    } cases[] = {
+        {"dir/hello.txt", 1, XTRC_OK, {"dir", "dir/hello.txt"}},
+        {"dir/sub", 1, XTRC_OK, {"dir", "dir/sub", "dir/sub/big.bin", "dir/sub/empty.txt", "dir/sub/far.bin"}},
+        {"dir/", 0, XTRC_OK, {"big.bin", "empty.txt", "far.bin", "hello.txt"}},
+        {"empty-dir/", 1, XTRC_OK, {"empty-dir"}},
+        {"*.txt", 0, XTRC_OK, {"caf\u00e9-cp437.txt", "empty.txt", "hello.txt", "top.txt", "\u00fc.txt"}},
+        {"missing.txt", 1, XTRC_ERR_NO_ENTRY, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string dest = NewFolder("names");
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), c.name, dest.c_str(), XTRC_OVERWRITE_NEVER, c.with_paths), c.code);
+        EXPECT_EQ(Walk(dest), c.tree);
+    }
+}
+
+// Each overwrite mode and answer: what the file holds after, and the mode left for later names.
+TEST_F(Extract, OverwriteModesAndAnswers) {
+    const std::string archive = ToolDir() + "/python-store.zip";
+    ToolCases();
+    struct {
+        std::int32_t mode;
+        bool host;
+        int answer;
+        bool replaced;
+        std::int32_t next;
+    } cases[] = {
+        {XTRC_OVERWRITE_NEVER, true, 0, false, XTRC_OVERWRITE_NEVER},
+        {XTRC_OVERWRITE_ALWAYS, true, 1, true, XTRC_OVERWRITE_ALWAYS},
+        {XTRC_OVERWRITE_ASK, false, 0, false, XTRC_OVERWRITE_ASK},
+        {XTRC_OVERWRITE_ASK, true, 0, true, XTRC_OVERWRITE_ASK},        // Yes
+        {XTRC_OVERWRITE_ASK, true, 1, false, XTRC_OVERWRITE_ASK},       // No
+        {XTRC_OVERWRITE_ASK, true, 2, true, XTRC_OVERWRITE_ALWAYS},     // Yes to all
+        {XTRC_OVERWRITE_ASK, true, 3, false, XTRC_OVERWRITE_NEVER},     // No to all
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.mode) + "/" + std::to_string(c.answer));
+        const std::string dest = NewFolder("overwrite");
+        std::ofstream(dest + "/top.txt") << "mine";
+        std::optional<ScriptedHost> host;
+        if (c.host) host.emplace().answers = {c.answer};
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), "top.txt", dest.c_str(), c.mode, 1), XTRC_OK);
+        EXPECT_EQ(ReadFile(dest + "/top.txt"), c.replaced ? "hello world\n" : "mine");
+        EXPECT_EQ(GETQUERYFLAG(), c.next);
+        if (c.host && c.mode == XTRC_OVERWRITE_ASK) {
+            ASSERT_EQ(host->questions.size(), 1u);
+            EXPECT_NE(host->questions[0].find("top.txt"), std::string::npos);
+        }
+    }
+}
+
+// Streamed (bzip2), the big file reports its progress as it goes.
+TEST_F(Extract, NotificationsOpenReportProgressAndCloseEachFile) {
+    const std::string archive = ToolDir() + "/7z-bzip2.zip";
+    ToolCases();
+    NotificationLog log;
+    UNZIPSETRECEIVINGWINDOW(log.Handle());
+    const std::string dest = NewFolder("notify");
+    EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), "dir/", dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
+    UNZIPSETRECEIVINGWINDOW(0);
+    std::vector<std::string> opened;
+    std::size_t most_progress = 0;
+    for (std::size_t at = 0; at < log.received.size(); ++at) {
+        ASSERT_EQ(log.received[at].message, static_cast<UINT>(WM_UNZIP_OPENFILE)) << at;
+        const std::string file = log.received[at].text;
+        opened.push_back(file);
+        std::size_t progress = 0;
+        for (++at; at < log.received.size() && log.received[at].message == WM_UNZIP_EXPANDING; ++at) {
+            EXPECT_EQ(log.received[at].text, file);
+            ++progress;
+        }
+        EXPECT_GE(progress, 1u) << file;
+        EXPECT_LE(progress, 26u) << file;
+        EXPECT_EQ(log.received[at - 1].wParam, 100u) << file;
+        most_progress = std::max(most_progress, progress);
+        ASSERT_LT(at, log.received.size());
+        EXPECT_EQ(log.received[at].message, static_cast<UINT>(WM_UNZIP_CLOSEFILE)) << file;
+        EXPECT_EQ(log.received[at].text, file);
+        EXPECT_EQ(log.received[at].wParam, 1u) << file;
+    }
+    std::sort(opened.begin(), opened.end());
+    EXPECT_EQ(opened, (std::vector<std::string>{"dir/hello.txt", "dir/sub/big.bin", "dir/sub/empty.txt",
+                                         "dir/sub/far.bin"}));
+    EXPECT_GT(most_progress, 2u) << "the big file reports as it goes";
+}
+
+TEST_F(Extract, AFailedEntryClosesNotOKWithItsReasonAndLeavesNoFile) {
+    NotificationLog log;
+    UNZIPSETRECEIVINGWINDOW(log.Handle());
+    HostileCases();
+    const std::string dest = NewFolder("failed");
+    const std::string archive = HostileDir() + "/corrupt-deflated.zip";
+    EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_ERR_CORRUPT);
+    const std::string ppmd = HostileDir() + "/ppmd.zip";
+    EXPECT_EQ(EXTRACTZIPFILES(ppmd.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_ERR_METHOD);
+    UNZIPSETRECEIVINGWINDOW(0);
+    ASSERT_EQ(log.Of(WM_UNZIP_CLOSEFILE).size(), 1u);
+    EXPECT_EQ(log.Of(WM_UNZIP_CLOSEFILE)[0].wParam, 0u);
+    const auto reasons = log.Of(WM_UNZIP_REASON);
+    ASSERT_EQ(reasons.size(), 2u);
+    EXPECT_EQ(reasons[0].wParam, static_cast<WPARAM>(XTRC_ERR_CORRUPT));
+    EXPECT_EQ(reasons[0].text, "file.txt\tthe compressed data are damaged");
+    EXPECT_EQ(reasons[1].text, "f.txt\tunsupported compression method: PPMd (98)");
+    EXPECT_TRUE(fs::is_empty(dest));
+}
+
+TEST_F(Extract, AWindowAnsweringNonZeroStopsTheCall) {
+    NotificationLog log;
+    log.stop_at = WM_UNZIP_OPENFILE;
+    UNZIPSETRECEIVINGWINDOW(log.Handle());
+    const std::string archive = ToolDir() + "/python-deflate.zip";
+    ToolCases();
+    const std::string dest = NewFolder("stopped");
+    EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), "dir/", dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_ERR_STOPPED);
+    UNZIPSETRECEIVINGWINDOW(0);
+    EXPECT_EQ(log.Of(WM_UNZIP_OPENFILE).size(), 1u);
+    EXPECT_EQ(Walk(dest), std::vector<std::string>{"dir"});
+}
+
+TEST_F(Testing, EachEntryIsReportedAndADamagedOneFails) {
+    NotificationLog log;
+    UNZIPSETRECEIVINGWINDOW(log.Handle());
+    const std::string good = ToolDir() + "/zip-deflate.zip";
+    ToolCases();
+    EXPECT_EQ(TESTZIPFILES(good.c_str(), nullptr), XTRC_OK);
+    EXPECT_EQ(COUNTFILEINZIP(good.c_str()), static_cast<std::int32_t>(log.Of(WM_UNZIP_TEST).size()));
+    for (const Notification& n : log.received) EXPECT_EQ(n.wParam, 1u) << n.text;
+    log.received.clear();
+    HostileCases();
+    const std::string bad = HostileDir() + "/corrupt-stored.zip";
+    EXPECT_EQ(TESTZIPFILES(bad.c_str(), nullptr), XTRC_ERR_CRC);
+    UNZIPSETRECEIVINGWINDOW(0);
+    ASSERT_EQ(log.Of(WM_UNZIP_TEST).size(), 1u);
+    EXPECT_EQ(log.Of(WM_UNZIP_TEST)[0].wParam, 0u);
+    EXPECT_EQ(TESTZIPFILES(good.c_str(), "missing"), XTRC_ERR_NO_ENTRY);
+}
+
+TEST_F(View, TheEntryIsHandedOverFromAPrivateFolder) {
+    const std::string archive = ToolDir() + "/python-deflate.zip";
+    ToolCases();
+    EXPECT_EQ(VIEWFILEFROMZIP(archive.c_str(), "dir/hello.txt", 1), 0) << "no host opens it";
+    ScriptedHost host;
+    ASSERT_EQ(VIEWFILEFROMZIP(archive.c_str(), "dir/hello.txt", 1), 1);
+    ASSERT_EQ(host.opened.size(), 1u);
+    const std::string file = host.opened[0];
+    EXPECT_EQ(fs::path(file).filename(), "hello.txt");
+    EXPECT_EQ(ReadFile(file), "hello from a folder\n");
+    struct stat status {};
+    ASSERT_EQ(stat(file.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0400u) << "read-only when Flag is set";
+    ASSERT_EQ(stat(fs::path(file).parent_path().c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0777, 0700u);
+    ASSERT_EQ(VIEWFILEFROMZIP(archive.c_str(), "top.txt", 0), 1);
+    ASSERT_EQ(stat(host.opened[1].c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 0200, 0200u);
+    EXPECT_NE(fs::path(host.opened[1]).parent_path(), fs::path(file).parent_path());
+    EXPECT_EQ(VIEWFILEFROMZIP(archive.c_str(), "dir/", 1), 0) << "a folder is no file to view";
+}
+
+}  // namespace

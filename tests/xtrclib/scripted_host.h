@@ -1,0 +1,91 @@
+// Host services that answer from a script and record what they were asked, installed for the
+// life of the object; and a window that records the notifications a library sends.
+#ifndef ARCWELL_TEST_SCRIPTED_HOST_H
+#define ARCWELL_TEST_SCRIPTED_HOST_H
+
+#include "arcwell/platform_cxx.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace xtrctest {
+
+class ScriptedHost {
+public:
+    std::vector<int> answers;              // to the questions, in turn; then the last again
+    std::vector<std::string> passwords;    // given in turn; none left: the person cancels
+    std::vector<std::string> questions;    // the texts asked
+    std::vector<std::string> password_entries;  // the entries a password was asked for
+    std::vector<std::string> opened;       // files handed to the open service
+    int open_answer = 1;
+
+    ScriptedHost() {
+        HostServices host{};
+        host.context = this;
+        host.ask = [](void* c, const char*, const char* text, const char* const*, int32_t) {
+            auto* self = static_cast<ScriptedHost*>(c);
+            self->questions.push_back(text);
+            if (self->answers.empty()) return -1;
+            const std::size_t turn = std::min(self->questions.size(), self->answers.size()) - 1;
+            return static_cast<int32_t>(self->answers[turn]);
+        };
+        host.ask_password = [](void* c, const char* entry, char* buffer, size_t size) {
+            auto* self = static_cast<ScriptedHost*>(c);
+            self->password_entries.push_back(entry);
+            if (self->password_entries.size() > self->passwords.size()) return 0;
+            const std::string& given = self->passwords[self->password_entries.size() - 1];
+            std::strncpy(buffer, given.c_str(), size - 1);
+            return 1;
+        };
+        host.open_file = [](void* c, const char* path) {
+            auto* self = static_cast<ScriptedHost*>(c);
+            self->opened.push_back(path);
+            return static_cast<int32_t>(self->open_answer);
+        };
+        SetHostServices(&host);
+    }
+    ~ScriptedHost() { SetHostServices(nullptr); }
+    ScriptedHost(const ScriptedHost&) = delete;
+    ScriptedHost& operator=(const ScriptedHost&) = delete;
+};
+
+// One notification as it arrived.
+struct Notification {
+    UINT message;
+    WPARAM wParam;
+    std::string text;
+};
+
+// A hidden window that keeps every message sent to it, answering stop_answer to the message
+// numbered stop_at (0 for none).
+class NotificationLog {
+public:
+    std::vector<Notification> received;
+    UINT stop_at = 0;
+
+    NotificationLog()
+        : handle_(AllocateHWnd([this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+              const char* text = reinterpret_cast<const char*>(lParam);
+              received.push_back({message, wParam, text ? text : ""});
+              return message == stop_at ? 1 : 0;
+          })) {}
+    ~NotificationLog() { DeallocateHWnd(handle_); }
+    NotificationLog(const NotificationLog&) = delete;
+    NotificationLog& operator=(const NotificationLog&) = delete;
+    HWND Handle() const { return handle_; }
+
+    std::vector<Notification> Of(UINT message) const {
+        std::vector<Notification> found;
+        for (const Notification& n : received)
+            if (n.message == message) found.push_back(n);
+        return found;
+    }
+
+private:
+    HWND handle_;
+};
+
+}  // namespace xtrctest
+
+#endif
