@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
+#include <memory>
+#include <utility>
 
 TUnZip20::OwnedList::OwnedList() : handle_(CreateListWindow()) {}
 
@@ -86,14 +89,102 @@ bool TUnZip20::GetItem(std::int32_t index, TZipItem& item) {
     return true;
 }
 
+// Registers this component's window for the call about to be made, with no error held.
+void TUnZip20::BeginCall() {
+    pending_ = nullptr;
+    notifyWindow_.SetTakenAnswer(0);
+    binding_.UNZIPSETRECEIVINGWINDOW(notifyWindow_.Handle());
+}
+
+// Rethrows the error a handler raised during the call, once the library has returned.
+void TUnZip20::EndCall() {
+    notifyWindow_.SetTakenAnswer(0);
+    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
+}
+
+namespace {
+
+// A heap NUL-terminated copy of text, as the library is handed each name.
+std::unique_ptr<char[]> HeapCopy(std::string_view text) {
+    auto copy = std::make_unique<char[]>(text.size() + 1);
+    std::memcpy(copy.get(), text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+}  // namespace
+
+std::int32_t TUnZip20::Extract() {
+    std::int32_t result = 1;
+    std::uint8_t mode = overwriteMode_;
+    for (std::int32_t i = 0; i < filesToExtract_.Count(); ++i) {
+        const std::unique_ptr<char[]> name = HeapCopy(filesToExtract_.Strings(i));
+        BeginCall();
+        result = binding_.EXTRACTZIPFILES(fileName_.Pointer(), name.get(), destDir_.Pointer(), mode,
+                                          withPaths_ ? 1 : 0);
+        EndCall();
+        if (mode == umQuery) mode = static_cast<std::uint8_t>(binding_.GETQUERYFLAG() & 0xFF);
+    }
+    return result;
+}
+
+std::int32_t TUnZip20::Test() {
+    if (filesToExtract_.Count() == 0) {
+        BeginCall();
+        const std::int32_t result = binding_.TESTZIPFILES(fileName_.Pointer(), nullptr);
+        EndCall();
+        return result;
+    }
+    std::int32_t result = XTRC_OK;
+    for (std::int32_t i = 0; i < filesToExtract_.Count(); ++i) {
+        const std::unique_ptr<char[]> name = HeapCopy(filesToExtract_.Strings(i));
+        BeginCall();
+        result = binding_.TESTZIPFILES(fileName_.Pointer(), name.get());
+        EndCall();
+    }
+    return result;
+}
+
+bool TUnZip20::View(std::string_view entry, bool flag) {
+    const std::unique_ptr<char[]> copy = HeapCopy(entry);
+    BeginCall();
+    const bool shown = binding_.VIEWFILEFROMZIP(fileName_.Pointer(), copy.get(), flag ? 1 : 0) != 0;
+    EndCall();
+    return shown;
+}
+
 // Raises an open, close or test event: the file name at lParam, OK from wParam's low byte.
 void TUnZip20::OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam) {
     if (event) event(*this, NotificationText(lParam), LowByteFlag(wParam));
 }
 
+// Takes every notification number that has a handler. An error from a handler is held, not
+// let through the library's frames: from then on no event is raised and every taken message
+// answers 1, which tells the library to stop; the error reaches the caller after the call.
+bool TUnZip20::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (pending_) return IsHandled(message);
+    try {
+        return RaiseEvent(message, wParam, lParam);
+    } catch (...) {
+        pending_ = std::current_exception();
+        notifyWindow_.SetTakenAnswer(1);
+        return true;
+    }
+}
+
+bool TUnZip20::IsHandled(UINT message) {
+    switch (message) {
+    case WM_UNZIP_OPENFILE: case WM_UNZIP_EXPANDING: case WM_UNZIP_CLOSEFILE: case WM_UNZIP_JOINING:
+    case WM_UNZIP_JOINED: case WM_UNZIP_JOINDONESIZE: case WM_UNZIP_JOINDONENAME: case WM_UNZIP_REASON:
+    case WM_UNZIP_TEST:
+        return true;
+    default: return false;
+    }
+}
+
 // Runs the handler of a notification number: an assigned event is raised with the decoded
 // arguments; an unassigned one reads nothing. Answers false for a number without a handler.
-bool TUnZip20::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+bool TUnZip20::RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_UNZIP_OPENFILE: OpenCloseTest(OnOpenFile, wParam, lParam); return true;
     case WM_UNZIP_CLOSEFILE: OpenCloseTest(OnCloseFile, wParam, lParam); return true;
@@ -109,6 +200,9 @@ bool TUnZip20::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         return true;
     case WM_UNZIP_JOINDONESIZE:
         if (OnJoinDoneSize) OnJoinDoneSize(*this, Signed32(static_cast<std::uintptr_t>(lParam)));
+        return true;
+    case WM_UNZIP_REASON:  // read only when OnOpenFile is assigned, and raises no event
+        if (OnOpenFile) NotificationText(lParam);
         return true;
     case WM_UNZIP_JOINDONENAME:
         if (OnJoinDoneName) OnJoinDoneName(*this, NotificationText(lParam));

@@ -10,6 +10,7 @@
 #include "xtrclib.h"
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,11 @@ struct UnZipBinding {
     std::int32_t (*UNZIPSETLANGUAGE)(std::int32_t language) = nullptr;
     std::int32_t (*UNZIPSETBACKGROUNDMODE)(std::int32_t mode) = nullptr;
     std::int32_t (*GETZIPREASON)(const char* path, char* buffer, std::int32_t size) = nullptr;
+    std::int32_t (*EXTRACTZIPFILES)(const char* path, const char* name, const char* dest,
+                                    std::int32_t overwrite, std::int32_t with_paths) = nullptr;
+    std::int32_t (*GETQUERYFLAG)() = nullptr;
+    std::int32_t (*TESTZIPFILES)(const char* path, const char* name) = nullptr;
+    std::int32_t (*VIEWFILEFROMZIP)(const char* path, const char* entry, std::int32_t flag) = nullptr;
 };
 
 // The binding to the linked XTRCLIB.
@@ -129,6 +135,24 @@ public:
     TUnZipSortOptions SortMode() const { return sortMode_; }
     void SetSortMode(TUnZipSortOptions value);
 
+    // Extracts every name of FilesToExtract from FileName into DestDir, one EXTRACTZIPFILES
+    // call per name, in list order, with WithPaths and the current overwrite mode: it starts
+    // as OverwriteMode, and while it is umQuery each call is followed by GETQUERYFLAG, whose
+    // low byte becomes the mode for the names after. A failing name does not stop the loop.
+    // Answers the last call's result, or 1 when the list is empty (no call).
+    // An error that an event handler raises ends the call it came from (the library is told
+    // to stop) and then Extract: it reaches the caller once the library has returned.
+    std::int32_t Extract();
+
+    // Tests every name of FilesToExtract (every entry when it is empty), one TESTZIPFILES call
+    // per name; each entry raises OnTest. Answers the last result; handler errors as Extract.
+    std::int32_t Test();
+
+    // Hands entry (a path as the listing gives it) to the library's viewer (VIEWFILEFROMZIP;
+    // Flag true asks for a read-only copy). Answers true when the library's result is not 0.
+    // Handler errors as Extract.
+    bool View(std::string_view entry, bool flag);
+
     // Fills item with the entry at index of the hidden list (GETZIPITEM) and answers true;
     // answers false and leaves item untouched when the library refuses.
     bool GetItem(std::int32_t index, TZipItem& item);
@@ -169,6 +193,10 @@ private:
     };
 
     bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
+    static bool IsHandled(UINT message);
+    bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
+    void BeginCall();
+    void EndCall();
     std::string ReasonFor(const char* path) const;
     void OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam);
 
@@ -192,6 +220,7 @@ private:
     TUnZipSortOptions sortMode_ = zsNone;
     std::int32_t lastResult_ = XTRC_OK;
     std::string lastReason_;
+    std::exception_ptr pending_;  // an error a handler raised during the running call
     // Last member, so it is destroyed first: no notification reaches a half-destroyed component.
     TNotifyWindow notifyWindow_;
 };

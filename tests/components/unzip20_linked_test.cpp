@@ -1,13 +1,16 @@
 // TUnZip20 over the linked XTRCLIB, on archives that Python's zipfile writes at test time.
 #include "UnZip20.h"
 
+#include "support/files.h"
 #include "support/run.h"
 #include "support/scratch.h"
+#include "support/scripted_host.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -129,6 +132,79 @@ TEST_F(UnZip20Linked, DeactivationEmptiesTheListAndReactivationReadsTheNewName) 
     EXPECT_EQ(unzip.FilesInZip(), 0);
     TZipItem item;
     EXPECT_FALSE(unzip.GetItem(0, item));
+}
+
+// Two components, each extracting from its own archive in turn: each call's notifications
+// reach the component that made it, whichever registered last.
+TEST_F(UnZip20Linked, EachExtractionReportsToTheComponentThatMadeIt) {
+    const std::string other = (*folder_ / "other.zip").string();
+    testsupport::Output({ARCWELL_PYTHON, "-c",
+                         "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z: z.writestr('b.txt', 'b')",
+                         other});
+    testsupport::TempDir dest;
+    TUnZip20 first, second;
+    std::vector<std::string> firstOpened, secondOpened;
+    first.OnOpenFile = [&](TUnZip20&, std::string name, bool) { firstOpened.push_back(name); };
+    second.OnOpenFile = [&](TUnZip20&, std::string name, bool) { secondOpened.push_back(name); };
+    first.SetFileName(Archive());
+    second.SetFileName(other);
+    for (TUnZip20* unzip : {&first, &second}) {
+        unzip->SetDestDir(dest.str());
+        unzip->SetOverwriteMode(umTrue);
+    }
+    TStringList names;
+    names.Add("top.txt");
+    first.SetFilesToExtract(names);
+    names.Clear();
+    names.Add("b.txt");
+    second.SetFilesToExtract(names);
+    EXPECT_EQ(first.Extract(), XTRC_OK);
+    EXPECT_EQ(second.Extract(), XTRC_OK);
+    EXPECT_EQ(first.Extract(), XTRC_OK);
+    EXPECT_EQ(firstOpened, (std::vector<std::string>{"top.txt", "top.txt"}));
+    EXPECT_EQ(secondOpened, (std::vector<std::string>{"b.txt"}));
+}
+
+// umQuery, three names whose files exist, and "Yes to all" answered at the first question:
+// asked once, and all three replaced.
+TEST_F(UnZip20Linked, YesToAllAtTheFirstQuestionReplacesTheRestWithoutAsking) {
+    testsupport::TempDir dest;
+    const std::vector<std::string> files = {"top.txt", "dir/big.txt", "dir/raw.bin"};
+    fs::create_directories(dest / "dir");
+    for (const std::string& file : files) testsupport::WriteFile(dest / file, "mine");
+    testsupport::ScriptedHost host;
+    host.answers = {2};  // Yes, No, Yes to all, No to all
+    TUnZip20 unzip;
+    unzip.SetFileName(Archive());
+    unzip.SetDestDir(dest.str());
+    unzip.SetWithPaths(true);
+    TStringList names;
+    for (const std::string& file : files) names.Add(file);
+    unzip.SetFilesToExtract(names);
+    std::vector<bool> closed;
+    unzip.OnCloseFile = [&](TUnZip20&, std::string, bool ok) { closed.push_back(ok); };
+    EXPECT_EQ(unzip.Extract(), XTRC_OK);
+    ASSERT_EQ(host.questions.size(), 1u);
+    EXPECT_NE(host.questions[0].find("top.txt"), std::string::npos);
+    EXPECT_EQ(closed, (std::vector<bool>{true, true, true}));
+    EXPECT_EQ(testsupport::ReadFile(dest / "top.txt"), "hello world\n");
+    EXPECT_EQ(testsupport::ReadFile(dest / "dir/big.txt"), std::string(20000, 'a'));
+    EXPECT_EQ(unzip.OverwriteMode(), umQuery);
+}
+
+// A handler's error during a real extraction: the file being written is not left behind,
+// and the error reaches the caller.
+TEST_F(UnZip20Linked, AHandlersErrorLeavesNoHalfFile) {
+    testsupport::TempDir dest;
+    TUnZip20 unzip;
+    unzip.SetFileName(Archive());
+    unzip.SetDestDir(dest.str());
+    TStringList names;
+    names.Add("dir/big.txt");
+    unzip.SetFilesToExtract(names);
+    unzip.OnExpanding = [](TUnZip20&, std::string, std::int16_t) { throw std::runtime_error("stop"); };
+    EXPECT_THROW(unzip.Extract(), std::runtime_error);
+    EXPECT_TRUE(fs::is_empty(dest.path()));
 }
 
 }  // namespace

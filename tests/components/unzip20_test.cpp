@@ -322,7 +322,7 @@ TEST_F(UnZip20Test, OtherMessagesAnswerWhatDefWindowProcAnswers) {
     TUnZip20 unzip(RecordingUnZipBinding());
     bool raised = false;
     unzip.OnOpenFile = [&](TUnZip20&, std::string, bool) { raised = true; };
-    for (UINT message : {0u, 1024u, 1061u, 1069u, 1089u, 1094u}) {
+    for (UINT message : {0u, 1024u, 1061u, 1069u, 1088u, 1094u}) {
         EXPECT_EQ(SendMessage(unzip.NotifyWindow(), message, 7, 9),
                   DefWindowProc(unzip.NotifyWindow(), message, 7, 9)) << message;
     }

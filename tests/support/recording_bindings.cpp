@@ -82,6 +82,23 @@ UnZipBinding RecordingUnZipBinding() {
         Record("UNZIPSETBACKGROUNDMODE", {to_string(mode)});
         return std::int32_t{0};
     };
+    b.EXTRACTZIPFILES = [](const char* path, const char* name, const char* dest, std::int32_t mode,
+                           std::int32_t withPaths) {
+        Record("EXTRACTZIPFILES", {Text(path), Text(name), Text(dest), to_string(mode), to_string(withPaths)});
+        return TheRecorder().extract ? TheRecorder().extract(name) : 0;
+    };
+    b.GETQUERYFLAG = [] {
+        Record("GETQUERYFLAG", {});
+        return TheRecorder().queryFlag;
+    };
+    b.TESTZIPFILES = [](const char* path, const char* name) {
+        Record("TESTZIPFILES", {Text(path), Text(name)});
+        return TheRecorder().test ? TheRecorder().test(name) : 0;
+    };
+    b.VIEWFILEFROMZIP = [](const char* path, const char* entry, std::int32_t flag) {
+        Record("VIEWFILEFROMZIP", {Text(path), Text(entry), to_string(flag)});
+        return TheRecorder().view ? TheRecorder().view(entry) : 0;
+    };
     return b;
 }
 

@@ -29,6 +29,10 @@ struct Recorder {
     std::function<void(HWND list)> fillList;
     // Runs inside GETZIPITEM; answers what GETZIPITEM answers.
     std::function<std::int32_t(std::int32_t index, TRawZipItem& item)> item;
+    // Run inside EXTRACTZIPFILES, TESTZIPFILES and VIEWFILEFROMZIP with the name; answer what
+    // the entry answers (0 when unset).
+    std::function<std::int32_t(const char* name)> extract, test, view;
+    std::int32_t queryFlag = 2;      // GETQUERYFLAG
 };
 
 // The one recorder the bindings write to; cleared by each test's fixture.

@@ -1,7 +1,7 @@
 // Extraction and testing over archives that zip, 7z, bsdtar and Python make at test time:
 // the tree each gives matches what an independent reader extracts; hostile archives write
 // nothing outside the destination and answer their codes.
-#include "scripted_host.h"
+#include "support/scripted_host.h"
 #include "support.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +12,9 @@
 #include <sys/stat.h>
 
 using namespace xtrctest;
+using testsupport::NotificationLog;
+using testsupport::Notification;
+using testsupport::ScriptedHost;
 namespace fs = std::filesystem;
 
 namespace {

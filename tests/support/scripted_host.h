@@ -1,7 +1,7 @@
-// Host services that answer from a script and record what they were asked, installed for the
+// scripted_host.h - host services that answer from a script and record what they were asked, installed for the
 // life of the object; and a window that records the notifications a library sends.
-#ifndef ARCWELL_TEST_SCRIPTED_HOST_H
-#define ARCWELL_TEST_SCRIPTED_HOST_H
+#ifndef ARCWELL_TEST_SUPPORT_SCRIPTED_HOST_H
+#define ARCWELL_TEST_SUPPORT_SCRIPTED_HOST_H
 
 #include "arcwell/platform_cxx.h"
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace xtrctest {
+namespace testsupport {
 
 class ScriptedHost {
 public:
@@ -86,6 +86,6 @@ private:
     HWND handle_;
 };
 
-}  // namespace xtrctest
+}  // namespace testsupport
 
 #endif
