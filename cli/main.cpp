@@ -1,6 +1,8 @@
-// main.cpp - arcwell-cli: lists and changes ZIP archives from the command line.
+// main.cpp - arcwell-cli: lists, extracts, tests and changes ZIP archives from the command line.
 //
 //   arcwell-cli list [-l] ARCHIVE   one entry path per line; -l prints listing rows
+//   arcwell-cli extract [-j] [-o] [-P] ARCHIVE DEST [NAME...]
+//   arcwell-cli test [-P] ARCHIVE [NAME...]
 //   arcwell-cli add [-r] [-p] [-u] [-P] [-0..-9] ARCHIVE FILE...
 //   arcwell-cli delete ARCHIVE NAME...
 //   arcwell-cli fix ARCHIVE
@@ -11,6 +13,7 @@
 //
 // Exit status: 0 done, 1 a failure (the reason on stderr), 2 wrong usage.
 #include "Change.h"
+#include "Extract.h"
 #include "List.h"
 #include "Output.h"
 
@@ -22,6 +25,8 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: arcwell-cli list [-l] ARCHIVE\n"
+    "       arcwell-cli extract [-j] [-o] [-P] ARCHIVE DEST [NAME...]\n"
+    "       arcwell-cli test [-P] ARCHIVE [NAME...]\n"
     "       arcwell-cli add [-r] [-p] [-u] [-P] [-0..-9] ARCHIVE FILE...\n"
     "       arcwell-cli delete ARCHIVE NAME...\n"
     "       arcwell-cli fix ARCHIVE\n"
@@ -29,6 +34,12 @@ constexpr std::string_view kUsage =
     "\n"
     "  list ARCHIVE     print the path of every entry, one per line, in the archive's order\n"
     "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n"
+    "  extract          extract the named entries (a folder's path takes all under it; none:\n"
+    "                   every entry) into DEST with their paths; -j puts every file directly\n"
+    "                   in DEST; -o replaces existing files, which are kept otherwise\n"
+    "  test             check that the named entries (none: every entry) decode to their CRC\n"
+    "  extract -P, test -P  read the password from standard input, else it is asked on\n"
+    "                   the terminal when there is one; it is never taken from the command line\n"
     "  add ARCHIVE FILE...  add files (a wildcard in the last component adds its matches),\n"
     "                   creating the archive when there is none; -r recurse into folders,\n"
     "                   -p store paths, -u replace entries only with newer files, -P ask for a\n"
@@ -60,13 +71,25 @@ Parse ParseArguments(const std::vector<std::string_view>& args, ListOptions& opt
     return Parse::Run;
 }
 
+// The extract and test commands, or -1 when the arguments name neither (2: wrong usage).
+int RunEntries(const std::vector<std::string_view>& args, Output& out, Output& err) {
+    if (args.empty() || (args[0] != "extract" && args[0] != "test")) return -1;
+    const bool test = args[0] == "test";
+    std::vector<std::string> rest(args.begin() + 1, args.end());
+    for (const std::string& arg : rest)
+        if (arg == "--help") return out.Write(kUsage), out.Flush() ? 0 : 1;
+    ExtractOptions options;
+    if (!ParseExtract(rest, test, options)) return 2;
+    return RunExtract(options, out, err);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     Output out(STDOUT_FILENO);
     Output err(STDERR_FILENO);
     std::vector<std::string_view> args(argv + 1, argv + argc);
-    int status = -1;
+    int status = RunEntries(args, out, err);
     std::vector<std::string_view> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
     if (!args.empty() && args[0] == "add") status = RunAdd(rest, out, err);
     if (!args.empty() && args[0] == "delete") status = RunDelete(rest, out, err);

@@ -173,9 +173,12 @@ TEST_F(Extract, WrongOrMissingPasswordsWriteNothing) {
     const std::string archive = ToolDir() + "/7z-aes256.zip";
     ToolCases();
     {
+        // The person gives none: asked once for the whole call.
+        ScriptedHost host;
         const std::string dest = NewFolder("no-password");
         EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1),
                   XTRC_ERR_NO_PASSWORD);
+        EXPECT_EQ(host.password_entries.size(), 1u);
         for (const std::string& path : Walk(dest)) EXPECT_TRUE(fs::is_directory(dest + "/" + path)) << path;
     }
     {

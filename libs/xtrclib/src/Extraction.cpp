@@ -91,6 +91,7 @@ private:
     std::vector<FolderStamp> folders_;
     std::uint16_t failed_method_ = 0;
     std::string written_;
+    std::int32_t password_refused_ = XTRC_OK;  // none given, or wrong every time: not asked again
     bool stopped_ = false;
 };
 
@@ -223,11 +224,12 @@ std::int32_t Extraction::OpenSource(std::uint32_t index, const Entry& entry,
         source = std::make_unique<FileSource>(file_, data.offset, data.length);
         return XTRC_OK;
     }
+    if (password_refused_) return password_refused_;
     bool wrong = false;
     for (int attempt = 0; attempt < kPasswordTries; ++attempt) {
         std::string password;
         if (!PasswordFor(file_.Identity(), entry.path, wrong, CurrentSettings().language, password))
-            return wrong ? XTRC_ERR_BAD_PASSWORD : XTRC_ERR_NO_PASSWORD;
+            return password_refused_ = wrong ? XTRC_ERR_BAD_PASSWORD : XTRC_ERR_NO_PASSWORD;
         const std::int32_t code =
             data.aes ? OpenAes(file_, data.offset, data.length, data.aes->strength, password, source)
                      : decryptor_.Open(request_.path, index, entry.crc, entry.compressed_size,
@@ -237,7 +239,7 @@ std::int32_t Extraction::OpenSource(std::uint32_t index, const Entry& entry,
         wrong = true;
     }
     ForgetPassword();
-    return XTRC_ERR_BAD_PASSWORD;
+    return password_refused_ = XTRC_ERR_BAD_PASSWORD;
 }
 
 std::int32_t Extraction::DecodeInto(const Entry& entry, const EntryData& data, Source& source,

@@ -1,0 +1,105 @@
+// Extract.cpp - the extract and test commands, one library call per name (one for all when
+// none is given), with the reasons of failed entries taken from the library's messages.
+#include "Extract.h"
+
+#include "Output.h"
+#include "PasswordPrompt.h"
+
+#include "arcwell/platform_cxx.h"
+#include "xtrclib.h"
+
+#include <string_view>
+
+namespace {
+
+void Report(Output& err, std::string_view subject, std::string_view text) {
+    err.Write("arcwell-cli: ");
+    err.Write(subject);
+    err.Write(": ");
+    err.Write(text);
+    err.Write('\n');
+}
+
+// A window that writes each failed entry's reason (message 1089, "path<TAB>reason") to err
+// and counts the entries tested.
+class Reasons {
+public:
+    explicit Reasons(Output& err)
+        : err_(err), window_(AllocateHWnd([this](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
+              if (message == WM_UNZIP_TEST) ++tested_;
+              if (message != WM_UNZIP_REASON) return 0;
+              const std::string_view text = reinterpret_cast<const char*>(lParam);
+              const std::size_t tab = text.find('\t');
+              Report(err_, text.substr(0, tab), tab == std::string_view::npos ? "" : text.substr(tab + 1));
+              ++failed_;
+              return 0;
+          })) {
+        UNZIPSETRECEIVINGWINDOW(window_);
+    }
+    ~Reasons() {
+        UNZIPSETRECEIVINGWINDOW(0);
+        DeallocateHWnd(window_);
+    }
+    Reasons(const Reasons&) = delete;
+    Reasons& operator=(const Reasons&) = delete;
+    int Failed() const { return failed_; }
+    int Tested() const { return tested_; }
+
+private:
+    Output& err_;
+    int failed_ = 0;
+    int tested_ = 0;
+    HWND window_;
+};
+
+std::int32_t RunOne(const ExtractOptions& options, const char* name) {
+    if (options.dest.empty()) return TESTZIPFILES(options.archive.c_str(), name);
+    return EXTRACTZIPFILES(options.archive.c_str(), name, options.dest.c_str(),
+                           options.overwrite ? XTRC_OVERWRITE_ALWAYS : XTRC_OVERWRITE_NEVER,
+                           options.junk_paths ? 0 : 1);
+}
+
+}  // namespace
+
+bool ParseExtract(const std::vector<std::string>& args, bool test, ExtractOptions& options) {
+    std::vector<std::string> operands;
+    bool optionsEnded = false;
+    for (const std::string& arg : args) {
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') operands.push_back(arg);
+        else if (arg == "--") optionsEnded = true;
+        else if (arg == "-P") options.password_on_stdin = true;
+        else if (arg == "-j" && !test) options.junk_paths = true;
+        else if (arg == "-o" && !test) options.overwrite = true;
+        else return false;
+    }
+    const std::size_t fixed = test ? 1 : 2;
+    if (operands.size() < fixed) return false;
+    options.archive = operands[0];
+    if (!test) options.dest = operands[1];
+    if (!test && options.dest.empty()) return false;
+    options.names.assign(operands.begin() + static_cast<long>(fixed), operands.end());
+    return true;
+}
+
+int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
+    PasswordPrompt prompt(options.password_on_stdin);
+    Reasons reasons(err);
+    std::int32_t failure = XTRC_OK;
+    auto run = [&](const char* name) {
+        const std::int32_t code = RunOne(options, name);
+        if (code == XTRC_OK) return;
+        if (failure == XTRC_OK) failure = code;
+        // A failure of the archive or of the name sends no entry's reason: tell it here.
+        if (code == XTRC_ERR_NO_ENTRY) Report(err, name ? name : options.archive, xtrc_error_text(code));
+        else if (reasons.Failed() == 0) Report(err, options.archive, xtrc_error_text(code));
+    };
+    if (options.names.empty()) run(nullptr);
+    for (const std::string& name : options.names) run(name.c_str());
+    if (failure == XTRC_OK && options.dest.empty()) {
+        out.Write(options.archive);
+        out.Write(": " + std::to_string(reasons.Tested()) + " entries OK\n");
+    }
+    const bool written = out.Flush();
+    err.Flush();
+    return failure == XTRC_OK && written ? 0 : 1;
+}

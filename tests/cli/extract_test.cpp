@@ -1,0 +1,107 @@
+// arcwell-cli extract and test as a user runs them, over archives that the independent tools
+// make and over hostile ones.
+#include "xtrclib.h"
+
+#include "support/files.h"
+#include "support/run.h"
+#include "support/scratch.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::RunResult;
+
+const std::string kCli = ARCWELL_CLI;
+const std::string kCases = std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py ";
+
+struct Case {
+    std::string file, expect, password;
+};
+
+// The archives of extract_cases.py, made once per build for every test program that needs them.
+std::vector<Case> Cases(const std::string& command, const std::string& dir) {
+    std::vector<Case> cases;
+    for (const std::string& line : testsupport::Lines(testsupport::Shell(kCases + command + " " + dir))) {
+        std::vector<std::string> f = testsupport::Split(line, '\t');
+        f.resize(3);
+        cases.push_back({dir + "/" + f[0], f[1], f[2]});
+    }
+    return cases;
+}
+
+RunResult Cli(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{kCli};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return testsupport::Run(argv);
+}
+
+TEST(CliExtract, EveryToolsArchiveExtractsAsAnIndependentReaderDoesAndTestsSound) {
+    const std::vector<Case> cases = Cases("tools", ARCWELL_BINARY_DIR "/tests/xtrclib/extract-tools");
+    ASSERT_GE(cases.size(), 25u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        testsupport::TempDir dest;
+        const std::string password = "printf '%s\\n' '" + c.password + "' | ";
+        testsupport::Shell(password + kCli + " extract -P " + c.file + " " + dest.str());
+        testsupport::Shell(kCases + "compare " + c.file + " " + dest.str() + " " + c.expect + " '" + c.password + "'");
+        const std::string tested = testsupport::Shell(password + kCli + " test -P " + c.file);
+        EXPECT_NE(tested.find(" entries OK"), std::string::npos) << tested;
+    }
+}
+
+TEST(CliExtract, AHostileArchiveFailsWithOneReasonALineAndWritesNothingOutside) {
+    const std::vector<Case> cases = Cases("hostile", ARCWELL_BINARY_DIR "/tests/xtrclib/extract-hostile");
+    for (const Case& c : cases) {
+        if (!c.password.empty()) continue;  // no terminal and no -P: those fail for want of one
+        SCOPED_TRACE(c.file);
+        testsupport::TempDir root;
+        const fs::path dest = root / "a/b/dest";
+        const RunResult run = Cli({"extract", c.file, dest.string()});
+        EXPECT_EQ(run.status, 1);
+        const std::vector<std::string> lines = testsupport::Lines(run.err);
+        ASSERT_GE(lines.size(), 1u);
+        for (const std::string& line : lines) EXPECT_TRUE(line.starts_with("arcwell-cli: ")) << line;
+        for (const auto& item : fs::recursive_directory_iterator(root.path())) {
+            const std::string path = fs::relative(item.path(), root.path()).string();
+            EXPECT_TRUE(path == "a" || path == "a/b" || path.starts_with("a/b/dest")) << path;
+        }
+        // A test reads the data: names and links that lead outside are no damage to them.
+        const int code = std::stoi(c.expect);
+        const bool damaged = code != XTRC_ERR_UNSAFE_NAME && code != XTRC_ERR_UNSAFE_LINK &&
+                             code != XTRC_ERR_LINK_IN_PATH;
+        EXPECT_EQ(Cli({"test", c.file}).status, damaged ? 1 : 0);
+    }
+}
+
+TEST(CliExtract, JunkPathsOverwriteAndNames) {
+    const std::string archive = Cases("tools", ARCWELL_BINARY_DIR "/tests/xtrclib/extract-tools")[1].file;
+    ASSERT_TRUE(archive.ends_with("python-deflate.zip"));
+    testsupport::TempDir dest;
+    testsupport::WriteFile(dest / "hello.txt", "mine");
+    EXPECT_EQ(Cli({"extract", "-j", archive, dest.str(), "dir/hello.txt", "top.txt"}).status, 0);
+    EXPECT_EQ(testsupport::ReadFile(dest / "hello.txt"), "mine") << "kept without -o";
+    EXPECT_EQ(testsupport::ReadFile(dest / "top.txt"), "hello world\n");
+    EXPECT_FALSE(fs::exists(dest / "dir"));
+    EXPECT_EQ(Cli({"extract", "-j", "-o", archive, dest.str(), "dir/"}).status, 0);
+    EXPECT_EQ(testsupport::ReadFile(dest / "hello.txt"), "hello from a folder\n");
+    EXPECT_TRUE(fs::exists(dest / "far.bin"));
+    const RunResult missing = Cli({"extract", archive, dest.str(), "no/such"});
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_EQ(missing.err, "arcwell-cli: no/such: no entry of that name\n");
+}
+
+TEST(CliExtract, WrongUsageAndNoPasswordOnTheCommandLine) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"extract", "a.zip"}, {"extract", "-Psecret", "a.zip", "d"},
+          {"extract", "--password", "x", "a.zip", "d"}, {"test"}, {"test", "-o", "a.zip"}}) {
+        EXPECT_EQ(Cli(args).status, 2) << args[1];
+    }
+}
+
+}  // namespace
