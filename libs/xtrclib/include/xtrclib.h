@@ -294,9 +294,9 @@ XTRCLIB_API int32_t UNZIPSETBACKGROUNDMODE(int32_t mode);
 XTRCLIB_API int32_t EXTRACTZIPFILES(const char *path, const char *name, const char *dest,
                                     int32_t overwrite, int32_t with_paths);
 
-/* The overwrite mode for the names after the last EXTRACTZIPFILES: XTRC_OVERWRITE_ALWAYS
- * after "Yes to all", XTRC_OVERWRITE_NEVER after "No to all", else the mode that call was
- * given (XTRC_OVERWRITE_ASK at first). */
+/* The overwrite mode for the names after the calling thread's last EXTRACTZIPFILES:
+ * XTRC_OVERWRITE_ALWAYS after "Yes to all", XTRC_OVERWRITE_NEVER after "No to all", else the
+ * mode that call was given (XTRC_OVERWRITE_ASK at first). */
 XTRCLIB_API int32_t GETQUERYFLAG(void);
 
 /* Tests the entries that name matches (every entry when name is null): decodes each, writing

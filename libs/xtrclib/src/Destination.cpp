@@ -11,6 +11,7 @@
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace xtrc {
 
@@ -44,8 +45,9 @@ std::int32_t OpenChild(int folder, const std::string& name, int& child) {
 
 std::string TemporaryName() {
     static std::atomic<unsigned> counter{0};
+    static const int process = static_cast<int>(getpid());
     char name[64];
-    snprintf(name, sizeof name, ".arcwell-%d-%u.tmp", static_cast<int>(getpid()), counter++);
+    snprintf(name, sizeof name, ".arcwell-%d-%u.tmp", process, counter++);
     return name;
 }
 
@@ -62,9 +64,12 @@ void Destination::Forget() {
 }
 
 std::int32_t Destination::Open(const char* path) {
-    std::error_code error;
-    std::filesystem::create_directories(path, error);
     root_ = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (root_ < 0 && errno == ENOENT) {
+        std::error_code error;
+        std::filesystem::create_directories(path, error);
+        root_ = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    }
     return root_ >= 0 ? XTRC_OK : XTRC_ERR_DEST;
 }
 
@@ -140,11 +145,16 @@ PendingFile::~PendingFile() {
     if (!name_.empty()) unlinkat(folder_, name_.c_str(), 0);
 }
 
-std::int32_t PendingFile::Create(int folder) {
+std::int32_t PendingFile::Create(int folder, unsigned mode) {
     folder_ = folder;
+    fd_ = openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode);
+    if (fd_ >= 0) {
+        unnamed_ = true;
+        return XTRC_OK;
+    }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName();
-        fd_ = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        fd_ = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             name_ = std::move(name);
             return XTRC_OK;
@@ -167,17 +177,35 @@ std::int32_t PendingFile::CreateLink(int folder, const std::string& target) {
     return XTRC_ERR_WRITE;
 }
 
-std::int32_t PendingFile::Commit(const std::string& name, bool replace) {
-    if (fd_ >= 0 && close(fd_) != 0) {
-        fd_ = -1;
-        return XTRC_ERR_WRITE;
+// An unnamed file is linked in through its /proc descriptor, which needs no privilege.
+std::int32_t PendingFile::Name() {
+    const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName();
+        if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            name_ = std::move(name);
+            unnamed_ = false;
+            return XTRC_OK;
+        }
+        if (errno != EEXIST) break;
     }
-    fd_ = -1;
-    bool is_folder = false;
-    if (Exists(folder_, name, &is_folder) && is_folder) return XTRC_ERR_WRITE;
+    return XTRC_ERR_WRITE;
+}
+
+std::int32_t PendingFile::Commit(const std::string& name, bool replace) {
+    if (unnamed_ && !replace) {
+        const std::string self = "/proc/self/fd/" + std::to_string(fd_);
+        if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            unnamed_ = false;
+            return close(std::exchange(fd_, -1)) == 0 ? XTRC_OK : XTRC_ERR_WRITE;
+        }
+        if (errno == EEXIST) return 1;
+    }
+    if (unnamed_ && Name() != XTRC_OK) return XTRC_ERR_WRITE;
+    if (fd_ >= 0 && close(std::exchange(fd_, -1)) != 0) return XTRC_ERR_WRITE;
     const unsigned flags = replace ? 0 : RENAME_NOREPLACE;
     if (renameat2(folder_, name_.c_str(), folder_, name.c_str(), flags) != 0)
-        return errno == EEXIST ? 1 : XTRC_ERR_WRITE;
+        return errno == EEXIST ? 1 : XTRC_ERR_WRITE;  // onto a folder: EISDIR
     name_.clear();
     return XTRC_OK;
 }

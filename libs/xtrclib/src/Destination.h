@@ -42,7 +42,10 @@ private:
     std::unordered_map<std::string, int> folders_;  // folders opened, by their joined parts
 };
 
-// A new file being written in a folder under a temporary name, put in place by Commit.
+// A new file being written in a folder, unseen until Commit puts it in place: an unnamed
+// file (O_TMPFILE) linked in under its name, or where the file system has none, a file under
+// a temporary name renamed into place. Either way a file that is never committed leaves
+// nothing behind.
 class PendingFile {
 public:
     PendingFile() = default;
@@ -50,20 +53,24 @@ public:
     PendingFile(const PendingFile&) = delete;
     PendingFile& operator=(const PendingFile&) = delete;
 
-    // Creates the temporary file (mode 0600) in folder. Answers XTRC_OK or XTRC_ERR_WRITE.
-    std::int32_t Create(int folder);
-    // Makes the temporary entry a symbolic link to target instead of a file.
+    // Creates the file in folder with mode (the umask applies). Answers XTRC_OK,
+    // XTRC_ERR_DISK_FULL or XTRC_ERR_WRITE.
+    std::int32_t Create(int folder, unsigned mode);
+    // Makes the pending entry a symbolic link to target instead of a file.
     std::int32_t CreateLink(int folder, const std::string& target);
     int Descriptor() const { return fd_; }
 
-    // Renames the temporary file to name in its folder, replacing what is there when replace
+    // Puts the file in place as name in its folder, replacing what is there when replace
     // (never a folder), else keeping it. Answers XTRC_OK, XTRC_ERR_WRITE, or 1 when kept.
     std::int32_t Commit(const std::string& name, bool replace);
 
 private:
+    std::int32_t Name();  // links an unnamed file in under a temporary name
+
     int folder_ = -1;
     int fd_ = -1;
-    std::string name_;
+    bool unnamed_ = false;
+    std::string name_;  // the temporary name, while one stands in the folder
 };
 
 // Whether name exists in folder (a link is not followed); folder set when it is a folder.

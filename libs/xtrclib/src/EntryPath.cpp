@@ -46,15 +46,18 @@ std::optional<unsigned> Permissions(const Entry& entry) {
     return mode & 0777;
 }
 
-unsigned DefaultPermissions() {
+unsigned Umask() {
     static const unsigned mask = [] {
         const mode_t current = umask(022);
         umask(current);
         return static_cast<unsigned>(current);
     }();
-    return 0666 & ~mask;
+    return mask;
 }
 
+// The DOS time is local time. mktime would read the zone file again for every entry, so the
+// fields are taken as UTC and moved by the zone's offset at that moment (found twice, for a
+// time near a change of offset).
 std::time_t ModificationTime(const Entry& entry, std::optional<std::int64_t> extended) {
     if (extended) return static_cast<std::time_t>(*extended);
     std::tm parts{};
@@ -64,8 +67,14 @@ std::time_t ModificationTime(const Entry& entry, std::optional<std::int64_t> ext
     parts.tm_hour = entry.dos_time >> 11;
     parts.tm_min = (entry.dos_time >> 5) & 63;
     parts.tm_sec = (entry.dos_time & 31) * 2;
-    parts.tm_isdst = -1;
-    return std::mktime(&parts);
+    const std::time_t as_utc = timegm(&parts);
+    std::tm local{};
+    std::time_t time = as_utc;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (localtime_r(&time, &local) == nullptr) return as_utc;
+        time = as_utc - local.tm_gmtoff;
+    }
+    return time;
 }
 
 }  // namespace xtrc

@@ -25,8 +25,8 @@ bool IsSymbolicLink(const Entry& entry);
 // setuid, setgid and sticky bits, or std::nullopt to keep the defaults (umask applied).
 std::optional<unsigned> Permissions(const Entry& entry);
 
-// The permissions of a file the archive gives none: 0666 less the process's umask.
-unsigned DefaultPermissions();
+// The process's umask, read once.
+unsigned Umask();
 
 // The modification time: the extended timestamp's when given, else the DOS time as local time.
 std::time_t ModificationTime(const Entry& entry, std::optional<std::int64_t> extended);

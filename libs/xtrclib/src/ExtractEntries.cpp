@@ -10,8 +10,8 @@ using namespace xtrc;
 
 namespace {
 
-// The overwrite mode that the last extraction leaves for the names after it.
-std::int32_t g_query_flag = XTRC_OVERWRITE_ASK;
+// The overwrite mode that the last extraction of this thread leaves for the names after it.
+thread_local std::int32_t g_query_flag = XTRC_OVERWRITE_ASK;
 
 }  // namespace
 

@@ -7,7 +7,7 @@
 #include "Decode.h"
 #include "Destination.h"
 #include "EntryPath.h"
-#include "EntrySink.h"
+#include "CheckedSink.h"
 #include "EntrySource.h"
 #include "LocalHeader.h"
 #include "Messages.h"
@@ -73,7 +73,7 @@ private:
     std::int32_t OpenSource(std::uint32_t index, const Entry& entry, const EntryData& data,
                             std::unique_ptr<Source>& source);
     std::int32_t DecodeInto(const Entry& entry, const EntryData& data, Source& source,
-                            EntrySink& sink);
+                            CheckedSink& sink);
     std::int32_t WriteFile(const Entry& entry, const EntryData& data, Source& source, int folder,
                            const std::string& name, bool replace);
     std::int32_t WriteLink(const Entry& entry, const EntryData& data, Source& source, int folder,
@@ -85,7 +85,7 @@ private:
     std::int32_t mode_;
     ArchiveFile file_;
     std::shared_ptr<const Archive> archive_;
-    const NameIndex* index_ = nullptr;
+    std::shared_ptr<const NameIndex> index_;
     Destination destination_;
     Decryptor decryptor_;
     std::vector<FolderStamp> folders_;
@@ -99,7 +99,7 @@ std::int32_t Extraction::OpenArchive() {
     if (const std::int32_t code = file_.Open(request_.path)) return code;
     if (const std::int32_t code = LoadArchive(request_.path, archive_)) return code;
     if (!(archive_->identity == file_.Identity())) return XTRC_ERR_READ;  // changed meanwhile
-    index_ = &IndexOf(archive_);
+    index_ = IndexOf(archive_);
     return XTRC_OK;
 }
 
@@ -202,7 +202,7 @@ std::int32_t Extraction::Test(std::uint32_t index, const Entry& entry) {
     EntryData data;
     std::unique_ptr<Source> source;
     if (const std::int32_t code = Prepare(index, entry, data, source)) return code;
-    EntrySink sink(entry.size, entry.path, false);
+    CheckedSink sink(entry.size, entry.path, false);
     return DecodeInto(entry, data, *source, sink);
 }
 
@@ -243,7 +243,7 @@ std::int32_t Extraction::OpenSource(std::uint32_t index, const Entry& entry,
 }
 
 std::int32_t Extraction::DecodeInto(const Entry& entry, const EntryData& data, Source& source,
-                                    EntrySink& sink) {
+                                    CheckedSink& sink) {
     if (const std::int32_t code = Decode(data.method, entry.size, source, sink)) return code;
     const bool crc_kept = !(data.aes && data.aes->vendor_version == 2);
     return sink.Finish(crc_kept, entry.crc);
@@ -251,14 +251,15 @@ std::int32_t Extraction::DecodeInto(const Entry& entry, const EntryData& data, S
 
 std::int32_t Extraction::WriteFile(const Entry& entry, const EntryData& data, Source& source,
                                    int folder, const std::string& name, bool replace) {
+    // Made with its mode; only permissions that the umask takes away need setting again.
+    const std::optional<unsigned> mode = Permissions(entry);
     PendingFile pending;
-    if (const std::int32_t code = pending.Create(folder)) return code;
-    EntrySink sink(entry.size, entry.path, true);
+    if (const std::int32_t code = pending.Create(folder, mode ? *mode : 0666)) return code;
+    if (mode && (*mode & Umask()) != 0 && fchmod(pending.Descriptor(), *mode) != 0)
+        return XTRC_ERR_WRITE;
+    CheckedSink sink(entry.size, entry.path, true);
     sink.WriteTo(pending.Descriptor());
     if (const std::int32_t code = DecodeInto(entry, data, source, sink)) return code;
-    const std::optional<unsigned> mode = Permissions(entry);
-    if (mode && fchmod(pending.Descriptor(), *mode) != 0) return XTRC_ERR_WRITE;
-    if (!mode) fchmod(pending.Descriptor(), DefaultPermissions());
     SetTime(pending.Descriptor(), ModificationTime(entry, data.mtime));
     const std::int32_t code = pending.Commit(name, replace);
     if (code == 1) return XTRC_OK;  // another file took the name meanwhile: kept
@@ -271,7 +272,7 @@ std::int32_t Extraction::WriteLink(const Entry& entry, const EntryData& data, So
                                    bool replace) {
     if (entry.size >= kMaxLinkTarget) return XTRC_ERR_UNSAFE_LINK;
     std::string target;
-    EntrySink sink(entry.size, entry.path, false);
+    CheckedSink sink(entry.size, entry.path, false);
     sink.KeepIn(&target);
     if (const std::int32_t code = DecodeInto(entry, data, source, sink)) return code;
     if (target.find('\0') != std::string::npos ||

@@ -4,20 +4,22 @@
 
 #include <algorithm>
 #include <fnmatch.h>
+#include <mutex>
 #include <string>
 
 namespace xtrc {
 
-NameIndex::NameIndex(const Archive& archive) : archive_(archive) {
-    const auto count = static_cast<std::uint32_t>(archive.entries.size());
+NameIndex::NameIndex(std::shared_ptr<const Archive> archive)
+    : keep_(std::move(archive)), archive_(*keep_) {
+        const auto count = static_cast<std::uint32_t>(archive_.entries.size());
     by_path_.resize(count);
     offsets_.resize(count);
     for (std::uint32_t i = 0; i < count; ++i) {
         by_path_[i] = i;
-        offsets_[i] = archive.entries[i].local_offset;
+        offsets_[i] = archive_.entries[i].local_offset;
     }
     std::stable_sort(by_path_.begin(), by_path_.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return archive.entries[a].path < archive.entries[b].path;
+        return archive_.entries[a].path < archive_.entries[b].path;
     });
     std::sort(offsets_.begin(), offsets_.end());
 }
@@ -74,15 +76,12 @@ bool NameIndex::SharesOffset(std::uint64_t offset) const {
     return last - first > 1;
 }
 
-const NameIndex& IndexOf(const std::shared_ptr<const Archive>& archive) {
-    static std::shared_ptr<const Archive> kept;
-    static std::unique_ptr<NameIndex> index;
-    if (kept != archive || !index) {
-        index.reset();
-        kept = archive;
-        index = std::make_unique<NameIndex>(*archive);
-    }
-    return *index;
+std::shared_ptr<const NameIndex> IndexOf(const std::shared_ptr<const Archive>& archive) {
+    static std::mutex lock;
+    static std::shared_ptr<const NameIndex> kept;
+    std::lock_guard<std::mutex> guard(lock);
+    if (!kept || &kept->archive_ != archive.get()) kept = std::make_shared<NameIndex>(archive);
+    return kept;
 }
 
 }  // namespace xtrc

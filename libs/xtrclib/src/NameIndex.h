@@ -14,7 +14,8 @@ namespace xtrc {
 
 class NameIndex {
 public:
-    explicit NameIndex(const Archive& archive);
+    // Keeps archive, which the index refers to.
+    explicit NameIndex(std::shared_ptr<const Archive> archive);
 
     // The entries that name stands for, in the archive's order: those of that exact path;
     // a folder's path (with or without its "/"): the folder and everything under it; else
@@ -30,16 +31,19 @@ public:
     bool SharesOffset(std::uint64_t offset) const;
 
 private:
+    friend std::shared_ptr<const NameIndex> IndexOf(const std::shared_ptr<const Archive>&);
+
     // The indices of entries whose path starts with prefix, through the sorted paths.
     void AddPrefixed(std::string_view prefix, std::vector<std::uint32_t>& found) const;
 
+    std::shared_ptr<const Archive> keep_;
     const Archive& archive_;
     std::vector<std::uint32_t> by_path_;   // entry indices, paths in byte order
     std::vector<std::uint64_t> offsets_;   // local header offsets, sorted
 };
 
-// The index of archive, kept with it while it is the one last asked for.
-const NameIndex& IndexOf(const std::shared_ptr<const Archive>& archive);
+// The index of archive, kept with it while it is the one last asked for (by any thread).
+std::shared_ptr<const NameIndex> IndexOf(const std::shared_ptr<const Archive>& archive);
 
 }  // namespace xtrc
 

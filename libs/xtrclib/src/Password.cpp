@@ -5,6 +5,7 @@
 #include "xtrclib.h"
 
 #include <cstring>
+#include <mutex>
 #include <string.h>
 
 namespace xtrc {
@@ -30,10 +31,16 @@ Kept& TheKept() {
     return kept;
 }
 
+std::mutex& KeptLock() {
+    static std::mutex lock;
+    return lock;
+}
+
 }  // namespace
 
 bool PasswordFor(const FileIdentity& identity, const std::string& entry, bool after_wrong,
                  std::int32_t language, std::string& password) {
+    std::lock_guard<std::mutex> guard(KeptLock());
     Kept& kept = TheKept();
     if (kept.valid && !(kept.identity == identity)) kept.Wipe();
     if (kept.valid && !after_wrong) {
@@ -54,6 +61,9 @@ bool PasswordFor(const FileIdentity& identity, const std::string& entry, bool af
     return given;
 }
 
-void ForgetPassword() { TheKept().Wipe(); }
+void ForgetPassword() {
+    std::lock_guard<std::mutex> guard(KeptLock());
+    TheKept().Wipe();
+}
 
 }  // namespace xtrc

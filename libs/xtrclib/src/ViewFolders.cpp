@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <mutex>
 #include <sys/stat.h>
 #include <vector>
 
@@ -32,6 +33,8 @@ std::string NewViewFolder() {
     const char* base = std::getenv("TMPDIR");
     std::string pattern = std::string(base && *base ? base : "/tmp") + "/arcwell-view-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) return {};
+    static std::mutex lock;
+    std::lock_guard<std::mutex> guard(lock);
     Folders().paths.push_back(pattern);
     return pattern;
 }

@@ -1,5 +1,5 @@
 // Counting, checking, writing and reporting an entry's decoded bytes.
-#include "EntrySink.h"
+#include "CheckedSink.h"
 
 #include "Settings.h"
 #include "xtrclib.h"
@@ -33,10 +33,10 @@ bool Notify(UINT message, WPARAM wParam, const std::string& text) {
                        reinterpret_cast<LPARAM>(text.c_str())) != 0;
 }
 
-EntrySink::EntrySink(std::uint64_t size, const std::string& path, bool progress)
+CheckedSink::CheckedSink(std::uint64_t size, const std::string& path, bool progress)
     : size_(size), path_(path), progress_(progress) {}
 
-std::int32_t EntrySink::Take(const unsigned char* data, std::size_t size) {
+std::int32_t CheckedSink::Take(const unsigned char* data, std::size_t size) {
     if (size == 0) return XTRC_OK;
     if (size > size_ - total_) return XTRC_ERR_SIZE;
     total_ += size;
@@ -53,7 +53,7 @@ std::int32_t EntrySink::Take(const unsigned char* data, std::size_t size) {
     return Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(percent), path_) ? XTRC_ERR_STOPPED : XTRC_OK;
 }
 
-std::int32_t EntrySink::Finish(bool check_crc, std::uint32_t crc) {
+std::int32_t CheckedSink::Finish(bool check_crc, std::uint32_t crc) {
     if (total_ != size_) return XTRC_ERR_SIZE;
     if (check_crc && crc_ != crc) return XTRC_ERR_CRC;
     if (progress_ && Notify(WM_UNZIP_EXPANDING, 100, path_)) return XTRC_ERR_STOPPED;

@@ -1,7 +1,7 @@
 // Where an entry's decoded bytes go: a file, a link's target text, or nowhere (a test); in
 // every case counted against the declared size and checked against the CRC-32.
-#ifndef XTRC_ENTRY_SINK_H
-#define XTRC_ENTRY_SINK_H
+#ifndef XTRC_CHECKED_SINK_H
+#define XTRC_CHECKED_SINK_H
 
 #include "arcwell/platform.h"
 #include "Decode.h"
@@ -15,11 +15,11 @@ namespace xtrc {
 // non-zero, asking the call to stop.
 bool Notify(UINT message, WPARAM wParam, const std::string& text);
 
-class EntrySink : public Sink {
+class CheckedSink : public Sink {
 public:
     // size: the declared size, never exceeded. path: the entry's path, for the progress
     // messages sent when progress is set.
-    EntrySink(std::uint64_t size, const std::string& path, bool progress);
+    CheckedSink(std::uint64_t size, const std::string& path, bool progress);
 
     // Writes to fd as well (an extraction), or keeps the bytes in text (a link's target;
     // size is then at most a few KiB).
