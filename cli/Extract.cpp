@@ -2,19 +2,25 @@
 // none is given), with the reasons of failed entries taken from the library's messages.
 #include "Extract.h"
 
+#include "List.h"
 #include "Output.h"
 #include "PasswordPrompt.h"
 
 #include "arcwell/platform_cxx.h"
 #include "xtrclib.h"
 
+#include <string>
 #include <string_view>
 
 namespace {
 
+// One line on err; control bytes of the subject (an archive's or entry's path) escaped, so
+// that a name can neither break the line nor act on the terminal.
 void Report(Output& err, std::string_view subject, std::string_view text) {
+    std::string escaped;
+    AppendEscaped(subject, escaped);
     err.Write("arcwell-cli: ");
-    err.Write(subject);
+    err.Write(escaped);
     err.Write(": ");
     err.Write(text);
     err.Write('\n');

@@ -21,7 +21,7 @@ struct ExtractOptions {
 bool ParseExtract(const std::vector<std::string>& args, bool test, ExtractOptions& options);
 
 // Extracts (options.dest given) or tests the entries. Each entry that fails is reported on
-// err as "arcwell-cli: PATH: reason", a failure of the archive as "arcwell-cli: ARCHIVE:
+// err as "arcwell-cli: PATH: reason" (control bytes of PATH escaped as list escapes them), a failure of the archive as "arcwell-cli: ARCHIVE:
 // text". A test that passes prints "ARCHIVE: N entries OK" on out. Answers the exit status:
 // 0 when every entry was extracted or kept (or tested sound), else 1.
 int RunExtract(const ExtractOptions& options, Output& out, Output& err);

@@ -356,6 +356,8 @@ def hostile(out):
     case("backslash.zip", stored([("..\\..\\outside.txt", b"escaped")]), ERR_UNSAFE_NAME)
     case("drive.zip", stored([("C:/outside.txt", b"escaped")]), ERR_UNSAFE_NAME)
     case("inner-dotdot.zip", stored([("a/../../outside.txt", b"escaped")]), ERR_UNSAFE_NAME)
+    # A name whose control bytes would break a line of a report, or act on a terminal.
+    case("control.zip", stored([("line\nbreak\x1b[2J/../../outside.txt", b"escaped")]), ERR_UNSAFE_NAME)
     # A link out, then a file written through it.
     case("link-out.zip", stored([("out", "../outside", link), ("out/file.txt", b"through")]),
          ERR_UNSAFE_LINK)

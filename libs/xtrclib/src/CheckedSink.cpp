@@ -29,7 +29,7 @@ std::int32_t WriteAll(int fd, const unsigned char* data, std::size_t size) {
 }  // namespace
 
 bool Notify(UINT message, WPARAM wParam, const std::string& text) {
-    return SendMessage(CurrentSettings().receiving_window, message, wParam,
+    return SendMessage(ReceivingWindow(), message, wParam,
                        reinterpret_cast<LPARAM>(text.c_str())) != 0;
 }
 

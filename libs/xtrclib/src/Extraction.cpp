@@ -155,7 +155,7 @@ std::int32_t Extraction::One(std::uint32_t index) {
 // Whether an existing file is replaced, by the mode or the person's answer.
 bool Extraction::Replaces(const Entry& entry) {
     if (mode_ != XTRC_OVERWRITE_ASK) return mode_ == XTRC_OVERWRITE_ALWAYS;
-    switch (AskOverwrite(CurrentSettings().language, entry.path)) {
+    switch (AskOverwrite(Language(), entry.path)) {
     case kYes: return true;
     case kYesToAll: mode_ = XTRC_OVERWRITE_ALWAYS; return true;
     case kNoToAll: mode_ = XTRC_OVERWRITE_NEVER; return false;
@@ -228,7 +228,7 @@ std::int32_t Extraction::OpenSource(std::uint32_t index, const Entry& entry,
     bool wrong = false;
     for (int attempt = 0; attempt < kPasswordTries; ++attempt) {
         std::string password;
-        if (!PasswordFor(file_.Identity(), entry.path, wrong, CurrentSettings().language, password))
+        if (!PasswordFor(file_.Identity(), entry.path, wrong, Language(), password))
             return password_refused_ = wrong ? XTRC_ERR_BAD_PASSWORD : XTRC_ERR_NO_PASSWORD;
         const std::int32_t code =
             data.aes ? OpenAes(file_, data.offset, data.length, data.aes->strength, password, source)
