@@ -32,7 +32,7 @@ import zipfile
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
-from make_archives import entry_path  # noqa: E402  the library's reading of a name
+from make_archives import Unseekable, entry_path  # noqa: E402  a pipe; the library's names
 
 PASSWORD = "secret"
 
@@ -132,18 +132,6 @@ def bsdtar_archives(src, out):
     yield "bsdtar-descriptor.zip", "python", ""
 
 
-class Unseekable(io.RawIOBase):
-    def __init__(self):
-        self.data = bytearray()
-
-    def writable(self):
-        return True
-
-    def write(self, b):
-        self.data += b
-        return len(b)
-
-
 def python_fill(z, method, zip64=False):
     t = (2024, 1, 2, 3, 4, 6)
     for name in EMPTY_DIRS:
@@ -196,20 +184,14 @@ def recompressed(entries, method, compress):
         for name, data in entries:
             z.writestr(zipfile.ZipInfo(name, (2024, 1, 2, 3, 4, 6)), compress(data))
     archive = bytearray(buffer.getvalue())
-    at = 0
-    for name, data in entries:
-        at = archive.index(b"PK\x03\x04", at)
-        struct.pack_into("<H", archive, at + 8, method)
-        struct.pack_into("<I", archive, at + 14, zlib.crc32(data))
-        struct.pack_into("<I", archive, at + 22, len(data))
-        at += 30
-    at = 0
-    for name, data in entries:
-        at = archive.index(b"PK\x01\x02", at)
-        struct.pack_into("<H", archive, at + 10, method)
-        struct.pack_into("<I", archive, at + 16, zlib.crc32(data))
-        struct.pack_into("<I", archive, at + 24, len(data))
-        at += 46
+    # The method, CRC and size fields of the local headers, then of the central records.
+    for signature, fields in ((b"PK\x03\x04", (8, 14, 22)), (b"PK\x01\x02", (10, 16, 24))):
+        at = 0
+        for name, data in entries:
+            at = archive.index(signature, at)
+            for field, value in zip(fields, (method, zlib.crc32(data), len(data))):
+                struct.pack_into("<H" if field == fields[0] else "<I", archive, at + field, value)
+            at += 4
     return archive
 
 
