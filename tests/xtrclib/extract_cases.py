@@ -11,6 +11,8 @@
                                             differences otherwise
     extract_cases.py hostile OUTDIR         hostile archives; prints FILE<TAB>CODE<TAB>PASSWORD
                                             (CODE an XTRC_ERR_ of xtrclib.h)
+    extract_cases.py seeds OUTDIR           small archives of every method 7z writes, for the
+                                            fuzz target
 
 tools and hostile make their archives once: while OUTDIR/list.txt is newer than this script,
 they print it again; test programs running side by side wait for the one that makes them.
@@ -52,7 +54,7 @@ ERR_DAMAGED = 8
 BIG = b"".join(b"line %06d of text, then bytes %s\n" % (i, bytes([(i * 7 + k) % 256 for k in range(16)]).hex().encode())
                for i in range(12000))
 # Matches farther back than 32 KiB and longer than 258 bytes, which only Deflate64 codes as such.
-FAR = bytes(random.Random(9).getrandbits(8) for _ in range(40000)) * 3 + b"\0" * 100000
+FAR = random.Random(9).randbytes(40000) * 3 + b"\0" * 100000
 TREE = {
     "top.txt": b"hello world\n",
     "dir/hello.txt": b"hello from a folder\n",
@@ -392,6 +394,16 @@ def hostile(out):
         print(f"{name}\t{code}\t{password}")
 
 
+def seeds(out):
+    os.makedirs(out, exist_ok=True)
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "f.txt"), "wb") as f:
+            f.write(BIG[:3000] + FAR[:3000])
+        for method in ("Deflate64", "BZip2", "LZMA", "XZ", "Deflate"):
+            run(["7z", "a", "-tzip", "-bd", f"-mm={method}", os.path.join(out, f"seed-{method}.zip"), "f.txt"], tmp)
+        run(["7z", "a", "-tzip", "-bd", "-pseed", "-mem=AES256", os.path.join(out, "seed-aes.zip"), "f.txt"], tmp)
+
+
 def made_once(maker, out):
     """Runs maker(out) with its printing kept in out/list.txt, unless a run after the last
     change of this script made it."""
@@ -418,6 +430,8 @@ def main():
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command in ("tools", "hostile") and len(sys.argv) == 3:
         made_once(tools if command == "tools" else hostile, sys.argv[2])
+    elif command == "seeds" and len(sys.argv) == 3:
+        seeds(sys.argv[2])
     elif command == "compare" and len(sys.argv) == 6:
         compare(*sys.argv[2:6])
     else:

@@ -369,4 +369,21 @@ TEST_F(View, TheEntryIsHandedOverFromAPrivateFolder) {
     EXPECT_EQ(VIEWFILEFROMZIP(archive.c_str(), "dir/", 1), 0) << "a folder is no file to view";
 }
 
+// A program that views an entry and ends: its private folder goes with the library.
+TEST_F(View, ThePrivateFoldersAreRemovedWhenTheLibraryUnloads) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "an instrumented library cannot be loaded into an uninstrumented Python";
+#endif
+    const std::string archive = ToolDir() + "/python-deflate.zip";
+    ToolCases();
+    const std::string tmp = ScratchDir() + "/view-tmp";
+    fs::create_directories(tmp);
+    const std::string seen = Shell("TMPDIR=" + tmp + " " + ARCWELL_PYTHON + " -c \"import ctypes, os\n"
+                                   "lib = ctypes.CDLL('" ARCWELL_BINARY_DIR "/lib/libxtrclib.so')\n"
+                                   "lib.VIEWFILEFROMZIP(b'" + archive + "', b'top.txt', 1)\n"
+                                   "print(len(os.listdir('" + tmp + "')))\"");
+    EXPECT_EQ(seen, "1\n") << "the folder stands while the library is loaded";
+    EXPECT_TRUE(fs::is_empty(tmp));
+}
+
 }  // namespace
