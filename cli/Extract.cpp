@@ -58,6 +58,15 @@ private:
     HWND window_;
 };
 
+// Why the archive cannot be read, as the library words it (what is damaged, for a damaged
+// one); the code's text for a failure that is not the archive's.
+std::string ArchiveReason(const std::string& archive, std::int32_t code) {
+    char reason[1024] = "";
+    if (GETZIPREASON(archive.c_str(), reason, sizeof reason) == code && reason[0] != '\0')
+        return code == XTRC_ERR_DAMAGED ? std::string(xtrc_error_text(code)) + ": " + reason : reason;
+    return xtrc_error_text(code);
+}
+
 std::int32_t RunOne(const ExtractOptions& options, const char* name) {
     if (options.dest.empty()) return TESTZIPFILES(options.archive.c_str(), name);
     return EXTRACTZIPFILES(options.archive.c_str(), name, options.dest.c_str(),
@@ -97,7 +106,7 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
         if (failure == XTRC_OK) failure = code;
         // A failure of the archive or of the name sends no entry's reason: tell it here.
         if (code == XTRC_ERR_NO_ENTRY) Report(err, name ? name : options.archive, xtrc_error_text(code));
-        else if (reasons.Failed() == 0) Report(err, options.archive, xtrc_error_text(code));
+        else if (reasons.Failed() == 0) Report(err, options.archive, ArchiveReason(options.archive, code));
     };
     if (options.names.empty()) run(nullptr);
     for (const std::string& name : options.names) run(name.c_str());

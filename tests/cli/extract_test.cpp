@@ -3,6 +3,7 @@
 #include "xtrclib.h"
 
 #include "support/files.h"
+#include "support/fixtures.h"
 #include "support/run.h"
 #include "support/scratch.h"
 
@@ -94,6 +95,16 @@ TEST(CliExtract, JunkPathsOverwriteAndNames) {
     const RunResult missing = Cli({"extract", archive, dest.str(), "no/such"});
     EXPECT_EQ(missing.status, 1);
     EXPECT_EQ(missing.err, "arcwell-cli: no/such: no entry of that name\n");
+}
+
+TEST(CliExtract, AnArchiveThatCannotBeReadIsReportedAsListReportsIt) {
+    const std::string damaged = testsupport::FixtureDir() + "/truncated.zip";
+    const RunResult listed = Cli({"list", damaged});
+    const RunResult tested = Cli({"test", damaged});
+    EXPECT_EQ(tested.status, 1);
+    EXPECT_NE(listed.err.find("damaged: "), std::string::npos) << listed.err;
+    EXPECT_EQ(tested.err, listed.err);
+    EXPECT_EQ(Cli({"extract", damaged, testsupport::TempDir().str()}).err, listed.err);
 }
 
 TEST(CliExtract, WrongUsageAndNoPasswordOnTheCommandLine) {
