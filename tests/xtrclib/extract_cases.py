@@ -47,6 +47,7 @@ ERR_BAD_PASSWORD = 18
 ERR_CRC = 19
 ERR_SIZE = 20
 ERR_OVERLAP = 21
+ERR_DISK_FULL = 22
 ERR_CORRUPT = 25
 ERR_DAMAGED = 8
 
@@ -363,6 +364,21 @@ def hostile(out):
     struct.pack_into("<I", data, 22, 1000)
     struct.pack_into("<I", data, central(data, 0) + 24, 1000)
     case("inflates-past.zip", data, ERR_SIZE)
+    # A declared size that no disk holds (2**60 bytes, in the zip64 extra field).
+    buffer = io.BytesIO()
+    limit = zipfile.ZIP64_LIMIT
+    zipfile.ZIP64_LIMIT = 0  # the central record's sizes in its zip64 field
+    try:
+        with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as z:
+            with z.open(zipfile.ZipInfo("huge.bin", (2024, 1, 2, 3, 4, 6)), "w", force_zip64=True) as f:
+                f.write(b"\0" * 1000)
+    finally:
+        zipfile.ZIP64_LIMIT = limit
+    data = bytearray(buffer.getvalue())
+    extra = central(data, 0) + 46 + len("huge.bin")
+    assert data[extra:extra + 2] == b"\x01\x00"
+    struct.pack_into("<Q", data, extra + 4, 1 << 60)
+    case("huge-size.zip", data, ERR_DISK_FULL)
     # A byte of the data changed: stored, the CRC tells; deflated, the stream or the CRC.
     data = stored([("file.txt", b"0123456789" * 100)])
     data[30 + len("file.txt") + 500] ^= 0xFF

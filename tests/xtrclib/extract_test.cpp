@@ -262,6 +262,30 @@ TEST_F(Extract, OverwriteModesAndAnswers) {
 }
 
 // Streamed (bzip2), the big file reports its progress as it goes.
+// The question is asked in the library's language; with language none it is not asked.
+TEST_F(Extract, TheQuestionSpeaksTheLibrarysLanguage) {
+    const std::string archive = ToolDir() + "/python-store.zip";
+    ToolCases();
+    for (std::int32_t language : {XTRC_LANG_GERMAN, XTRC_LANG_FRENCH, XTRC_LANG_NONE}) {
+        SCOPED_TRACE(language);
+        UNZIPSETLANGUAGE(language);
+        const std::string dest = NewFolder("language");
+        std::ofstream(dest + "/top.txt") << "mine";
+        ScriptedHost host;
+        host.answers = {0};
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), "top.txt", dest.c_str(), XTRC_OVERWRITE_ASK, 1), XTRC_OK);
+        if (language == XTRC_LANG_NONE) {
+            EXPECT_TRUE(host.questions.empty());
+            EXPECT_EQ(ReadFile(dest + "/top.txt"), "mine");
+        } else {
+            ASSERT_EQ(host.questions.size(), 1u);
+            EXPECT_NE(host.questions[0].find(language == XTRC_LANG_GERMAN ? "Ersetzen" : "remplacer"),
+                      std::string::npos) << host.questions[0];
+        }
+    }
+    UNZIPSETLANGUAGE(XTRC_LANG_ENGLISH);
+}
+
 TEST_F(Extract, NotificationsOpenReportProgressAndCloseEachFile) {
     const std::string archive = ToolDir() + "/7z-bzip2.zip";
     ToolCases();
