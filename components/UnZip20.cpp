@@ -50,6 +50,9 @@ void TUnZip20::SetActive(bool value) {
     lastResult_ = binding_.GETZLIST(fileName_.Pointer(), hiddenList_.Handle(), 0, sortMode_,
                                     backgroundMode_ ? 1 : 0);
     active_ = lastResult_ == XTRC_OK;
+    // The archive may have changed between the two calls: the list that was filled is what
+    // GetItem reads, so its count is the one that holds.
+    if (active_) filesInZip_ = static_cast<std::int32_t>(SendMessage(hiddenList_.Handle(), LB_GETCOUNT, 0, 0));
     lastReason_ = active_ ? std::string() : ReasonFor(fileName_.Pointer());
 }
 
@@ -82,11 +85,29 @@ bool TUnZip20::GetItem(std::int32_t index, TZipItem& item) {
     AssignField(item.Name, raw.name, sizeof raw.name);
     AssignField(item.Directory, raw.directory, sizeof raw.directory);
     item.IsDirectory = raw.is_directory != 0;
+    if (item.Name.size() == sizeof raw.name - 1 || item.Directory.size() == sizeof raw.directory - 1)
+        TakeWholePath(index, item);
     item.Extra = raw.extra != 0;
     std::copy(std::begin(raw.stamp), std::end(raw.stamp), std::begin(item.Stamp));
     item.Size = raw.size;
     item.Rate = raw.rate;
     return true;
+}
+
+// The record's fields hold at most 255 and 4095 bytes; when either may have been cut, the
+// whole path is read from the list (GETZIPPATH) and split again at its last "/".
+void TUnZip20::TakeWholePath(std::int32_t index, TZipItem& item) const {
+    if (binding_.GETZIPPATH == nullptr) return;
+    char probe[1];
+    const std::int32_t length = binding_.GETZIPPATH(hiddenList_.Handle(), index, probe, 1);
+    if (length < 0 || length == INT32_MAX) return;
+    std::string path(static_cast<std::size_t>(length) + 1, '\0');
+    if (binding_.GETZIPPATH(hiddenList_.Handle(), index, path.data(), length + 1) != length) return;
+    path.resize(static_cast<std::size_t>(length));
+    // npos + 1 is 0: a path without "/" is all name.
+    const std::size_t cut = item.IsDirectory ? path.size() : path.rfind('/') + 1;
+    item.Directory = path.substr(0, cut);
+    item.Name = path.substr(cut);
 }
 
 // Registers this component's window for the call about to be made, with no error held.

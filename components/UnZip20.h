@@ -46,6 +46,7 @@ struct UnZipBinding {
     std::int32_t (*UNZIPSETLANGUAGE)(std::int32_t language) = nullptr;
     std::int32_t (*UNZIPSETBACKGROUNDMODE)(std::int32_t mode) = nullptr;
     std::int32_t (*GETZIPREASON)(const char* path, char* buffer, std::int32_t size) = nullptr;
+    std::int32_t (*GETZIPPATH)(HWND list, std::int32_t index, char* buffer, std::int32_t size) = nullptr;
     std::int32_t (*EXTRACTZIPFILES)(const char* path, const char* name, const char* dest,
                                     std::int32_t overwrite, std::int32_t with_paths) = nullptr;
     std::int32_t (*GETQUERYFLAG)() = nullptr;
@@ -198,6 +199,7 @@ private:
     void BeginCall();
     void EndCall();
     std::string ReasonFor(const char* path) const;
+    void TakeWholePath(std::int32_t index, TZipItem& item) const;
     void OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam);
 
     UnZipBinding binding_;

@@ -208,3 +208,29 @@ TEST_F(UnZip20Linked, AHandlersErrorLeavesNoHalfFile) {
 }
 
 }  // namespace
+
+// The library's record holds 255 bytes of name and 4095 of directory; an item holds both whole.
+TEST(UnZip20LongPaths, AnItemHoldsAPathLongerThanTheLibrarysRecord) {
+    testsupport::TempDir folder;
+    const std::string archive = (folder / "long.zip").string();
+    const std::string directory = std::string(5000, 'd') + "/";
+    const std::string name = std::string(300, 'n') + ".txt";
+    testsupport::Output({ARCWELL_PYTHON, "-c",
+                         "import sys, zipfile\n"
+                         "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                         "    z.writestr(sys.argv[2] + sys.argv[3], b'x')\n"
+                         "    z.writestr(sys.argv[2], b'')\n",
+                         archive, directory, name});
+    TUnZip20 unzip;
+    unzip.SetFileName(archive);
+    unzip.SetActive(true);
+    ASSERT_TRUE(unzip.Active()) << unzip.LastReason();
+    TZipItem item;
+    ASSERT_TRUE(unzip.GetItem(0, item));
+    EXPECT_EQ(item.Directory, directory);
+    EXPECT_EQ(item.Name, name);
+    ASSERT_TRUE(unzip.GetItem(1, item));
+    EXPECT_TRUE(item.IsDirectory);
+    EXPECT_EQ(item.Directory, directory);
+    EXPECT_EQ(item.Name, "");
+}

@@ -62,6 +62,7 @@ TEST_F(UnZip20Test, DestructionDestroysBothWindowsAndCallsNothing) {
     EXPECT_EQ(calls(), Calls{});
 }
 
+// The count that holds is the filled list's: the archive may change between the two calls.
 TEST_F(UnZip20Test, ActivationCountsThenListsWithTheSortAndBackgroundModes) {
     TUnZip20 unzip(RecordingUnZipBinding());
     unzip.SetFileName("/archives/a.zip");
@@ -69,12 +70,13 @@ TEST_F(UnZip20Test, ActivationCountsThenListsWithTheSortAndBackgroundModes) {
     unzip.SetBackgroundMode(false);
     Take();
     TheRecorder().count = 70000;
+    TheRecorder().fillList = [](HWND list) { AddLines(list, 6); };
     unzip.SetActive(true);
     const std::string list = to_string(unzip.HiddenList());
     EXPECT_EQ(Take(), (Calls{"COUNTFILEINZIP(\"/archives/a.zip\")",
                              "GETZLIST(\"/archives/a.zip\"," + list + ",0,3,0)"}));
     EXPECT_TRUE(unzip.Active());
-    EXPECT_EQ(unzip.FilesInZip(), 70000);
+    EXPECT_EQ(unzip.FilesInZip(), 6);
     EXPECT_EQ(unzip.LastResult(), XTRC_OK);
 
     // Active again, even for another archive: nothing happens until it is deactivated.
