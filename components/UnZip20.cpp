@@ -179,6 +179,14 @@ void TUnZip20::OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wPara
     if (event) event(*this, NotificationText(lParam), LowByteFlag(wParam));
 }
 
+// Raises OnReason with the failed entry's path and reason, from "path<TAB>reason" at lParam.
+void TUnZip20::RaiseReason(WPARAM wParam, LPARAM lParam) {
+    const std::string text = NotificationText(lParam);
+    const std::size_t tab = text.find('\t');
+    const std::string reason = tab == std::string::npos ? std::string() : text.substr(tab + 1);
+    OnReason(*this, text.substr(0, tab), static_cast<std::int32_t>(wParam), reason);
+}
+
 // Takes every notification number that has a handler. An error from a handler is held, not
 // let through the library's frames: from then on no event is raised and every taken message
 // answers 1, which tells the library to stop; the error reaches the caller after the call.
@@ -222,8 +230,8 @@ bool TUnZip20::RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UNZIP_JOINDONESIZE:
         if (OnJoinDoneSize) OnJoinDoneSize(*this, Signed32(static_cast<std::uintptr_t>(lParam)));
         return true;
-    case WM_UNZIP_REASON:  // read only when OnOpenFile is assigned, and raises no event
-        if (OnOpenFile) NotificationText(lParam);
+    case WM_UNZIP_REASON:
+        if (OnReason) RaiseReason(wParam, lParam);
         return true;
     case WM_UNZIP_JOINDONENAME:
         if (OnJoinDoneName) OnJoinDoneName(*this, NotificationText(lParam));

@@ -66,6 +66,8 @@ using TJoiningEvent = std::function<void(TUnZip20& Sender, std::string FileName,
 using TJoinedEvent = std::function<void(TUnZip20& Sender, std::int16_t PartNumer, std::int32_t Size)>;
 using TJoinDoneSizeEvent = std::function<void(TUnZip20& Sender, std::int32_t TotalBytes)>;
 using TJoinDoneFileEvent = std::function<void(TUnZip20& Sender, std::string FileName)>;
+// An entry that failed: its path, the library's result code and its reason.
+using TReasonEvent = std::function<void(TUnZip20& Sender, std::string FileName, std::int32_t Code, std::string Reason)>;
 using TNewPasswordEvent = std::function<void(TUnZip20& Sender, std::string FileName)>;
 
 class TUnZip20 {
@@ -179,6 +181,7 @@ public:
     TJoinedEvent OnJoined;
     TJoinDoneSizeEvent OnJoinDoneSize;
     TJoinDoneFileEvent OnJoinDoneName;
+    TReasonEvent OnReason;
 
 private:
     // An owned platform list window, destroyed with its owner.
@@ -201,6 +204,7 @@ private:
     std::string ReasonFor(const char* path) const;
     void TakeWholePath(std::int32_t index, TZipItem& item) const;
     void OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam);
+    void RaiseReason(WPARAM wParam, LPARAM lParam);
 
     UnZipBinding binding_;
     OwnedList hiddenList_;

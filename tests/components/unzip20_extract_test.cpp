@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,17 +126,19 @@ TEST_F(UnZip20Extract, TestTakesEveryEntryWhenNoNameIsGiven) {
     EXPECT_EQ(Take(), (Calls{r, "TESTZIPFILES(\"a.zip\",null)", r, "TESTZIPFILES(\"a.zip\",\"x\")"}));
 }
 
-// Message 1089 carries a failed entry's reason: read only when OnOpenFile is assigned, it
-// raises no event and answers 0.
-TEST_F(UnZip20Extract, TheReasonMessageRaisesNothing) {
+// Message 1089 carries a failed entry's reason, "path<TAB>reason": OnReason gets the path,
+// the code and the reason; unassigned, the text is not read. Either way it answers 0.
+TEST_F(UnZip20Extract, TheReasonMessageRaisesOnReason) {
     TUnZip20 unzip(RecordingUnZipBinding());
-    int raised = 0;
-    unzip.OnOpenFile = [&](TUnZip20&, std::string, bool) { ++raised; };
-    const char* text = "a.txt\tCRC error";
-    EXPECT_EQ(SendMessage(unzip.NotifyWindow(), WM_UNZIP_REASON, 18, reinterpret_cast<LPARAM>(text)), 0);
-    unzip.OnOpenFile = nullptr;
+    std::vector<std::string> raised;
+    unzip.OnReason = [&](TUnZip20&, std::string path, std::int32_t code, std::string reason) {
+        raised.push_back(path + "|" + std::to_string(code) + "|" + reason);
+    };
+    const char* text = "dir/a.txt\tCRC error";
+    EXPECT_EQ(SendMessage(unzip.NotifyWindow(), WM_UNZIP_REASON, 19, reinterpret_cast<LPARAM>(text)), 0);
+    EXPECT_EQ(raised, std::vector<std::string>{"dir/a.txt|19|CRC error"});
+    unzip.OnReason = nullptr;
     EXPECT_EQ(SendMessage(unzip.NotifyWindow(), WM_UNZIP_REASON, 18, 1), 0) << "lParam not read";
-    EXPECT_EQ(raised, 0);
 }
 
 }  // namespace
