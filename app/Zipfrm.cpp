@@ -29,7 +29,8 @@ TZipForm::TZipForm(QWidget* parent) : QDialog(parent) {
 }
 
 // Places the controls at their designed positions; they stay there when the dialog is resized.
-// They are made in their tab order: list, Select, Cancel, OK, Clear.
+// They are made in their tab order: list, Select, Cancel, OK, Clear. Enter presses the button
+// that has the focus, else OK; Esc presses Cancel.
 void TZipForm::CreateControls() {
     Label1 = new QLabel("Files", this);
     Label1->setGeometry(6, 4, 32, 16);
@@ -39,16 +40,13 @@ void TZipForm::CreateControls() {
     ListBox1->setUniformItemSizes(true);
     BitBtn1 = new QPushButton(SelectGlyph(), "Select", this);
     BitBtn1->setGeometry(258, 174, 79, 27);
-    BitBtn1->setAutoDefault(false);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
     BitBtn2->setGeometry(208, 208, 89, 33);
-    BitBtn2->setAutoDefault(false);
     BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), "OK", this);
     BitBtn3->setGeometry(104, 208, 89, 33);
     BitBtn3->setDefault(true);
     BitBtn4 = new QPushButton(ClearGlyph(), "Clear", this);
     BitBtn4->setGeometry(10, 176, 79, 27);
-    BitBtn4->setAutoDefault(false);
 }
 
 // The file dialog accepts only existing files, several at once, of any name.

@@ -4,6 +4,9 @@
 #include "FormFont.h"
 
 #include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
 
 #include <algorithm>
 
@@ -13,7 +16,8 @@ TZippingForm::TZippingForm(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setWindowTitle("Adding Files To Zip");
     DesignedFont(this);
-    setFixedSize(386, 127);
+    // Designed 386 x 127; the Cancel button below the figures adds a row.
+    setFixedSize(386, 160);
     setAttribute(Qt::WA_QuitOnClose, false);
     Label2 = AddLabel("Current File", {10, 16, 75, 16});
     CurrentFile = AddLabel("", {98, 16, 273, 16});
@@ -24,6 +28,18 @@ TZippingForm::TZippingForm(QWidget* parent)
     Label5 = AddLabel("Compression", {8, 90, 86, 16});
     CompressionRate = AddLabel("", {124, 90, 57, 16});
     CompressionRate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+    CancelBtn->setGeometry(148, 118, 89, 33);
+    connect(CancelBtn, &QPushButton::clicked, CancelBtn, [this] { CancelBtn->setEnabled(false); });
+}
+
+void TZippingForm::reject() {
+    if (CancelBtn->isEnabled()) CancelBtn->click();
+}
+
+void TZippingForm::showEvent(QShowEvent* event) {
+    if (!event->spontaneous()) CancelBtn->setEnabled(true);
+    QDialog::showEvent(event);
 }
 
 // A label at its designed place. A fixed caption widens to its text in the desktop's font; a

@@ -6,9 +6,11 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
-// Passive: the archive window shows it, writes its value fields and hides it. The user
-// cannot dismiss it (no close box, Esc does nothing); only hide() takes it away.
+// The archive window shows it, writes its value fields and hides it. The user cannot dismiss
+// it (no close box); Cancel (or Esc) asks the add to end after the file in progress, and stays
+// disabled from then until the window is shown again.
 class TZippingForm : public QDialog {
     Q_OBJECT
 public:
@@ -22,8 +24,12 @@ public:
     QLabel* CompressedFile = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* CompressionRate = nullptr;
+    QPushButton* CancelBtn = nullptr;
 
-    void reject() override {}
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 
 private:
     QLabel* AddLabel(const QString& text, QRect place);

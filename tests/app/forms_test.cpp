@@ -99,7 +99,7 @@ TEST_F(FormsTest, CaptionsAndSizes) {
     EXPECT_EQ(ZipForm->windowTitle(), "Add Files To Zip");
     EXPECT_EQ(ZipForm->size(), QSize(363, 276));
     EXPECT_EQ(ZippingForm->windowTitle(), "Adding Files To Zip");
-    EXPECT_EQ(ZippingForm->size(), QSize(386, 127));
+    EXPECT_EQ(ZippingForm->size(), QSize(386, 160));  // 127, and a row for Cancel
     EXPECT_EQ(ZippingForm->minimumSize(), ZippingForm->maximumSize());
     EXPECT_EQ(UnZipForm->windowTitle(), "UnZip");
     EXPECT_EQ(UnZipForm->size(), QSize(423, 90));
@@ -137,6 +137,22 @@ TEST_F(FormsTest, AddFilesDialogControls) {
     }
     EXPECT_EQ(ZipForm->OpenDialog1->windowTitle(), "Select Files to Add");
     EXPECT_EQ(ZipForm->OpenDialog1->fileMode(), QFileDialog::ExistingFiles);
+}
+
+// With the keyboard alone: Enter presses the focused button (here Clear), else OK.
+TEST_F(FormsTest, EnterPressesTheFocusedButtonElseOK) {
+    ZipForm->show();
+    QApplication::setActiveWindow(ZipForm);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(ZipForm));
+    ZipForm->ListBox1->addItem("/a/file");
+    ZipForm->BitBtn4->setFocus();
+    QTest::keyClick(ZipForm->BitBtn4, Qt::Key_Return);
+    EXPECT_EQ(ZipForm->ListBox1->count(), 0);
+    EXPECT_TRUE(ZipForm->isVisible());
+    ZipForm->ListBox1->setFocus();
+    QTest::keyClick(ZipForm->ListBox1, Qt::Key_Return);
+    EXPECT_FALSE(ZipForm->isVisible());
+    EXPECT_EQ(ZipForm->result(), QDialog::Accepted);
 }
 
 TEST_F(FormsTest, SelectAppendsFullPathsInOrderAndKeepsRepeats) {
@@ -259,11 +275,15 @@ TEST(FormsFont, CaptionsFitTheirLabelsWhateverTheDesktopFont) {
     }
 }
 
-TEST_F(FormsTest, ProgressWindowsOfferNoWayOut) {
+// Neither progress window can be closed by the user. The zipping window's one button, Cancel
+// (also Esc), asks the add to stop: the window stays up, the button disabled until the next showing.
+TEST_F(FormsTest, ProgressWindowsCannotBeClosed) {
     for (QDialog* window : {static_cast<QDialog*>(ZippingForm), static_cast<QDialog*>(UnZipForm)}) {
         EXPECT_FALSE(window->windowFlags() & Qt::WindowCloseButtonHint);
         EXPECT_FALSE(window->windowFlags() & Qt::WindowMinMaxButtonsHint);
-        EXPECT_TRUE(window->findChildren<QPushButton*>().isEmpty());
+        const QList<QPushButton*> buttons =
+            window == ZippingForm ? QList<QPushButton*>{ZippingForm->CancelBtn} : QList<QPushButton*>{};
+        EXPECT_EQ(window->findChildren<QPushButton*>(), buttons);
         window->show();
         QTest::keyClick(window, Qt::Key_Escape);
         window->close();
@@ -271,6 +291,9 @@ TEST_F(FormsTest, ProgressWindowsOfferNoWayOut) {
         window->hide();
         EXPECT_FALSE(window->isVisible());
     }
+    EXPECT_FALSE(ZippingForm->CancelBtn->isEnabled());
+    ZippingForm->show();
+    EXPECT_TRUE(ZippingForm->CancelBtn->isEnabled());
 }
 
 }  // namespace
