@@ -6,10 +6,12 @@
 #include "ListingRow.h"
 #include "MainGuard.h"
 #include "RowMarks.h"
+#include "Scoped.h"
 #include "ZipItemRow.h"
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -17,38 +19,15 @@
 #include <QMenu>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <utility>
 
 namespace {
-
-// The hourglass while an object of this class lives; the cursor before it afterwards,
-// however the scope is left.
-class THourglass {
-public:
-    THourglass() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~THourglass() { QGuiApplication::restoreOverrideCursor(); }
-    THourglass(const THourglass&) = delete;
-    THourglass& operator=(const THourglass&) = delete;
-};
 
 // The headings over the columns, and the order each one lists the entries in: the time
 // orders by the same stamp as the date, and the directory by directory, then name.
 const QStringList kColumnTitles = {"Name", "Size", "Rate", "Date", "Time", "Directory"};
 constexpr TUnZipSortOptions kColumnOrders[] = {zsName, zsSize, zsRate, zsDate, zsDate, zsFullName};
-
-// Runs a closing step when the scope is left, also when an exception leaves it; the
-// exception then goes on.
-template <typename Step>
-class TClosingStep {
-public:
-    explicit TClosingStep(Step step) : step_(std::move(step)) {}
-    ~TClosingStep() { step_(); }
-    TClosingStep(const TClosingStep&) = delete;
-    TClosingStep& operator=(const TClosingStep&) = delete;
-
-private:
-    Step step_;
-};
 
 }  // namespace
 
@@ -63,6 +42,8 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     tabList1_ = new TTabList(this);
     tabList1_->SetMultiSelect(true);
     tabList1_->SetItemHeight(16);
+    // A press on a selected row keeps the selection, which may then be dragged out.
+    tabList1_->setDragEnabled(true);
     tabList1_->SetColumnTitles(kColumnTitles);
     tabList1_->RowToolTip = [this](std::int32_t row) { return RowToolTip(row); };
     connect(tabList1_, &TTabList::ColumnClicked, this, [this](int column) { Guarded([&] { ColumnClicked(column); }); });
@@ -77,10 +58,17 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
 
     CreateMenus();
     ConfigureComponents();
+    AssignEvents();
+    WireCommands();
+    setAcceptDrops(true);
+    tabList1_->viewport()->installEventFilter(this);
 }
 
-// The rows go before the objects they carry.
-TMDIChild::~TMDIChild() { tabList1_->Clear(); }
+// The rows go before the objects they carry; the entries last dragged out go with the window.
+TMDIChild::~TMDIChild() {
+    tabList1_->Clear();
+    if (!dragFolder_.isEmpty()) QDir(dragFolder_).removeRecursively();
+}
 
 // Panel1 along the bottom edge, 26 high with a lowered bevel and a border of 1; on its left
 // Panel2, 185 by 22 with lowered bevels, the status panel.
@@ -107,13 +95,14 @@ void TMDIChild::CreatePanels() {
     row->addStretch();
 }
 
-// The window's menus and their items; the commands behind the items come later.
+// The window's menus and their items.
 void TMDIChild::CreateMenus() {
     action1_ = new QMenu("&Action", this);
     action1_->setObjectName("Action1");
     fix1_ = action1_->addAction("Fix");
     action1_->addSeparator();
     unZip1_ = action1_->addAction("UnZip");
+    unZipTo1_ = action1_->addAction("UnZip To...");
     view1_ = action1_->addAction("View");
     action1_->addSeparator();
     addToZip1_ = action1_->addAction("Add To Zip");
@@ -136,6 +125,42 @@ void TMDIChild::ConfigureComponents() {
     zip_.SetStorePaths(true);
     zip_.SetSplitTitle("Disk %1/%2");
     zip_.SetSplitMessage("Insert Diskette %1");
+}
+
+// The progress handlers, and what the commands count of the operations' other events.
+void TMDIChild::AssignEvents() {
+    using namespace std::placeholders;
+    unZip_.OnOpenFile = std::bind(&TMDIChild::UnZipOpenFile, this, _1, _2, _3);
+    unZip_.OnExpanding = std::bind(&TMDIChild::UnZipExpanding, this, _1, _2, _3);
+    unZip_.OnCloseFile = std::bind(&TMDIChild::UnZipCloseFile, this, _1, _2, _3);
+    unZip_.OnReason = std::bind(&TMDIChild::UnZipReason, this, _1, _2, _3, _4);
+    zip_.OnZipping = std::bind(&TMDIChild::ZipZipping, this, _1, _2, _3);
+    zip_.OnFileZipped = std::bind(&TMDIChild::ZipFileZipped, this, _1, _2, _3);
+    zip_.OnDeleting = [this](TZip20&) { ++tally_.done; };
+    zip_.OnReparing = [this](TZip20&) { tally_.rebuilt = true; };
+    zip_.OnCompute = [this](TZip20&, std::int32_t count) { tally_.recovered = count; };
+}
+
+// Each item runs its command; an error that escapes one reaches the error box.
+void TMDIChild::WireCommands() {
+    const std::pair<QAction*, void (TMDIChild::*)()> commands[] = {
+        {fix1_, &TMDIChild::Fix1Click},
+        {unZip1_, &TMDIChild::UnZip1Click},
+        {unZipTo1_, &TMDIChild::UnZipTo1Click},
+        {view1_, &TMDIChild::View1Click},
+        {addToZip1_, &TMDIChild::AddFilesToZip1Click},
+        {deletefiles1_, &TMDIChild::DeleteFiles1Click},
+        {selectAllFiles1_, &TMDIChild::SelectAllFiles1Click},
+        {select1_, &TMDIChild::Select1Click},
+        {unselectAllFiles1_, &TMDIChild::UnselectAllFiles1Click},
+    };
+    for (const auto& [item, command] : commands) {
+        connect(item, &QAction::triggered, this, [this, command] { Guarded([&] { (this->*command)(); }); });
+    }
+    UnZipToDialog = new QFileDialog(this, "UnZip To");
+    UnZipToDialog->setOption(QFileDialog::DontUseNativeDialog);
+    UnZipToDialog->setFileMode(QFileDialog::Directory);
+    UnZipToDialog->setOption(QFileDialog::ShowDirsOnly);
 }
 
 QList<QMenu*> TMDIChild::MergedMenus() const { return {action1_, special1_}; }

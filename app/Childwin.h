@@ -5,6 +5,7 @@
 #define ARCWELL_CHILDWIN_H
 
 #include "ArchiveStatus.h"
+#include "CommandReport.h"
 #include "UnZip20.h"
 #include "Zip20.h"
 
@@ -16,6 +17,9 @@
 #include <vector>
 
 class QAction;
+class QDragEnterEvent;
+class QDropEvent;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -54,19 +58,70 @@ public:
     // window is active.
     QList<QMenu*> MergedMenus() const;
 
+    // The menu commands. Each runs its component operation to its end; the outcome goes to
+    // Reported, a failure to the error box.
+    void Fix1Click();
+    void UnZip1Click();
+    // UnZip into a folder chosen in UnZipToDialog, for this one command.
+    void UnZipTo1Click();
+    void View1Click();
+    void AddFilesToZip1Click();
+    void DeleteFiles1Click();
+    void SelectAllFiles1Click();
+    void Select1Click();
+    void UnselectAllFiles1Click();
+    // Adds files as Add To Zip adds the dialog's, with the same progress window.
+    void AddFiles(const QStringList& files);
+
+    // The progress handlers: they write the shared progress windows and repaint them at once.
+    void UnZipOpenFile(TUnZip20& Sender, std::string FileName, bool OK);
+    void UnZipExpanding(TUnZip20& Sender, std::string FileName, std::int16_t Percentage);
+    void UnZipCloseFile(TUnZip20& Sender, std::string FileName, bool OK);
+    void ZipZipping(TZip20& Sender, std::string FileName, std::int32_t Size);
+    void ZipFileZipped(TZip20& Sender, std::string FileName, std::int16_t Compression);
+    // An entry that failed, with the library's reason: kept for the command's report.
+    void UnZipReason(TUnZip20& Sender, std::string FileName, std::int32_t Code, std::string Reason);
+
+    // The folder dialog of "UnZip To..."; it opens in the archive's folder.
+    QFileDialog* UnZipToDialog = nullptr;
+    // Where the entries dragged out of the list are extracted before they are dropped.
+    QString DragFolder() const;
+
     TTabList* TabList1() const { return tabList1_; }
     QLabel* Panel2() const { return panel2_; }
     TUnZip20& UnZip() { return unZip_; }
     TZip20& Zip() { return zip_; }
 
+signals:
+    // What a command did and where, for the frame's status line.
+    void Reported(const QString& text);
+
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void CreatePanels();
     void CreateMenus();
     void ConfigureComponents();
+    void AssignEvents();
+    void WireCommands();
+
+    // Collects the paths of the selected rows, in row order.
+    TStringList Selection() const;
+    // Sets every row's selected flag with the list hidden, so it is drawn once.
+    void SelectEveryRow(bool selected);
+    // Extracts UnZip's FilesToExtract with UnZipForm shown; answers the report.
+    TCommandReport ExtractShown();
+    // Adds Zip's FilesToZip with ZippingForm shown, Cancel wired to Stop, then lists again.
+    void AddShown();
+    // Shows a report: the status line on success, the error box on failure.
+    void Report(const TCommandReport& report);
+    // Starts dragging the selected rows out, extracted into DragFolder.
+    void DragOut();
 
     // Lays the list's columns out: name, size, rate, date, time, directory.
     void FormShow();
@@ -88,6 +143,11 @@ private:
     TListingOutcome Outcome() const;
 
     bool missingIsNew_ = true;
+    // What the events of the command in progress told.
+    TCommandTally tally_;
+    // Where a drag out started on a selected row; none when not pressed on one.
+    QPoint dragStart_{-1, -1};
+    QString dragFolder_;
     int sortColumn_ = -1;
     TUnZip20 unZip_;
     TZip20 zip_;
@@ -101,6 +161,7 @@ private:
     QMenu* action1_ = nullptr;
     QAction* fix1_ = nullptr;
     QAction* unZip1_ = nullptr;
+    QAction* unZipTo1_ = nullptr;
     QAction* view1_ = nullptr;
     QAction* addToZip1_ = nullptr;
     QAction* deletefiles1_ = nullptr;

@@ -4,6 +4,8 @@
 #include "arcwell/platform.h"
 
 #include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
 #include <QDesktopServices>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -15,25 +17,55 @@
 #include <cstring>
 
 namespace {
-// Shows caption and text with one button per label; answers the index of the button pressed,
-// or -1 when the box was closed without one.
+// The archive of the command in progress, named in the password prompt.
+std::string archiveInQuestion;
+
+// A question box that a person may also leave with Esc or its close box: it then answers
+// no button, and the library takes its safe answer.
+class TQuestionBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->matches(QKeySequence::Cancel)) {
+            reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        event->accept();
+        reject();
+    }
+};
+
+// Shows caption and text with one button per label, the first the default; answers the index
+// of the button pressed, or -1 when the box was left without one.
 int32_t Ask(void*, const char* caption, const char* text, const char* const* buttons, int32_t count) {
-    QMessageBox box(QMessageBox::Question, QString::fromUtf8(caption), QString::fromUtf8(text),
-                    QMessageBox::NoButton, QApplication::activeWindow());
+    TQuestionBox box(QMessageBox::Question, QString::fromUtf8(caption), QString::fromUtf8(text),
+                     QMessageBox::NoButton, QApplication::activeWindow());
     QList<QAbstractButton*> choices;
     for (int32_t i = 0; i < count; ++i) {
         choices.append(box.addButton(QString::fromUtf8(buttons[i]), QMessageBox::AcceptRole));
     }
+    if (!choices.isEmpty()) box.setDefaultButton(static_cast<QPushButton*>(choices.first()));
     box.exec();
     return static_cast<int32_t>(choices.indexOf(box.clickedButton()));
 }
 
-// Asks for the password of entry with the typing masked; the text is wiped from our copies
-// once it is in buffer.
+QString PasswordPrompt(const char* entry) {
+    const QString name = QString::fromUtf8(entry);
+    if (archiveInQuestion.empty()) return QString("Password for %1").arg(name);
+    return QString("Password for %1 in %2").arg(name, QString::fromStdString(archiveInQuestion));
+}
+
+// Asks for the password of entry, naming the archive, with the typing masked; the text is
+// wiped from our copies once it is in buffer.
 int32_t AskPassword(void*, const char* entry, char* buffer, size_t size) {
     bool given = false;
     QString password = QInputDialog::getText(QApplication::activeWindow(), "Password",
-                                             QString("Password for %1").arg(QString::fromUtf8(entry)),
+                                             PasswordPrompt(entry),
                                              QLineEdit::Password, QString(), &given);
     QByteArray bytes = password.toUtf8();
     const size_t length = std::min(static_cast<size_t>(bytes.size()), size - 1);
@@ -56,3 +88,9 @@ void InstallQtHostServices() {
 }
 
 void RemoveQtHostServices() { SetHostServices(nullptr); }
+
+TArchiveInQuestion::TArchiveInQuestion(const std::string& archive) : previous_(archiveInQuestion) {
+    archiveInQuestion = archive;
+}
+
+TArchiveInQuestion::~TArchiveInQuestion() { archiveInQuestion = previous_; }

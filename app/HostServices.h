@@ -3,10 +3,25 @@
 #ifndef ARCWELL_HOSTSERVICES_H
 #define ARCWELL_HOSTSERVICES_H
 
+#include <string>
+
 // Installs the Qt host services into the window-message layer.
 void InstallQtHostServices();
 
 // Removes them again; the libraries then take their safe answers.
 void RemoveQtHostServices();
+
+// While an object of this class lives, a password is asked for naming archive, the archive
+// a command is working on.
+class TArchiveInQuestion {
+public:
+    explicit TArchiveInQuestion(const std::string& archive);
+    ~TArchiveInQuestion();
+    TArchiveInQuestion(const TArchiveInQuestion&) = delete;
+    TArchiveInQuestion& operator=(const TArchiveInQuestion&) = delete;
+
+private:
+    std::string previous_;
+};
 
 #endif

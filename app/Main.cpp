@@ -202,11 +202,13 @@ void TMainForm::WireSignals() {
 
 // A menu's hint stays only while a menu is open: once the last one closes, by Esc, a click
 // elsewhere or a command, the status line clears. The check waits until the menu bar has
-// opened the next menu, if it moves to one.
+// opened the next menu, if it moves to one. What a command that the menu started reported
+// stays.
 void TMainForm::ClearHintOnClose(QMenu* menu) {
     connect(menu, &QMenu::aboutToHide, this, [this] {
         QTimer::singleShot(0, this, [this] {
-            if (!QApplication::activePopupWidget()) statusBar()->clearMessage();
+            if (!QApplication::activePopupWidget() && statusBar()->currentMessage() != reported_)
+                statusBar()->clearMessage();
         });
     });
 }
@@ -240,6 +242,7 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew) {
     auto* child = new TMDIChild;
     child->SetMissingIsNew(missingIsNew);
     for (QMenu* menu : child->MergedMenus()) ClearHintOnClose(menu);
+    connect(child, &TMDIChild::Reported, this, &TMainForm::ShowReport);
     const QRect place = NewWindowPlace(ClientArea->viewport()->rect(), LastWindowPlace(), kDesignedChildSize,
                                        CascadeStep());
     QMdiSubWindow* window = ClientArea->addSubWindow(child);
@@ -253,6 +256,11 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew) {
     return child;
 }
 
+void TMainForm::ShowReport(const QString& text) {
+    reported_ = text;
+    statusBar()->showMessage(text);
+}
+
 QList<TMDIChild*> TMainForm::ArchiveWindows() const {
     QList<TMDIChild*> children;
     for (QMdiSubWindow* window : ClientArea->subWindowList(QMdiArea::CreationOrder)) {
@@ -261,9 +269,11 @@ QList<TMDIChild*> TMainForm::ArchiveWindows() const {
     return children;
 }
 
-// The active archive window's menus stand between File and Window; with none active, the
-// bar holds only the frame's own.
+// The active archive window's menus stand between File and Window; with none, the bar holds
+// only the frame's own. While another window of the application (a dialog, a progress window)
+// has the focus, the archive window that was active keeps its menus in the bar.
 void TMainForm::ActiveWindowChanged(QMdiSubWindow* window) {
+    if (!window) window = ClientArea->currentSubWindow();
     MergeMenus(window ? qobject_cast<TMDIChild*>(window->widget()) : nullptr);
     UpdateMenuItems();
 }

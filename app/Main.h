@@ -64,6 +64,8 @@ public:
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
     void HelpAboutItemClick();
+    // Shows what an archive window's command did in the status line.
+    void ShowReport(const QString& text);
     // Enables the five items that need an archive window by whether there is one.
     void UpdateMenuItems();
 
@@ -92,6 +94,8 @@ private:
     QStyle* captionStyle_ = nullptr;
     QList<QPointer<QAction>> mergedMenus_;
     QList<QAction*> windowList_;
+    // The last command's report, which closing its menu leaves in the status line.
+    QString reported_;
 };
 
 extern TMainForm* MainForm;

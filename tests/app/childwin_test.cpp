@@ -464,7 +464,7 @@ TEST_F(ChildwinTest, DesignedLayoutMenusAndSettings) {
         return texts;
     };
     EXPECT_EQ(menus[0]->title(), "&Action");
-    EXPECT_EQ(items(menus[0]), QStringList({"Fix", "-", "UnZip", "View", "-", "Add To Zip", "Delete files"}));
+    EXPECT_EQ(items(menus[0]), QStringList({"Fix", "-", "UnZip", "UnZip To...", "View", "-", "Add To Zip", "Delete files"}));
     EXPECT_EQ(menus[1]->title(), "Special");
     EXPECT_EQ(items(menus[1]), QStringList({"Select All Files", "Select", "Unselect All Files"}));
 

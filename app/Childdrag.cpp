@@ -1,0 +1,114 @@
+// Childdrag.cpp - files dragged onto an archive window are added to its archive; selected rows
+// dragged out of its list are extracted, by way of a private folder, where they are dropped.
+#include "Childwin.h"
+
+#include "MainGuard.h"
+#include "Scoped.h"
+#include "Tablist.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDrag>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <stdexcept>
+
+namespace {
+// The local files among what is dragged, in order.
+QStringList DraggedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) files << url.toLocalFile();
+    }
+    return files;
+}
+
+// The first part of an entry path: what stands at the top of the folder it is extracted to.
+QString TopPart(const std::string& path) {
+    const QString text = QString::fromStdString(path);
+    return text.section('/', 0, 0, QString::SectionSkipEmpty);
+}
+}  // namespace
+
+void TMDIChild::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->source() == tabList1_) return;  // the window's own rows, dragged out
+    if (!DraggedFiles(event->mimeData()).isEmpty()) event->acceptProposedAction();
+}
+
+void TMDIChild::dropEvent(QDropEvent* event) {
+    const QStringList files = DraggedFiles(event->mimeData());
+    if (files.isEmpty() || event->source() == tabList1_) return;
+    event->acceptProposedAction();
+    Guarded([&] { AddFiles(files); });
+}
+
+// A press on a selected row may start a drag of the selection; the list sees every event.
+bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != tabList1_->viewport()) return QWidget::eventFilter(watched, event);
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
+        const QModelIndex row = tabList1_->indexAt(mouse->position().toPoint());
+        const bool onSelected = row.isValid() && tabList1_->Selected(row.row());
+        dragStart_ = onSelected ? mouse->position().toPoint() : QPoint(-1, -1);
+    } else if (event->type() == QEvent::MouseButtonRelease) {
+        dragStart_ = {-1, -1};
+    } else if (event->type() == QEvent::MouseMove && dragStart_.x() >= 0 && (mouse->buttons() & Qt::LeftButton) &&
+               (mouse->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
+        dragStart_ = {-1, -1};
+        Guarded([this] { DragOut(); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QString TMDIChild::DragFolder() const { return dragFolder_; }
+
+// The selection is extracted, with its paths, into a fresh private folder that lives until
+// the next drag or the window's end, as long as a file manager may take to copy from it; the
+// drag carries the top-level files and folders of what was extracted.
+void TMDIChild::DragOut() {
+    const TStringList names = Selection();
+    if (names.Count() == 0) return;
+    if (!dragFolder_.isEmpty()) QDir(dragFolder_).removeRecursively();
+    dragFolder_.clear();
+    QTemporaryDir folder(QDir::tempPath() + "/arcwell-drag-XXXXXX");
+    if (!folder.isValid()) throw std::runtime_error("Cannot make a folder to drag the entries from");
+    folder.setAutoRemove(false);
+    dragFolder_ = folder.path();
+    unZip_.SetFilesToExtract(names);
+    const std::string destDir = unZip_.DestDir();
+    const bool withPaths = unZip_.WithPaths();
+    unZip_.SetDestDir(dragFolder_.toStdString());
+    unZip_.SetWithPaths(true);
+    const TCommandReport report = [&] {
+        const TClosingStep restore([&] {
+            unZip_.SetDestDir(destDir);
+            unZip_.SetWithPaths(withPaths);
+        });
+        return ExtractShown();
+    }();
+    if (report.failed) {
+        ShowErrorBox(report.text);
+        return;
+    }
+    QList<QUrl> urls;
+    QStringList tops;
+    for (std::int32_t i = 0; i < names.Count(); ++i) {
+        const QString top = TopPart(names.Strings(i));
+        if (top.isEmpty() || tops.contains(top) || !QFileInfo::exists(dragFolder_ + "/" + top)) continue;
+        tops << top;
+        urls << QUrl::fromLocalFile(dragFolder_ + "/" + top);
+    }
+    if (urls.isEmpty()) return;
+    auto* data = new QMimeData;
+    data->setUrls(urls);
+    auto* drag = new QDrag(tabList1_);
+    drag->setMimeData(data);
+    drag->exec(Qt::CopyAction);
+}

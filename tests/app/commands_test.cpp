@@ -1,0 +1,456 @@
+// The archive window's commands on the offscreen platform, driving the real frame, forms and
+// libraries on archives that Python's zipfile and Info-ZIP zip make at test time: extraction
+// with its progress window, adding through the dialog and by a drop, Cancel, deleting, viewing,
+// repairing, the selection helpers, and the reasons of failures.
+#include "Childwin.h"
+#include "Main.h"
+#include "MainStartup.h"
+#include "Tablist.h"
+#include "Unzipfrm.h"
+#include "Zipfrm.h"
+#include "Zipping.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include "arcwell/platform.h"
+
+#include "support/qt_temp_dir.h"
+#include "support/run.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Runs action on the next modal window, once it is up.
+void WhenModal(std::function<void(QWidget*)> action) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, action] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            timer->stop();
+            timer->deleteLater();
+            action(modal);
+        }
+    });
+    timer->start(10);
+}
+
+// Clicks the button of the next message box whose text is button; answers the box's text
+// through shown.
+void AnswerBox(const QString& button, QString* shown = nullptr) {
+    WhenModal([button, shown](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        if (shown) *shown = box->text();
+        for (QAbstractButton* choice : box->buttons()) {
+            if (choice->text().remove('&') == button) return choice->click();
+        }
+        FAIL() << "no button " << button.toStdString() << " in " << box->text().toStdString();
+    });
+}
+
+// What the scripted host services were asked.
+struct Host {
+    std::vector<std::string> opened;       // files handed to the open service, with their text
+    std::vector<std::string> openedText;
+    std::vector<std::string> passwordFor;  // entries whose password was asked
+    std::string password;                  // the answer
+    int questions = 0;                     // questions asked; each answered with no button
+};
+Host host;
+
+int32_t AskNothing(void*, const char*, const char*, const char* const*, int32_t) {
+    ++host.questions;
+    return -1;
+}
+int32_t GivePassword(void*, const char* entry, char* buffer, size_t size) {
+    host.passwordFor.emplace_back(entry);
+    snprintf(buffer, size, "%s", host.password.c_str());
+    return 1;
+}
+int32_t RecordOpen(void*, const char* path) {
+    host.opened.emplace_back(path);
+    QFile file(path);
+    host.openedText.push_back(file.open(QIODevice::ReadOnly) ? file.readAll().toStdString() : "<unreadable>");
+    return 1;
+}
+
+QByteArray ReadAll(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void WriteFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(data);
+}
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        host = {};
+        const HostServices services{nullptr, AskNothing, GivePassword, RecordOpen};
+        SetHostServices(&services);
+        CreateForms();
+        MainForm->show();
+    }
+    void TearDown() override {
+        FreeForms();
+        SetHostServices(nullptr);
+    }
+    QString Path(const QString& name) const { return folder.filePath(name); }
+
+    // An archive written by Python's zipfile: entries given as path and data; a path ending
+    // in "/" is a folder entry.
+    QString MakeArchive(const QString& name, const std::vector<std::pair<std::string, QByteArray>>& entries) {
+        const QString archive = Path(name);
+        std::string script = "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n";
+        std::vector<std::string> argv{ARCWELL_PYTHON, "-c", "", archive.toStdString()};
+        int i = 0;
+        for (const auto& [path, data] : entries) {
+            const QString file = Path(QString("data%1").arg(i));
+            WriteFile(file, data);
+            const std::string source = "sys.argv[" + std::to_string(2 + 2 * i) + "]";
+            const std::string arcname = "sys.argv[" + std::to_string(3 + 2 * i) + "]";
+            script += path.ends_with('/') ? "z.writestr(" + arcname + ", b'')\n" : "z.write(" + source + ", " + arcname + ")\n";
+            argv.push_back(file.toStdString());
+            argv.push_back(path);
+            ++i;
+        }
+        argv[2] = script + "z.close()\n";
+        testsupport::Output(argv);
+        return archive;
+    }
+    // The entry paths of archive, as Python's zipfile reads them.
+    std::set<std::string> Names(const QString& archive) {
+        const std::string out = testsupport::Output(
+            {ARCWELL_PYTHON, "-c", "import sys, zipfile\nfor n in zipfile.ZipFile(sys.argv[1]).namelist(): print(n)",
+             archive.toStdString()});
+        std::set<std::string> names;
+        for (const QString& line : QString::fromStdString(out).split('\n', Qt::SkipEmptyParts)) names.insert(line.toStdString());
+        return names;
+    }
+    TMDIChild* Open(const QString& archive) {
+        child = MainForm->CreateMDIChild(archive, false);
+        child->UnZip().SetDestDir(Path("out").toStdString());
+        return child;
+    }
+    std::vector<std::string> Listed() const {
+        std::vector<std::string> paths;
+        for (std::int32_t i = 0; i < child->TabList1()->Count(); ++i)
+            paths.push_back(static_cast<const TFilePath*>(child->TabList1()->Object(i))->Path());
+        return paths;
+    }
+    std::vector<bool> Selected() const {
+        std::vector<bool> flags;
+        for (std::int32_t i = 0; i < child->TabList1()->Count(); ++i) flags.push_back(child->TabList1()->Selected(i));
+        return flags;
+    }
+    // The item of the window's menus captioned caption.
+    QAction* Item(const QString& caption) const {
+        for (QMenu* menu : child->MergedMenus()) {
+            for (QAction* item : menu->actions()) {
+                if (item->text() == caption) return item;
+            }
+        }
+        throw std::runtime_error("no menu item " + caption.toStdString());
+    }
+    QString Status() const { return MainForm->statusBar()->currentMessage(); }
+
+    testsupport::QtTempDir folder;
+    TMDIChild* child = nullptr;
+};
+
+// Select All Files then UnZip writes every entry; UnZipForm is up exactly during the call, its
+// label and gauge written by the events; the status line says how many and where.
+TEST_F(CommandsTest, SelectAllThenUnZipExtractsEveryEntry) {
+    QByteArray big(3 << 20, '\0');
+    for (int i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 5);
+    const QString archive = MakeArchive("all.zip", {{"a.txt", "alpha"}, {"docs/", ""}, {"docs/b.txt", "beta"}, {"big.bin", big}});
+    Open(archive);
+    ASSERT_EQ(Listed().size(), 4u);
+
+    child->SelectAllFiles1Click();
+    EXPECT_EQ(Selected(), std::vector<bool>(4, true));
+    EXPECT_TRUE(child->TabList1()->isVisible());
+
+    std::vector<int> gauge;
+    std::set<QString> labels;
+    bool shownThroughout = true;
+    const TExpandingEvent expanding = child->UnZip().OnExpanding;
+    child->UnZip().OnExpanding = [&](TUnZip20& sender, std::string name, std::int16_t percentage) {
+        expanding(sender, name, percentage);
+        shownThroughout = shownThroughout && UnZipForm->isVisible();
+        gauge.push_back(UnZipForm->Gauge1->value());
+        labels.insert(UnZipForm->FileNameLabel->text());
+    };
+    EXPECT_FALSE(UnZipForm->isVisible());
+    child->UnZip1Click();
+    EXPECT_FALSE(UnZipForm->isVisible());
+    EXPECT_TRUE(shownThroughout);
+    EXPECT_TRUE(labels.count("big.bin"));
+    EXPECT_GT(gauge.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(gauge.begin(), gauge.end()));
+    EXPECT_EQ(UnZipForm->Gauge1->value(), 100);
+
+    EXPECT_EQ(ReadAll(Path("out/a.txt")), "alpha");
+    EXPECT_EQ(ReadAll(Path("out/b.txt")), "beta");  // WithPaths is off: every file straight in DestDir
+    EXPECT_EQ(ReadAll(Path("out/big.bin")), big);
+    EXPECT_EQ(Status(), "3 files extracted to " + Path("out"));
+    // The folder's row takes what is under it; the file's own row does not name it again.
+    EXPECT_EQ(host.questions, 0);
+}
+
+// Select sets the current row only; Unselect All Files clears all; with no current row,
+// Select does nothing; an empty list stays as it was.
+TEST_F(CommandsTest, SelectionHelpers) {
+    Open(MakeArchive("three.zip", {{"a", "1"}, {"b", "2"}, {"c", "3"}}));
+    child->TabList1()->SetSelected(0, true);
+    child->TabList1()->SetItemIndex(2);
+    child->Select1Click();
+    EXPECT_EQ(Selected(), (std::vector<bool>{true, false, true}));
+    child->UnselectAllFiles1Click();
+    EXPECT_EQ(Selected(), (std::vector<bool>{false, false, false}));
+    EXPECT_TRUE(child->TabList1()->isVisible());
+
+    Open(MakeArchive("empty.zip", {}));
+    ASSERT_EQ(child->TabList1()->ItemIndex(), -1);
+    child->Select1Click();
+    child->SelectAllFiles1Click();
+    EXPECT_TRUE(Selected().empty());
+    EXPECT_TRUE(child->TabList1()->isVisible());
+}
+
+// UnZip with nothing selected shows and hides UnZipForm around an extraction of no names,
+// and writes nothing.
+TEST_F(CommandsTest, UnZipWithNothingSelected) {
+    Open(MakeArchive("one.zip", {{"a.txt", "alpha"}}));
+    child->UnZip1Click();
+    EXPECT_FALSE(UnZipForm->isVisible());
+    EXPECT_FALSE(QFileInfo::exists(Path("out/a.txt")));
+    EXPECT_EQ(Status(), "Nothing extracted: no entry is selected");
+}
+
+// "UnZip To..." opens in the archive's folder, extracts into the chosen one and leaves DestDir.
+TEST_F(CommandsTest, UnZipToChosenFolder) {
+    QDir().mkpath(Path("sub"));
+    QDir().mkpath(Path("chosen"));
+    Open(MakeArchive("sub/to.zip", {{"x/y.txt", "why"}}));
+    child->SelectAllFiles1Click();
+    QString started;
+    WhenModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        started = dialog->directory().absolutePath();
+        dialog->setDirectory(Path("chosen"));
+        QMetaObject::invokeMethod(dialog, "accept");
+    });
+    child->UnZipTo1Click();
+    EXPECT_EQ(started, Path("sub"));
+    EXPECT_EQ(ReadAll(Path("chosen/y.txt")), "why");
+    EXPECT_EQ(child->UnZip().DestDir(), Path("out").toStdString());
+    EXPECT_FALSE(QFileInfo::exists(Path("out/y.txt")));
+}
+
+// Add To Zip with two files chosen in the dialog's file dialog adds both, and the listing
+// shows them; the dialog cancelled changes nothing.
+TEST_F(CommandsTest, AddToZipAddsTheChosenFiles) {
+    const QString archive = MakeArchive("add.zip", {{"old.txt", "old"}});
+    WriteFile(Path("new/one.txt"), "one");
+    WriteFile(Path("new/two.txt"), "two");
+    Open(archive);
+
+    WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
+    child->AddFilesToZip1Click();
+    EXPECT_EQ(Listed().size(), 1u);
+
+    WhenModal([&](QWidget* modal) {
+        ASSERT_EQ(modal, ZipForm);
+        WhenModal([&](QWidget* files) {
+            auto* dialog = qobject_cast<QFileDialog*>(files);
+            ASSERT_NE(dialog, nullptr);
+            dialog->setDirectory(Path("new"));
+            dialog->findChild<QLineEdit*>("fileNameEdit")->setText("\"one.txt\" \"two.txt\"");
+            QMetaObject::invokeMethod(dialog, "accept");
+            QTimer::singleShot(50, [] { ZipForm->BitBtn3->click(); });
+        });
+        ZipForm->BitBtn1->click();
+    });
+    child->AddFilesToZip1Click();
+    const std::string stored = Path("new").mid(1).toStdString();
+    EXPECT_EQ(Names(archive), (std::set<std::string>{"old.txt", stored + "/one.txt", stored + "/two.txt"}));
+    EXPECT_EQ(Listed().size(), 3u);
+    EXPECT_FALSE(ZippingForm->isVisible());
+    EXPECT_EQ(Status(), "2 files added to " + archive);
+}
+
+// Cancel in the zipping window ends the add after the file in progress; the archive holds
+// what was added, and the listing shows it.
+TEST_F(CommandsTest, CancelStopsAfterTheCurrentFile) {
+    const QString archive = MakeArchive("stop.zip", {{"old.txt", "old"}});
+    QStringList files;
+    for (const char* name : {"f1", "f2", "f3"}) {
+        WriteFile(Path(name), QByteArray(1000, *name));
+        files << Path(name);
+    }
+    Open(archive);
+    bool clicked = false;
+    const TZippingEvent zipping = child->Zip().OnZipping;
+    child->Zip().OnZipping = [&](TZip20& sender, std::string name, std::int32_t size) {
+        zipping(sender, name, size);
+        if (clicked) return;
+        clicked = true;
+        QTest::mouseClick(ZippingForm->CancelBtn, Qt::LeftButton);
+    };
+    child->AddFiles(files);
+    EXPECT_EQ(Names(archive).size(), 2u);
+    EXPECT_EQ(Listed().size(), 2u);
+    EXPECT_EQ(Status(), "Stopped: 1 file added to " + archive);
+}
+
+// A drop of two files from a file manager adds both.
+TEST_F(CommandsTest, DroppedFilesAreAdded) {
+    const QString archive = MakeArchive("drop.zip", {{"old.txt", "old"}});
+    WriteFile(Path("d1.txt"), "1");
+    WriteFile(Path("d2.txt"), "2");
+    Open(archive);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Path("d1.txt")), QUrl::fromLocalFile(Path("d2.txt"))});
+    const QPointF at(child->width() / 2.0, child->height() / 2.0);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(child, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(child, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+    EXPECT_EQ(Names(archive).size(), 3u);
+    EXPECT_EQ(Listed().size(), 3u);
+}
+
+// Delete files asks "Delete Selected Items"; Cancel changes nothing, OK removes the selected
+// entries and the listing no longer shows them.
+TEST_F(CommandsTest, DeleteAsksThenRemovesTheSelection) {
+    const QString archive = MakeArchive("del.zip", {{"a", "1"}, {"b", "2"}, {"c", "3"}});
+    Open(archive);
+    child->TabList1()->SetSelected(0, true);
+    child->TabList1()->SetSelected(2, true);
+    QString asked;
+    AnswerBox("Cancel", &asked);
+    child->DeleteFiles1Click();
+    EXPECT_EQ(asked, "Delete Selected Items");
+    EXPECT_EQ(Names(archive).size(), 3u);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    AnswerBox("OK");
+    child->DeleteFiles1Click();
+    EXPECT_EQ(Names(archive), std::set<std::string>{"b"});
+    EXPECT_EQ(Listed(), std::vector<std::string>{"b"});
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(Status(), "2 entries deleted from " + archive);
+}
+
+// View hands the current row's entry to the open service, selected or not; with no current
+// row it does nothing.
+TEST_F(CommandsTest, ViewOpensTheCurrentRowsEntry) {
+    Open(MakeArchive("view.zip", {{"a.txt", "alpha"}, {"docs/b.txt", "beta"}}));
+    child->View1Click();
+    EXPECT_TRUE(host.opened.empty());
+    child->TabList1()->SetSelected(0, true);
+    child->TabList1()->SetItemIndex(1);
+    child->TabList1()->SetSelected(1, false);
+    child->View1Click();
+    ASSERT_EQ(host.opened.size(), 1u);
+    EXPECT_EQ(QFileInfo(QString::fromStdString(host.opened[0])).fileName(), "b.txt");
+    EXPECT_EQ(host.openedText[0], "beta");
+}
+
+// Fix on an archive cut at its central directory makes it list its entries again at once.
+TEST_F(CommandsTest, FixListsARepairedArchiveAtOnce) {
+    const QString archive = MakeArchive("cut.zip", {{"a.txt", "alpha"}, {"b.txt", "beta"}});
+    const std::string offset = testsupport::Output(
+        {ARCWELL_PYTHON, "-c",
+         "import sys, zipfile\nz = zipfile.ZipFile(sys.argv[1])\nprint(z.start_dir)", archive.toStdString()});
+    ASSERT_TRUE(QFile::resize(archive, std::stoll(offset)));
+    AnswerBox("OK");  // the archive cannot be listed
+    Open(archive);
+    EXPECT_TRUE(Listed().empty());
+    child->Fix1Click();
+    EXPECT_EQ(Listed(), (std::vector<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(Names(archive), (std::set<std::string>{"a.txt", "b.txt"}));
+    EXPECT_EQ(child->Panel2()->text(), "2 Files");
+}
+
+// Failures show the library's reason in the error box: a wrong password, a folder that
+// cannot be written.
+TEST_F(CommandsTest, FailuresShowTheirReasons) {
+    WriteFile(Path("src/secret.txt"), "hidden");
+    const QString locked = Path("locked.zip");
+    testsupport::Output({"zip", "-q", "-P", "right", locked.toStdString(), "secret.txt"},
+                        {.folder = Path("src").toStdString()});
+    Open(locked);
+    host.password = "wrong";
+    child->SelectAllFiles1Click();
+    QString shown;
+    AnswerBox("OK", &shown);
+    child->UnZip1Click();
+    EXPECT_FALSE(host.passwordFor.empty());
+    EXPECT_TRUE(shown.startsWith("1 entry failed: wrong password")) << shown.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Path("out/secret.txt")));
+
+    Open(MakeArchive("plain.zip", {{"a.txt", "alpha"}}));
+    const QString readOnly = Path("readonly");
+    QDir().mkpath(readOnly);
+    const bool root = geteuid() == 0;
+    testsupport::Output(root ? std::vector<std::string>{"chattr", "+i", readOnly.toStdString()}
+                             : std::vector<std::string>{"chmod", "0555", readOnly.toStdString()});
+    child->UnZip().SetDestDir(readOnly.toStdString());
+    child->SelectAllFiles1Click();
+    AnswerBox("OK", &shown);
+    child->UnZip1Click();
+    testsupport::Output(root ? std::vector<std::string>{"chattr", "-i", readOnly.toStdString()}
+                             : std::vector<std::string>{"chmod", "0755", readOnly.toStdString()});
+    EXPECT_TRUE(shown.contains("cannot write") || shown.contains("Cannot extract")) << shown.toStdString();
+}
+
+// An error raised in a progress handler reaches the error box once UnZipForm is hidden.
+TEST_F(CommandsTest, AnErrorInAHandlerEndsInTheErrorBoxAfterTheClosingStep) {
+    Open(MakeArchive("err.zip", {{"a.txt", "alpha"}}));
+    child->SelectAllFiles1Click();
+    child->UnZip().OnOpenFile = [](TUnZip20&, std::string, bool) { throw std::runtime_error("out of resources"); };
+    QString shown;
+    bool hiddenFirst = false;
+    WhenModal([&](QWidget* modal) {
+        hiddenFirst = !UnZipForm->isVisible();
+        shown = qobject_cast<QMessageBox*>(modal)->text();
+        qobject_cast<QMessageBox*>(modal)->accept();
+    });
+    Item("UnZip")->trigger();
+    EXPECT_EQ(shown, "out of resources");
+    EXPECT_TRUE(hiddenFirst);
+}
+
+}  // namespace
