@@ -52,19 +52,29 @@ void TMDIChild::dropEvent(QDropEvent* event) {
 // A press on a selected row may start a drag of the selection; the list sees every event.
 bool TMDIChild::eventFilter(QObject* watched, QEvent* event) {
     if (watched != tabList1_->viewport()) return QWidget::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    if (event->type() == QEvent::MouseButtonPress && mouse->button() == Qt::LeftButton) {
-        const QModelIndex row = tabList1_->indexAt(mouse->position().toPoint());
-        const bool onSelected = row.isValid() && tabList1_->Selected(row.row());
-        dragStart_ = onSelected ? mouse->position().toPoint() : QPoint(-1, -1);
-    } else if (event->type() == QEvent::MouseButtonRelease) {
-        dragStart_ = {-1, -1};
-    } else if (event->type() == QEvent::MouseMove && dragStart_.x() >= 0 && (mouse->buttons() & Qt::LeftButton) &&
-               (mouse->position().toPoint() - dragStart_).manhattanLength() >= QApplication::startDragDistance()) {
-        dragStart_ = {-1, -1};
-        Guarded([this] { DragOut(); });
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: PressedOnRow(static_cast<QMouseEvent*>(event)); break;
+    case QEvent::MouseButtonRelease: dragStart_ = {-1, -1}; break;
+    case QEvent::MouseMove: MovedFromRow(static_cast<QMouseEvent*>(event)); break;
+    default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// A left press on a selected row is where a drag out may start.
+void TMDIChild::PressedOnRow(const QMouseEvent* mouse) {
+    dragStart_ = {-1, -1};
+    if (mouse->button() != Qt::LeftButton) return;
+    const QModelIndex row = tabList1_->indexAt(mouse->position().toPoint());
+    if (row.isValid() && tabList1_->Selected(row.row())) dragStart_ = mouse->position().toPoint();
+}
+
+// Far enough from that press with the button held, the drag starts.
+void TMDIChild::MovedFromRow(const QMouseEvent* mouse) {
+    if (dragStart_.x() < 0 || !(mouse->buttons() & Qt::LeftButton)) return;
+    if ((mouse->position().toPoint() - dragStart_).manhattanLength() < QApplication::startDragDistance()) return;
+    dragStart_ = {-1, -1};
+    Guarded([this] { DragOut(); });
 }
 
 QString TMDIChild::DragFolder() const { return dragFolder_; }

@@ -20,6 +20,7 @@ class QAction;
 class QDragEnterEvent;
 class QDropEvent;
 class QFileDialog;
+class QMouseEvent;
 class QFrame;
 class QLabel;
 class QMenu;
@@ -122,6 +123,8 @@ private:
     void Report(const TCommandReport& report);
     // Starts dragging the selected rows out, extracted into DragFolder.
     void DragOut();
+    void PressedOnRow(const QMouseEvent* mouse);
+    void MovedFromRow(const QMouseEvent* mouse);
 
     // Lays the list's columns out: name, size, rate, date, time, directory.
     void FormShow();

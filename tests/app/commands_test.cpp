@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
@@ -189,7 +190,7 @@ protected:
 // label and gauge written by the events; the status line says how many and where.
 TEST_F(CommandsTest, SelectAllThenUnZipExtractsEveryEntry) {
     QByteArray big(3 << 20, '\0');
-    for (int i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 5);
+    for (qsizetype i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 7919) >> 5);
     const QString archive = MakeArchive("all.zip", {{"a.txt", "alpha"}, {"docs/", ""}, {"docs/b.txt", "beta"}, {"big.bin", big}});
     Open(archive);
     ASSERT_EQ(Listed().size(), 4u);
@@ -349,6 +350,40 @@ TEST_F(CommandsTest, DroppedFilesAreAdded) {
     EXPECT_TRUE(drop.isAccepted());
     EXPECT_EQ(Names(archive).size(), 3u);
     EXPECT_EQ(Listed().size(), 3u);
+}
+
+// Selected rows dragged out are extracted, with their paths, into a private folder first;
+// a press on a row that is not selected starts no drag.
+TEST_F(CommandsTest, RowsDraggedOutAreExtractedFirst) {
+    Open(MakeArchive("out.zip", {{"a.txt", "alpha"}, {"docs/b.txt", "beta"}, {"c.txt", "gamma"}}));
+    QWidget* viewport = child->TabList1()->viewport();
+    const QPoint row0 = child->TabList1()->visualRect(child->TabList1()->model()->index(0, 0)).center();
+    const QPoint row1 = child->TabList1()->visualRect(child->TabList1()->model()->index(1, 0)).center();
+    auto drag = [&](QPoint from) {
+        QTest::mousePress(viewport, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, QPointF(from + QPoint(0, 30)), viewport->mapToGlobal(QPointF(from + QPoint(0, 30))),
+                         Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(viewport, &move);
+        QTest::mouseRelease(viewport, Qt::LeftButton, {}, from + QPoint(0, 30));
+    };
+    drag(row0);
+    EXPECT_TRUE(child->DragFolder().isEmpty());
+
+    child->UnselectAllFiles1Click();  // the press and move above selected rows
+    child->TabList1()->SetSelected(0, true);
+    child->TabList1()->SetSelected(1, true);
+    QApplication::processEvents();
+    drag(row1);
+    const QString dragged = child->DragFolder();
+    ASSERT_FALSE(dragged.isEmpty());
+    EXPECT_EQ(ReadAll(dragged + "/a.txt"), "alpha");
+    EXPECT_EQ(ReadAll(dragged + "/docs/b.txt"), "beta");
+    EXPECT_FALSE(QFileInfo::exists(dragged + "/c.txt"));
+    EXPECT_EQ(QFileInfo(dragged).permissions() & (QFile::ReadOther | QFile::ReadGroup), 0);
+    EXPECT_EQ(child->UnZip().DestDir(), Path("out").toStdString());
+    EXPECT_FALSE(child->UnZip().WithPaths());
+    delete child->parentWidget();  // the window, and with it the folder
+    EXPECT_FALSE(QFileInfo::exists(dragged));
 }
 
 // Delete files asks "Delete Selected Items"; Cancel changes nothing, OK removes the selected

@@ -37,12 +37,15 @@ for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sle
 mkdir "$work/tmp"
 TMPDIR=$work/tmp QT_QPA_PLATFORM=xcb "$app" "$work/keys.zip" >"$work/app.log" 2>&1 &
 pids+=($!)
-window=
-for _ in $(seq 100); do
-  window=$(xdotool search --name '^Arcwell Application$' 2>/dev/null | head -1) && [[ -n $window ]] && break
+# The frame, once it is shown and takes the keyboard (its first window may be replaced while
+# it starts, slowly under the sanitizers).
+focused=
+for _ in $(seq 200); do
+  window=$(xdotool search --onlyvisible --name '^Arcwell Application$' 2>/dev/null | head -1 || true)
+  if [[ -n $window ]] && xdotool windowfocus --sync "$window" 2>/dev/null; then focused=1; break; fi
   sleep 0.1
 done
-[[ -n $window ]] || { echo "the frame never appeared" >&2; cat "$work/app.log" >&2; exit 1; }
+[[ -n $focused ]] || { echo "the frame never appeared" >&2; cat "$work/app.log" >&2; exit 1; }
 sleep 1
 xdotool windowfocus --sync "$window"
 
