@@ -146,25 +146,33 @@ void TMDIChild::AddFiles(const QStringList& files) {
 }
 
 // Cancel in the progress window ends the add after the file in progress; the archive is
-// listed again however the add ended.
+// listed again however the add ended (not from a closing step's destructor: listing may fail
+// with an error of its own).
 void TMDIChild::AddShown() {
     tally_ = {};
     const int names = zip_.FilesToZip().Count();
     std::int32_t result = -1;
-    {
-        const TClosingStep refresh([this] { RefreshDirectory(); });
-        TInputBlock block(window());
-        block.SetOnEscape([] { ZippingForm->reject(); });
-        const QMetaObject::Connection cancel =
-            connect(ZippingForm->CancelBtn, &QPushButton::clicked, this, [this] { zip_.Stop(); });
-        ShowInFront(ZippingForm);
-        const TClosingStep hide([cancel] {
-            ZippingForm->hide();
-            QObject::disconnect(cancel);
-        });
-        result = zip_.Add();
+    try {
+        result = AddInProgressWindow();
+    } catch (...) {
+        RefreshDirectory();
+        throw;
     }
+    RefreshDirectory();
     Report(AddReport(result, tally_, names, zip_.StopAdding(), windowTitle()));
+}
+
+std::int32_t TMDIChild::AddInProgressWindow() {
+    TInputBlock block(window());
+    block.SetOnEscape([] { ZippingForm->reject(); });
+    const QMetaObject::Connection cancel =
+        connect(ZippingForm->CancelBtn, &QPushButton::clicked, this, [this] { zip_.Stop(); });
+    ShowInFront(ZippingForm);
+    const TClosingStep hide([cancel] {
+        ZippingForm->hide();
+        QObject::disconnect(cancel);
+    });
+    return zip_.Add();
 }
 
 // An error that Delete raises skips the new listing.

@@ -119,6 +119,7 @@ private:
     TCommandReport ExtractShown();
     // Adds Zip's FilesToZip with ZippingForm shown, Cancel wired to Stop, then lists again.
     void AddShown();
+    std::int32_t AddInProgressWindow();
     // Shows a report: the status line on success, the error box on failure.
     void Report(const TCommandReport& report);
     // Starts dragging the selected rows out, extracted into DragFolder.
