@@ -634,6 +634,22 @@ TEST(HostServices, QuestionsAndPasswordsGoThroughQtDialogs) {
     WhenModal([](QWidget* modal) { qobject_cast<QDialog*>(modal)->reject(); });
     EXPECT_EQ(HostAskPassword("secret.txt", buffer, sizeof buffer), 0);
     EXPECT_STREQ(buffer, "");
+
+    // Esc leaves a question with no button: the library's safe answer.
+    WhenModal([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_EQ(HostAsk("Replace", "Replace a.txt?", buttons, 3, 2), 2);
+
+    // While a command works on an archive, the prompt names it.
+    QString label;
+    WhenModal([&](QWidget* modal) {
+        label = qobject_cast<QInputDialog*>(modal)->labelText();
+        qobject_cast<QDialog*>(modal)->reject();
+    });
+    {
+        const TArchiveInQuestion asking("/home/a/locked.zip");
+        HostAskPassword("secret.txt", buffer, sizeof buffer);
+    }
+    EXPECT_EQ(label, "Password for secret.txt in /home/a/locked.zip");
     RemoveQtHostServices();
 }
 
