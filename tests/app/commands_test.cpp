@@ -30,6 +30,7 @@
 
 #include "arcwell/platform.h"
 
+#include "support/qt_modal.h"
 #include "support/qt_temp_dir.h"
 #include "support/run.h"
 
@@ -44,18 +45,7 @@
 
 namespace {
 
-// Runs action on the next modal window, once it is up.
-void WhenModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
+using testsupport::WhenModal;
 
 // Clicks the button of the next message box whose text is button; answers the box's text
 // through shown.

@@ -34,6 +34,7 @@
 
 #include "arcwell/platform.h"
 
+#include "support/qt_modal.h"
 #include "support/qt_temp_dir.h"
 #include "support/run.h"
 
@@ -45,18 +46,7 @@
 
 namespace {
 
-// Runs action on the next modal window as soon as it is up (the caller then opens it).
-void WhenModal(std::function<void(QWidget*)> action) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
+using testsupport::WhenModal;
 
 // Makes an archive with Info-ZIP zip holding the given files (written with their names as
 // contents); answers its path.
