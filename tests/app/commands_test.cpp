@@ -299,28 +299,34 @@ TEST_F(CommandsTest, AddToZipAddsTheChosenFiles) {
     EXPECT_EQ(Status(), "2 files added to " + archive);
 }
 
-// Cancel in the zipping window ends the add after the file in progress; the archive holds
-// what was added, and the listing shows it.
+// Cancel in the zipping window, clicked or Esc typed into the frame, ends the add after the
+// file in progress; the archive holds what was added, and the listing shows it.
 TEST_F(CommandsTest, CancelStopsAfterTheCurrentFile) {
-    const QString archive = MakeArchive("stop.zip", {{"old.txt", "old"}});
     QStringList files;
     for (const char* name : {"f1", "f2", "f3"}) {
         WriteFile(Path(name), QByteArray(1000, *name));
         files << Path(name);
     }
-    Open(archive);
-    bool clicked = false;
-    const TZippingEvent zipping = child->Zip().OnZipping;
-    child->Zip().OnZipping = [&](TZip20& sender, std::string name, std::int32_t size) {
-        zipping(sender, name, size);
-        if (clicked) return;
-        clicked = true;
-        QTest::mouseClick(ZippingForm->CancelBtn, Qt::LeftButton);
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"click", [] { QTest::mouseClick(ZippingForm->CancelBtn, Qt::LeftButton); }},
+        {"Esc", [] { QTest::keyClick(MainForm, Qt::Key_Escape); }},
     };
-    child->AddFiles(files);
-    EXPECT_EQ(Names(archive).size(), 2u);
-    EXPECT_EQ(Listed().size(), 2u);
-    EXPECT_EQ(Status(), "Stopped: 1 file added to " + archive);
+    for (const auto& [way, cancel] : ways) {
+        SCOPED_TRACE(way);
+        const QString archive = MakeArchive(QString("stop %1.zip").arg(way), {{"old.txt", "old"}});
+        Open(archive);
+        bool cancelled = false;
+        const TZippingEvent zipping = child->Zip().OnZipping;
+        child->Zip().OnZipping = [&](TZip20& sender, std::string name, std::int32_t size) {
+            zipping(sender, name, size);
+            if (!cancelled) cancel();
+            cancelled = true;
+        };
+        child->AddFiles(files);
+        EXPECT_EQ(Names(archive).size(), 2u);
+        EXPECT_EQ(Listed().size(), 2u);
+        EXPECT_EQ(Status(), "Stopped: 1 file added to " + archive);
+    }
 }
 
 // A drop of two files from a file manager adds both.
@@ -396,6 +402,15 @@ TEST_F(CommandsTest, DeleteAsksThenRemovesTheSelection) {
     EXPECT_EQ(Listed(), std::vector<std::string>{"b"});
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_EQ(Status(), "2 entries deleted from " + archive);
+
+    // With no row selected it still asks, and deletes nothing.
+    child->UnselectAllFiles1Click();
+    AnswerBox("OK", &asked);
+    asked.clear();
+    child->DeleteFiles1Click();
+    EXPECT_EQ(asked, "Delete Selected Items");
+    EXPECT_EQ(Names(archive), std::set<std::string>{"b"});
+    EXPECT_EQ(Status(), "Nothing deleted: no entry is selected");
 }
 
 // View hands the current row's entry to the open service, selected or not; with no current
