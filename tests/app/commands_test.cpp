@@ -476,6 +476,28 @@ TEST_F(CommandsTest, FailuresShowTheirReasons) {
     EXPECT_TRUE(shown.contains("cannot write") || shown.contains("Cannot extract")) << shown.toStdString();
 }
 
+// While an extraction runs the frame takes no input: the archive window will not close and a
+// drop adds nothing; afterwards it closes.
+TEST_F(CommandsTest, TheFrameTakesNoInputWhileACallRuns) {
+    const QString archive = MakeArchive("busy.zip", {{"a.txt", "alpha"}});
+    WriteFile(Path("dropped.txt"), "d");
+    Open(archive);
+    child->SelectAllFiles1Click();
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(Path("dropped.txt"))});
+    bool closed = true;
+    child->UnZip().OnOpenFile = [&](TUnZip20&, std::string, bool) {
+        closed = child->parentWidget()->close();
+        QDropEvent drop(QPointF(10, 10), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(child, &drop);
+    };
+    child->UnZip1Click();
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(MainForm->ArchiveWindows().size(), 1);
+    EXPECT_EQ(Names(archive).size(), 1u);
+    EXPECT_TRUE(child->parentWidget()->close());
+}
+
 // An error raised in a progress handler reaches the error box once UnZipForm is hidden.
 TEST_F(CommandsTest, AnErrorInAHandlerEndsInTheErrorBoxAfterTheClosingStep) {
     Open(MakeArchive("err.zip", {{"a.txt", "alpha"}}));
