@@ -115,11 +115,11 @@ int Add(const char* path, const char* name, int rule, bool storePaths, bool recu
     if (result == CMPR_OK) result = Plan(archive, collected, rule, window, call);
     if (result == CMPR_OK && !call.sources.empty()) {
         Method method = MethodForMode(CurrentSettings().mode);
-        EntryWriter writer(method.stored ? 0 : method.level, password ? password : "", window);
+        EntryWriter writer(method.stored ? 0 : method.level, password ? password : "", window, call.sources);
         EntriesWriter write = [&](Output& out, std::vector<CentralRecord>& records) {
-            for (const Source& source : call.sources) {
+            for (std::size_t i = 0; i < call.sources.size(); ++i) {
                 CentralRecord record;
-                int r = writer.Write(out, source, record);
+                int r = writer.Write(out, i, record);
                 if (r > 1) return r;
                 if (r < 0) {
                     call.failure = r;

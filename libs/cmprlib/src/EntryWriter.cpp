@@ -1,16 +1,23 @@
-// Writing one new entry into the archive.
+// Writing the new entries of one call into the archive.
 #include "EntryWriter.h"
 
 #include "Aes.h"
+#include "Deflate.h"
+#include "Files.h"
 #include "Notify.h"
 #include "Options.h"
+#include "Pool.h"
 #include "Records.h"
+#include "Threads.h"
+#include "WholeEntry.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <deque>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -18,8 +25,8 @@ namespace cmpr {
 
 namespace {
 
-constexpr std::size_t kWholeLimit = 4u << 20;  // files up to this are compressed in memory
-constexpr std::size_t kChunk = 1u << 20;
+constexpr std::size_t kPiece = 1u << 20;             // a large file is read and compressed in these
+constexpr std::uint64_t kAheadBytes = 64u << 20;     // files read ahead of the writing, at most
 constexpr std::uint64_t kProgressFloor = 16u << 20;  // larger files report as they go
 constexpr std::uint64_t kProgressSteps = 24;
 
@@ -44,30 +51,45 @@ EntryFields FieldsFor(const Source& source) {
     return f;
 }
 
-// Reads up to length bytes, as many as the file holds; -1 on a read error.
-ssize_t ReadFull(int fd, std::uint8_t* buffer, std::size_t length) {
-    std::size_t done = 0;
-    while (done < length) {
-        ssize_t n = read(fd, buffer + done, length - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return -1;
-        if (n == 0) break;
-        done += static_cast<std::size_t>(n);
-    }
-    return static_cast<ssize_t>(done);
+// Whether the source is a file to be made whole on a worker.
+bool MadeWhole(const Source& source) {
+    return S_ISREG(source.st.st_mode) && static_cast<std::uint64_t>(source.st.st_size) <= kWholeLimit &&
+           !ForcedZip64();
 }
 
-class FileCloser {
-public:
-    explicit FileCloser(int fd) : fd_(fd) {}
-    ~FileCloser() {
-        if (fd_ >= 0) close(fd_);
+// The workers a call's sources are worth: none for a single small file, whose thread would
+// cost more than it saves.
+unsigned WorkersFor(const std::vector<Source>& sources) {
+    unsigned threads = ThreadCount();
+    if (threads <= 1) return 0;
+    std::size_t files = 0;
+    for (const Source& s : sources) {
+        if (!S_ISREG(s.st.st_mode)) continue;
+        if (static_cast<std::uint64_t>(s.st.st_size) > kWholeLimit) return threads;
+        if (++files > 1) return threads;
     }
-    FileCloser(const FileCloser&) = delete;
-    FileCloser& operator=(const FileCloser&) = delete;
+    return 0;
+}
 
-private:
-    int fd_;
+// Takes the data fields of an entry made whole.
+void TakeData(EntryFields& f, const EntryFields& made) {
+    f.method = made.method;
+    f.level = made.level;
+    f.encrypted = made.encrypted;
+    f.crc = made.crc;
+    f.size = made.size;
+    f.compressedSize = made.compressedSize;
+}
+
+// One piece of a large file: the window before it, its data, and what they compress to.
+struct Piece {
+    Bytes input;  // the dictionary, then the data
+    std::size_t dictionary = 0;
+    std::size_t length = 0;  // of the data
+    bool last = false;
+    Bytes output;
+    std::uint32_t crc = 0;
+    bool ok = false;
 };
 
 }  // namespace
@@ -83,77 +105,195 @@ int WriteFailure(int error) {
 }
 
 struct EntryWriter::State {
-    int level = 0;
+    State(int level, std::string password, HWND window, const std::vector<Source>& sources)
+        : level(level), password(std::move(password)), window(window), sources(sources),
+          ahead(sources.size()), pool(WorkersFor(sources)) {}
+
+    // A file being made whole ahead of the writing.
+    struct Ahead {
+        std::shared_ptr<WholeEntry> entry;
+        WorkerPool::Handle task;
+    };
+
+    const int level;
     std::string password;
-    HWND window = 0;
-    libdeflate_compressor* compressor = nullptr;
-    Bytes input;
-    Bytes output;
+    const HWND window;
+    const std::vector<Source>& sources;
+    std::vector<Ahead> ahead;       // by source index
+    std::size_t considered = 0;     // sources up to here have been given to the pool
+    std::size_t aheadCount = 0;     // files given and not yet written
+    std::uint64_t aheadBytes = 0;   // their sizes
+    std::vector<std::shared_ptr<Piece>> spare;  // pieces written, for the next ones
+    WorkerPool pool;  // last: its threads end before anything they use goes
 
     int Written(Output& out) const { return out.Error() != 0 ? WriteFailure(out.Error()) : CMPR_OK; }
 
-    // Writes an entry whose data are all in input[0, length).
-    int WriteWhole(Output& out, EntryFields& f, std::size_t length, bool tryDeflate, bool encrypt);
+    // Gives the pool the files from index on, as many as the bounds allow (index always).
+    void Lookahead(std::size_t index);
 
+    // The entry made whole for the file at index, once it is.
+    WholeEntry TakeWhole(std::size_t index);
+
+    // Writes an entry whose data are made.
+    int Put(Output& out, EntryFields& f, const WholeEntry& made);
+
+    int StreamFile(Output& out, EntryFields& f, const Source& source);
     // Streams the file's data; answers CMPR_OK, a failure, or kRetry with f changed.
     int Stream(Output& out, EntryFields& f, int fd, std::uint64_t expected);
     int StreamPass(Output& out, EntryFields& f, int fd, std::uint64_t expected, bool pack);
 
-    int WriteFile(Output& out, EntryFields& f, const Source& source);
+    // What a pass sends the data through: the cipher when there is one, then out.
+    struct Sink {
+        Output& out;
+        AesEncryptor* aes;
+        bool crypted = true;
+        void Emit(std::uint8_t* data, std::size_t length) {
+            if (aes) crypted = crypted && aes->Encrypt(data, length);
+            out.Write(data, length);
+        }
+    };
+    // Reports a large file's progress every expected / kProgressSteps bytes.
+    struct Progress {
+        const State& state;
+        const EntryFields& f;
+        std::uint64_t expected;
+        std::uint64_t next = expected / kProgressSteps;
+        bool Report(std::uint64_t done) {
+            if (expected < kProgressFloor || done < next) return true;
+            next += expected / kProgressSteps;
+            return Notify(state.window, WM_ZIP_ZIPPING, KiloBytes(done), f.name.c_str());
+        }
+    };
+    // The two ways data pass: stored, or deflated in pieces side by side. Each sets total
+    // and crc for the data read.
+    int CopyStored(Sink& sink, int fd, Progress& progress, std::uint64_t& total, std::uint32_t& crc);
+    int PackPieces(Sink& sink, int fd, Progress& progress, std::uint64_t& total, std::uint32_t& crc);
+    // Reads the next piece after window; false on a read error.
+    bool ReadPiece(int fd, Bytes& window, std::shared_ptr<Piece>& piece);
 };
 
-EntryWriter::EntryWriter(int level, std::string password, HWND window)
-    : state_(std::make_unique<State>()) {
-    state_->level = level;
-    state_->password = std::move(password);
-    state_->window = window;
-}
+EntryWriter::EntryWriter(int level, std::string password, HWND window, const std::vector<Source>& sources)
+    : state_(std::make_unique<State>(level, std::move(password), window, sources)) {}
 
 EntryWriter::~EntryWriter() {
-    if (state_->compressor) libdeflate_free_compressor(state_->compressor);
-    std::fill(state_->password.begin(), state_->password.end(), '\0');
+    state_->pool.Stop();  // no worker reads the password any more
+    std::string& password = state_->password;
+    std::fill(password.begin(), password.end(), '\0');
 }
 
-int EntryWriter::State::WriteWhole(Output& out, EntryFields& f, std::size_t length, bool tryDeflate, bool encrypt) {
-    f.size = length;
-    f.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, input.data(), length));
-    const std::uint8_t* payload = input.data();
-    std::size_t payloadLength = length;
-    f.method = kStored;
-    if (tryDeflate && level > 0 && length > 0) {
-        if (compressor == nullptr) compressor = libdeflate_alloc_compressor(level);
-        if (compressor == nullptr) return CMPR_ERR_MEMORY;
-        output.resize(length);
-        std::size_t packed = libdeflate_deflate_compress(compressor, input.data(), length, output.data(), length - 1);
-        if (packed > 0) {
-            f.method = kDeflated;
-            f.level = level;
-            payload = output.data();
-            payloadLength = packed;
-        }
+void EntryWriter::State::Lookahead(std::size_t index) {
+    const std::size_t window = pool.Threads() == 0 ? 1 : 4 * pool.Threads();
+    for (; considered < sources.size(); ++considered) {
+        if (considered > index && (aheadCount >= window || aheadBytes >= kAheadBytes)) break;
+        const Source& source = sources[considered];
+        if (!MadeWhole(source)) continue;
+        auto entry = std::make_shared<WholeEntry>();
+        ahead[considered].entry = entry;
+        ahead[considered].task = pool.Submit([this, &source, entry] { MakeWholeFile(source, level, password, *entry); });
+        ++aheadCount;
+        aheadBytes += static_cast<std::uint64_t>(source.st.st_size);
     }
-    f.compressedSize = payloadLength;
-    if (!encrypt || password.empty()) {
-        out.Write(LocalHeader(f));
-        out.Write(payload, payloadLength);
-        return Written(out);
-    }
-    AesEncryptor aes;
-    if (!aes.Start(password)) return CMPR_ERR_CRYPTO;
-    Bytes data(payload, payload + payloadLength);
-    std::uint8_t code[kAesCodeSize];
-    if (!aes.Encrypt(data.data(), data.size()) || !aes.Finish(code)) return CMPR_ERR_CRYPTO;
-    f.encrypted = true;
-    f.compressedSize = payloadLength + kAesOverhead;
+}
+
+WholeEntry EntryWriter::State::TakeWhole(std::size_t index) {
+    Ahead& a = ahead[index];
+    pool.Wait(a.task);
+    WholeEntry made = std::move(*a.entry);
+    a = Ahead{};
+    --aheadCount;
+    aheadBytes -= static_cast<std::uint64_t>(sources[index].st.st_size);
+    return made;
+}
+
+int EntryWriter::State::Put(Output& out, EntryFields& f, const WholeEntry& made) {
+    TakeData(f, made.f);
     out.Write(LocalHeader(f));
-    out.Write(aes.Header(), kAesHeaderSize);
-    out.Write(data);
-    out.Write(code, sizeof code);
+    out.Write(made.data);
     return Written(out);
 }
 
 constexpr int kRetryStored = -1000;  // deflate made the data larger
 constexpr int kRetryZip64 = -1001;   // the file grew past what the header can say
+
+int EntryWriter::State::CopyStored(Sink& sink, int fd, Progress& progress, std::uint64_t& total,
+                                   std::uint32_t& crc) {
+    Bytes input(kPiece);
+    for (bool end = false; !end;) {
+        ssize_t n = ReadFull(fd, input.data(), kPiece);
+        if (n < 0) return CMPR_ERR_FILE_READ;
+        end = static_cast<std::size_t>(n) < kPiece;
+        crc = static_cast<std::uint32_t>(libdeflate_crc32(crc, input.data(), static_cast<std::size_t>(n)));
+        total += static_cast<std::uint64_t>(n);
+        sink.Emit(input.data(), static_cast<std::size_t>(n));
+        if (sink.out.Error() != 0) return Written(sink.out);
+        if (!sink.crypted) return CMPR_ERR_CRYPTO;
+        if (!end && !progress.Report(total)) return CMPR_ERR_CANCELLED;
+    }
+    return CMPR_OK;
+}
+
+bool EntryWriter::State::ReadPiece(int fd, Bytes& window, std::shared_ptr<Piece>& piece) {
+    if (spare.empty()) {
+        piece = std::make_shared<Piece>();
+    } else {
+        piece = std::move(spare.back());
+        spare.pop_back();
+    }
+    Piece& p = *piece;
+    p.dictionary = window.size();
+    p.input.resize(p.dictionary + kPiece);
+    std::memcpy(p.input.data(), window.data(), p.dictionary);
+    ssize_t n = ReadFull(fd, p.input.data() + p.dictionary, kPiece);
+    if (n < 0) return false;
+    p.length = static_cast<std::size_t>(n);
+    p.last = p.length < kPiece;
+    // The window of the next piece: the last kDictionarySize bytes read so far.
+    std::size_t end = p.dictionary + p.length;
+    std::size_t keep = std::min(end, kDictionarySize);
+    window.assign(p.input.begin() + static_cast<std::ptrdiff_t>(end - keep),
+                  p.input.begin() + static_cast<std::ptrdiff_t>(end));
+    return true;
+}
+
+int EntryWriter::State::PackPieces(Sink& sink, int fd, Progress& progress, std::uint64_t& total,
+                                   std::uint32_t& crc) {
+    const std::size_t inFlight = pool.Threads() == 0 ? 1 : 2 * pool.Threads() + 2;
+    std::deque<std::pair<std::shared_ptr<Piece>, WorkerPool::Handle>> pending;
+    Bytes window;
+    bool readAll = false;
+    const int pieceLevel = level;
+    while (!readAll || !pending.empty()) {
+        while (!readAll && pending.size() < inFlight) {
+            std::shared_ptr<Piece> piece;
+            if (!ReadPiece(fd, window, piece)) return CMPR_ERR_FILE_READ;
+            readAll = piece->last;
+            auto task = pool.Submit([piece, pieceLevel] {
+                Piece& p = *piece;
+                const std::uint8_t* data = p.input.data() + p.dictionary;
+                p.crc = static_cast<std::uint32_t>(libdeflate_crc32(0, data, p.length));
+                try {
+                    p.ok = DeflatePiece(pieceLevel, p.input.data(), p.dictionary, p.dictionary + p.length, p.last,
+                                        p.output);
+                } catch (const std::bad_alloc&) {
+                    p.ok = false;
+                }
+            });
+            pending.emplace_back(std::move(piece), std::move(task));
+        }
+        auto [piece, task] = std::move(pending.front());
+        pending.pop_front();
+        pool.Wait(task);
+        if (!piece->ok) return CMPR_ERR_MEMORY;
+        crc = static_cast<std::uint32_t>(crc32_combine(crc, piece->crc, static_cast<z_off_t>(piece->length)));
+        total += piece->length;
+        sink.Emit(piece->output.data(), piece->output.size());
+        if (sink.out.Error() != 0) return Written(sink.out);
+        if (!sink.crypted) return CMPR_ERR_CRYPTO;
+        if (!piece->last && !progress.Report(total)) return CMPR_ERR_CANCELLED;
+        spare.push_back(std::move(piece));
+    }
+    return CMPR_OK;
+}
 
 int EntryWriter::State::StreamPass(Output& out, EntryFields& f, int fd, std::uint64_t expected, bool pack) {
     if (lseek(fd, 0, SEEK_SET) != 0) return CMPR_ERR_FILE_READ;
@@ -167,52 +307,12 @@ int EntryWriter::State::StreamPass(Output& out, EntryFields& f, int fd, std::uin
         if (!aes.Start(password)) return CMPR_ERR_CRYPTO;
         out.Write(aes.Header(), kAesHeaderSize);
     }
-    z_stream z{};
-    if (pack && deflateInit2(&z, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return CMPR_ERR_MEMORY;
-    struct ZEnd {
-        z_stream* z;
-        bool on;
-        ~ZEnd() {
-            if (on) deflateEnd(z);
-        }
-    } zEnd{&z, pack};
-    input.resize(kChunk);
-    output.resize(kChunk);
-    std::uint64_t total = 0, nextReport = expected / kProgressSteps;
+    Sink sink{out, f.encrypted ? &aes : nullptr};
+    Progress progress{*this, f, expected};
+    std::uint64_t total = 0;
     std::uint32_t crc = 0;
-    bool crypted = true;
-    auto emit = [&](std::uint8_t* data, std::size_t length) {
-        if (f.encrypted) crypted = crypted && aes.Encrypt(data, length);
-        out.Write(data, length);
-    };
-    for (bool end = false; !end;) {
-        ssize_t n = ReadFull(fd, input.data(), kChunk);
-        if (n < 0) return CMPR_ERR_FILE_READ;
-        end = static_cast<std::size_t>(n) < kChunk;
-        crc = static_cast<std::uint32_t>(libdeflate_crc32(crc, input.data(), static_cast<std::size_t>(n)));
-        total += static_cast<std::uint64_t>(n);
-        if (!pack) {
-            emit(input.data(), static_cast<std::size_t>(n));
-        } else {
-            z.next_in = input.data();
-            z.avail_in = static_cast<uInt>(n);
-            int flush = end ? Z_FINISH : Z_NO_FLUSH;
-            int zr;
-            do {
-                z.next_out = output.data();
-                z.avail_out = static_cast<uInt>(output.size());
-                zr = deflate(&z, flush);
-                if (zr == Z_STREAM_ERROR) return CMPR_ERR_MEMORY;
-                emit(output.data(), output.size() - z.avail_out);
-            } while (z.avail_out == 0 || (end && zr != Z_STREAM_END));
-        }
-        if (out.Error() != 0) return Written(out);
-        if (!crypted) return CMPR_ERR_CRYPTO;
-        if (expected >= kProgressFloor && total >= nextReport && !end) {
-            nextReport += expected / kProgressSteps;
-            if (!Notify(window, WM_ZIP_ZIPPING, KiloBytes(total), f.name.c_str())) return CMPR_ERR_CANCELLED;
-        }
-    }
+    int r = pack ? PackPieces(sink, fd, progress, total, crc) : CopyStored(sink, fd, progress, total, crc);
+    if (r != CMPR_OK) return r;
     std::uint64_t dataLength = out.Position() - dataStart - (f.encrypted ? kAesHeaderSize : 0);
     if (pack && dataLength >= total && total > 0) return kRetryStored;
     if (!f.zip64Local && (total >= kMax32 || dataLength + kAesOverhead >= kMax32)) {
@@ -245,40 +345,44 @@ int EntryWriter::State::Stream(Output& out, EntryFields& f, int fd, std::uint64_
     return CMPR_ERR_FILE_READ;  // the file kept changing while it was read
 }
 
-int EntryWriter::State::WriteFile(Output& out, EntryFields& f, const Source& source) {
+int EntryWriter::State::StreamFile(Output& out, EntryFields& f, const Source& source) {
     int fd = open(source.path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return CMPR_ERR_FILE_READ;
     FileCloser closer(fd);
     struct stat st {};
     if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return CMPR_ERR_FILE_READ;
-    std::uint64_t expected = static_cast<std::uint64_t>(st.st_size);
-    if (expected <= kWholeLimit && !f.zip64Local) {
-        // One byte more than the file held: a file that grew since goes the streaming way.
-        std::size_t room = static_cast<std::size_t>(expected) + 1;
-        if (input.size() < room) input.resize(room);
-        ssize_t n = ReadFull(fd, input.data(), room);
-        if (n < 0) return CMPR_ERR_FILE_READ;
-        if (static_cast<std::size_t>(n) < room) return WriteWhole(out, f, static_cast<std::size_t>(n), true, true);
-    }
-    return Stream(out, f, fd, expected);
+    return Stream(out, f, fd, static_cast<std::uint64_t>(st.st_size));
 }
 
-int EntryWriter::Write(Output& out, const Source& source, CentralRecord& record) {
+int EntryWriter::Write(Output& out, std::size_t index, CentralRecord& record) {
     State& s = *state_;
+    const Source& source = s.sources[index];
     EntryFields f = FieldsFor(source);
     f.offset = out.Position();
+    s.Lookahead(index);
     std::uint64_t size = S_ISREG(source.st.st_mode) ? static_cast<std::uint64_t>(source.st.st_size) : 0;
     if (!Notify(s.window, WM_ZIP_ZIPPING, KiloBytes(size), f.name.c_str())) return CMPR_ERR_CANCELLED;
     int r;
     if (S_ISDIR(source.st.st_mode)) {
-        r = s.WriteWhole(out, f, 0, false, false);
+        WholeEntry made;
+        MakeStoredEntry(nullptr, 0, made);
+        r = s.Put(out, f, made);
     } else if (S_ISLNK(source.st.st_mode)) {
-        s.input.resize(PATH_MAX + 1);
-        ssize_t n = readlink(source.path.c_str(), reinterpret_cast<char*>(s.input.data()), s.input.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= s.input.size()) r = CMPR_ERR_FILE_READ;
-        else r = s.WriteWhole(out, f, static_cast<std::size_t>(n), false, false);
+        char target[PATH_MAX + 1];
+        ssize_t n = readlink(source.path.c_str(), target, sizeof target);
+        WholeEntry made;
+        if (n < 0 || static_cast<std::size_t>(n) >= sizeof target) {
+            r = CMPR_ERR_FILE_READ;
+        } else {
+            MakeStoredEntry(reinterpret_cast<const std::uint8_t*>(target), static_cast<std::size_t>(n), made);
+            r = s.Put(out, f, made);
+        }
+    } else if (s.ahead[index].task) {
+        WholeEntry made = s.TakeWhole(index);
+        if (made.code == kStreamIt) r = s.StreamFile(out, f, source);
+        else r = made.code != CMPR_OK ? made.code : s.Put(out, f, made);
     } else {
-        r = s.WriteFile(out, f, source);
+        r = s.StreamFile(out, f, source);
     }
     if (r == CMPR_ERR_FILE_READ) out.Rewind(f.offset);
     if (r != CMPR_OK) return r;
