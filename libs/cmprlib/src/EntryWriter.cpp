@@ -27,6 +27,7 @@ namespace {
 
 constexpr std::size_t kPiece = 1u << 20;             // a large file is read and compressed in these
 constexpr std::uint64_t kAheadBytes = 64u << 20;     // files read ahead of the writing, at most
+constexpr std::size_t kMostPieces = 64;              // pieces read and not yet written, at most
 constexpr std::uint64_t kProgressFloor = 16u << 20;  // larger files report as they go
 constexpr std::uint64_t kProgressSteps = 24;
 
@@ -257,7 +258,7 @@ bool EntryWriter::State::ReadPiece(int fd, Bytes& window, std::shared_ptr<Piece>
 
 int EntryWriter::State::PackPieces(Sink& sink, int fd, Progress& progress, std::uint64_t& total,
                                    std::uint32_t& crc) {
-    const std::size_t inFlight = pool.Threads() == 0 ? 1 : 2 * pool.Threads() + 2;
+    const std::size_t inFlight = pool.Threads() == 0 ? 1 : std::min<std::size_t>(2 * pool.Threads() + 2, kMostPieces);
     std::deque<std::pair<std::shared_ptr<Piece>, WorkerPool::Handle>> pending;
     Bytes window;
     bool readAll = false;
