@@ -243,7 +243,7 @@ bool EntryWriter::State::ReadPiece(int fd, Bytes& window, std::shared_ptr<Piece>
     Piece& p = *piece;
     p.dictionary = window.size();
     p.input.resize(p.dictionary + kPiece);
-    std::memcpy(p.input.data(), window.data(), p.dictionary);
+    if (p.dictionary > 0) std::memcpy(p.input.data(), window.data(), p.dictionary);
     ssize_t n = ReadFull(fd, p.input.data() + p.dictionary, kPiece);
     if (n < 0) return false;
     p.length = static_cast<std::size_t>(n);

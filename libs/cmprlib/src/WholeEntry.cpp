@@ -44,7 +44,7 @@ void Encrypt(const std::string& password, WholeEntry& entry) {
     }
     Bytes data(kAesHeaderSize + entry.data.size() + kAesCodeSize);
     std::memcpy(data.data(), aes.Header(), kAesHeaderSize);
-    std::memcpy(data.data() + kAesHeaderSize, entry.data.data(), entry.data.size());
+    if (!entry.data.empty()) std::memcpy(data.data() + kAesHeaderSize, entry.data.data(), entry.data.size());
     std::uint8_t* code = data.data() + kAesHeaderSize + entry.data.size();
     if (!aes.Encrypt(data.data() + kAesHeaderSize, entry.data.size()) || !aes.Finish(code)) {
         entry.code = CMPR_ERR_CRYPTO;
