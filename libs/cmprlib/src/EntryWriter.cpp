@@ -28,6 +28,8 @@ namespace {
 constexpr std::size_t kPiece = 1u << 20;             // a large file is read and compressed in these
 constexpr std::uint64_t kAheadBytes = 64u << 20;     // files read ahead of the writing, at most
 constexpr std::size_t kMostPieces = 64;              // pieces read and not yet written, at most
+constexpr std::size_t kGroupFiles = 32;              // small files one task makes whole, at most,
+constexpr std::uint64_t kGroupBytes = 256u << 10;    // and their sizes together (but for the first)
 constexpr std::uint64_t kProgressFloor = 16u << 20;  // larger files report as they go
 constexpr std::uint64_t kProgressSteps = 24;
 
@@ -131,6 +133,9 @@ struct EntryWriter::State {
 
     // Gives the pool the files from index on, as many as the bounds allow (index always).
     void Lookahead(std::size_t index);
+    // Gives one task the small files from considered on, up to most of them (their sizes
+    // within kGroupBytes), so that tiny files do not each cost a task.
+    void SubmitGroup(std::size_t most);
 
     // The entry made whole for the file at index, once it is.
     WholeEntry TakeWhole(std::size_t index);
@@ -183,17 +188,33 @@ EntryWriter::~EntryWriter() {
 }
 
 void EntryWriter::State::Lookahead(std::size_t index) {
-    const std::size_t window = pool.Threads() == 0 ? 1 : 4 * pool.Threads();
-    for (; considered < sources.size(); ++considered) {
+    const bool alone = pool.Threads() == 0;
+    const std::size_t window = alone ? 1 : 4 * kGroupFiles * pool.Threads();
+    while (considered < sources.size()) {
         if (considered > index && (aheadCount >= window || aheadBytes >= kAheadBytes)) break;
-        const Source& source = sources[considered];
-        if (!MadeWhole(source)) continue;
-        auto entry = std::make_shared<WholeEntry>();
-        ahead[considered].entry = entry;
-        ahead[considered].task = pool.Submit([this, &source, entry] { MakeWholeFile(source, level, password, *entry); });
-        ++aheadCount;
-        aheadBytes += static_cast<std::uint64_t>(source.st.st_size);
+        if (MadeWhole(sources[considered])) SubmitGroup(alone ? 1 : kGroupFiles);
+        else ++considered;
     }
+}
+
+void EntryWriter::State::SubmitGroup(std::size_t most) {
+    std::vector<std::pair<const Source*, std::shared_ptr<WholeEntry>>> group;
+    std::uint64_t bytes = 0;
+    const std::size_t first = considered;
+    for (; considered < sources.size() && group.size() < most && MadeWhole(sources[considered]); ++considered) {
+        std::uint64_t size = static_cast<std::uint64_t>(sources[considered].st.st_size);
+        if (!group.empty() && bytes + size > kGroupBytes) break;
+        bytes += size;
+        group.emplace_back(&sources[considered], std::make_shared<WholeEntry>());
+    }
+    std::vector<std::shared_ptr<WholeEntry>> entries;
+    for (const auto& member : group) entries.push_back(member.second);
+    auto task = pool.Submit([this, group = std::move(group)] {
+        for (const auto& [source, entry] : group) MakeWholeFile(*source, level, password, *entry);
+    });
+    for (std::size_t k = 0; k < entries.size(); ++k) ahead[first + k] = Ahead{std::move(entries[k]), task};
+    aheadCount += entries.size();
+    aheadBytes += bytes;
 }
 
 WholeEntry EntryWriter::State::TakeWhole(std::size_t index) {
