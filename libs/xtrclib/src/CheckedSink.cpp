@@ -50,13 +50,21 @@ std::int32_t CheckedSink::Take(const unsigned char* data, std::size_t size) {
     const int percent = static_cast<int>(total_ * 100 / size_);
     if (percent < sent_ + kProgressStep) return XTRC_OK;
     sent_ = percent;
-    return Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(percent), path_) ? XTRC_ERR_STOPPED : XTRC_OK;
+    return Progress(percent) ? XTRC_ERR_STOPPED : XTRC_OK;
+}
+
+bool CheckedSink::Progress(int percent) {
+    if (percents_) {
+        percents_->push_back(percent);
+        return false;
+    }
+    return Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(percent), path_);
 }
 
 std::int32_t CheckedSink::Finish(bool check_crc, std::uint32_t crc) {
     if (total_ != size_) return XTRC_ERR_SIZE;
     if (check_crc && crc_ != crc) return XTRC_ERR_CRC;
-    if (progress_ && Notify(WM_UNZIP_EXPANDING, 100, path_)) return XTRC_ERR_STOPPED;
+    if (progress_ && Progress(100)) return XTRC_ERR_STOPPED;
     return XTRC_OK;
 }
 

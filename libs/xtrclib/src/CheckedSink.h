@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace xtrc {
 
@@ -25,6 +26,9 @@ public:
     // size is then at most a few KiB).
     void WriteTo(int fd) { fd_ = fd; }
     void KeepIn(std::string* text) { text_ = text; }
+    // Keeps the progress percentages in percents instead of sending them, for another thread
+    // to send in order later.
+    void RecordProgress(std::vector<int>* percents) { percents_ = percents; }
 
     std::int32_t Take(const unsigned char* data, std::size_t size) override;
 
@@ -42,6 +46,9 @@ private:
     int sent_ = -1;  // the last percentage sent
     int fd_ = -1;
     std::string* text_ = nullptr;
+    std::vector<int>* percents_ = nullptr;
+
+    bool Progress(int percent);  // sends or records; true to stop
 };
 
 }  // namespace xtrc

@@ -17,7 +17,7 @@ namespace xtrc {
 
 namespace {
 
-constexpr std::size_t kMaxFolders = 64;
+constexpr std::size_t kMaxFolders = 256;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
 std::string Join(const std::vector<std::string>& parts, std::size_t count) {
@@ -30,10 +30,11 @@ std::string Join(const std::vector<std::string>& parts, std::size_t count) {
 }
 
 // Opens the folder name inside folder, making it when missing.
-std::int32_t OpenChild(int folder, const std::string& name, int& child) {
+std::int32_t OpenChild(int folder, const std::string& name, int& child, bool& made) {
     child = openat(folder, name.c_str(), kFolderFlags);
     if (child < 0 && errno == ENOENT) {
-        if (mkdirat(folder, name.c_str(), 0777) != 0 && errno != EEXIST) return XTRC_ERR_WRITE;
+        made = mkdirat(folder, name.c_str(), 0777) == 0;
+        if (!made && errno != EEXIST) return XTRC_ERR_WRITE;
         child = openat(folder, name.c_str(), kFolderFlags);
     }
     if (child >= 0) return XTRC_OK;
@@ -74,7 +75,7 @@ std::int32_t Destination::Open(const char* path) {
 }
 
 std::int32_t Destination::Folder(const std::vector<std::string>& parts, std::size_t count,
-                                 int& folder) {
+                                 int& folder, std::vector<std::string>* made) {
     if (count == 0) {
         folder = root_;
         return XTRC_OK;
@@ -87,15 +88,35 @@ std::int32_t Destination::Folder(const std::vector<std::string>& parts, std::siz
     int current = root_;
     for (std::size_t i = 0; i < count; ++i) {
         int child = -1;
-        const std::int32_t code = OpenChild(current, parts[i], child);
+        bool new_folder = false;
+        const std::int32_t code = OpenChild(current, parts[i], child, new_folder);
         if (current != root_) close(current);
         if (code != XTRC_OK) return code;
+        if (new_folder && made) made->push_back(Join(parts, i + 1));
         current = child;
     }
     if (folders_.size() >= kMaxFolders) Forget();
     folders_.emplace(std::move(key), current);
     folder = current;
     return XTRC_OK;
+}
+
+bool Destination::WouldForget(const std::vector<std::string>& parts, std::size_t count) const {
+    return count > 0 && folders_.size() >= kMaxFolders && !folders_.contains(Join(parts, count));
+}
+
+void Destination::RemoveIfEmpty(const std::string& joined) {
+    if (auto found = folders_.find(joined); found != folders_.end()) {
+        close(found->second);
+        folders_.erase(found);
+    }
+    std::vector<std::string> parts;
+    for (std::size_t start = 0, end; (end = joined.find('/', start)) != std::string::npos; start = end + 1)
+        parts.push_back(joined.substr(start, end - start));
+    if (parts.empty()) return;
+    int parent = -1;
+    if (Folder(parts, parts.size() - 1, parent) == XTRC_OK)
+        unlinkat(parent, parts.back().c_str(), AT_REMOVEDIR);
 }
 
 // What the path parts names under the destination, walked without following a link and

@@ -25,7 +25,16 @@ public:
     // making missing folders. Answers XTRC_OK, XTRC_ERR_LINK_IN_PATH when a part is a symbolic
     // link, XTRC_ERR_WRITE when a part is no folder or cannot be made. The descriptor stays
     // owned by the destination.
-    std::int32_t Folder(const std::vector<std::string>& parts, std::size_t count, int& folder);
+    // When made is given, the folders made are added to it (their joined parts, "a/b/").
+    std::int32_t Folder(const std::vector<std::string>& parts, std::size_t count, int& folder,
+                        std::vector<std::string>* made = nullptr);
+
+    // Whether Folder(parts, count) would close the descriptors it holds to make room, so
+    // that no other thread may still be writing in one of them.
+    bool WouldForget(const std::vector<std::string>& parts, std::size_t count) const;
+
+    // Removes the folder made as joined ("a/b/") when it is empty.
+    void RemoveIfEmpty(const std::string& joined);
 
     // Whether target, as the target of a link made in the folder parts[0 .. count), stays
     // inside the destination: relative, never above the destination, and passing through no

@@ -14,6 +14,8 @@
 #include "NameIndex.h"
 #include "Password.h"
 #include "Settings.h"
+#include "Threads.h"
+#include "WorkPool.h"
 #include "xtrclib.h"
 
 #include <string.h>
@@ -21,7 +23,9 @@
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <deque>
 #include <new>
+#include <unordered_set>
 #include <vector>
 
 namespace xtrc {
@@ -31,6 +35,10 @@ namespace {
 constexpr int kPasswordTries = 3;
 constexpr std::size_t kMaxLinkTarget = 4096;
 constexpr std::uint64_t kCheckSpaceFrom = 1 << 20;  // below this a full disk shows on writing
+// Files up to this size are written on the pool's threads; larger ones by the calling
+// thread, which reports their progress as it goes.
+constexpr std::uint64_t kPoolLimit = 8 << 20;
+constexpr unsigned kJobsPerThread = 4;  // files in flight at most, per thread
 
 // A folder entry, given its mode and time once everything inside it is written.
 struct FolderStamp {
@@ -58,6 +66,33 @@ void SetTime(int fd, std::time_t mtime) {
     futimens(fd, times);
 }
 
+// A file written on a pool thread, unseen until the calling thread has sent its messages and
+// puts it in place, in the entries' order.
+struct FileJob {
+    WorkPool::Job job;
+    const Entry* entry = nullptr;
+    std::int32_t code = XTRC_OK;  // of the planning, then of the writing
+    bool opened = false;          // planned for writing: its messages open and close it
+    std::uint16_t failed_method = 0;
+    EntryData data;
+    std::unique_ptr<Source> source;
+    std::optional<unsigned> mode;
+    bool set_mode = false;        // the umask takes permissions away: set them again
+    int folder = -1;
+    std::string name;
+    std::string key;              // the joined path, while in flight
+    bool replace = false;
+    PendingFile pending;
+    std::vector<int> percents;
+    std::vector<std::string> made;  // the folders its planning made
+};
+
+std::string Joined(const std::vector<std::string>& parts, std::size_t count) {
+    std::string joined;
+    for (std::size_t i = 0; i < count; ++i) joined += parts[i] + '/';
+    return joined;
+}
+
 class Extraction {
 public:
     explicit Extraction(const Request& request) : request_(request), mode_(request.overwrite) {}
@@ -66,6 +101,15 @@ public:
 private:
     std::int32_t OpenArchive();
     std::int32_t One(std::uint32_t index);
+    std::int32_t Report(const Entry& entry, std::int32_t code, bool opened, std::uint16_t method);
+    bool Queue(std::uint32_t index, const Entry& entry);
+    bool Collides(const std::vector<std::string>& parts) const;
+    std::int32_t Plan(std::uint32_t index, FileJob& job, const std::vector<std::string>& parts);
+    void Write(FileJob& job);
+    std::int32_t Land(FileJob& job);
+    void LandOldest();
+    void LandAll();
+    void Abandon();
     std::int32_t Extract(std::uint32_t index, const Entry& entry, bool& opened);
     std::int32_t Test(std::uint32_t index, const Entry& entry);
     std::int32_t Prepare(std::uint32_t index, const Entry& entry, EntryData& data,
@@ -93,6 +137,11 @@ private:
     std::string written_;
     std::int32_t password_refused_ = XTRC_OK;  // none given, or wrong every time: not asked again
     bool stopped_ = false;
+    std::int32_t first_code_ = XTRC_OK;
+    unsigned threads_ = 1;
+    std::deque<std::unique_ptr<FileJob>> flight_;  // planned, not yet landed, in order
+    std::unordered_set<std::string> keys_;          // the paths of the files in flight
+    std::unique_ptr<WorkPool> pool_;                // made at the first file for it; ends first
 };
 
 std::int32_t Extraction::OpenArchive() {
@@ -116,11 +165,20 @@ Outcome Extraction::Run() {
                 return entry.path != request_.name || entry.IsDirectory() || IsSymbolicLink(entry);
             });
         if (entries.empty() && request_.name) outcome.code = XTRC_ERR_NO_ENTRY;
+        first_code_ = outcome.code;
+        threads_ = request_.dest && entries.size() > 1 ? ThreadCount() : 1;
         for (std::uint32_t index : entries) {
-            const std::int32_t code = One(index);
-            if (outcome.code == XTRC_OK) outcome.code = code;
+            if (!Queue(index, archive_->entries[index])) {
+                LandAll();
+                if (stopped_) break;
+                const std::int32_t code = One(index);
+                if (first_code_ == XTRC_OK) first_code_ = code;
+            }
             if (stopped_) break;
         }
+        LandAll();
+        if (stopped_) Abandon();
+        outcome.code = first_code_;
         StampFolders();
     }
     outcome.overwrite = mode_;
@@ -138,6 +196,12 @@ std::int32_t Extraction::One(std::uint32_t index) {
         code = request_.dest ? Extract(index, entry, opened) : Test(index, entry);
     } catch (const std::bad_alloc&) {
     }
+    return Report(entry, code, opened, failed_method_);
+}
+
+// The messages that end an entry: its close or test, and a failure's reason.
+std::int32_t Extraction::Report(const Entry& entry, std::int32_t code, bool opened,
+                                std::uint16_t method) {
     if (code == XTRC_ERR_STOPPED) stopped_ = true;
     if (request_.dest) {
         if (opened && Notify(WM_UNZIP_CLOSEFILE, code == XTRC_OK, entry.path)) stopped_ = true;
@@ -145,11 +209,144 @@ std::int32_t Extraction::One(std::uint32_t index) {
         stopped_ = true;
     }
     if (code != XTRC_OK) {
-        const std::string reason = entry.path + "\t" + Reason(code, failed_method_);
+        const std::string reason = entry.path + "\t" + Reason(code, method);
         if (Notify(WM_UNZIP_REASON, static_cast<WPARAM>(code), reason)) stopped_ = true;
     }
     if (stopped_ && code == XTRC_OK) code = XTRC_ERR_STOPPED;
     return code;
+}
+
+// Plans a plain file for the pool, as Extract would write it: answers false, having done
+// nothing, for an entry the calling thread writes itself (a folder, a link, an encrypted or a
+// large file; a single entry, or a single core). Files whose paths meet one in flight, an
+// overwrite question and a full folder cache wait until the files before them landed.
+bool Extraction::Queue(std::uint32_t index, const Entry& entry) {
+    if (threads_ < 2 || request_.files_only || entry.IsDirectory() || IsSymbolicLink(entry) ||
+        entry.IsEncrypted() || entry.size > kPoolLimit)
+        return false;
+    std::vector<std::string> parts;
+    if (SplitEntryPath(entry.path, parts) != XTRC_OK || parts.empty()) return false;
+    if (!request_.with_paths) parts.erase(parts.begin(), parts.end() - 1);
+    if (Collides(parts) || destination_.WouldForget(parts, parts.size() - 1)) LandAll();
+    if (stopped_) return true;
+    auto job = std::make_unique<FileJob>();
+    job->entry = &entry;
+    failed_method_ = 0;
+    job->code = Plan(index, *job, parts);
+    job->failed_method = failed_method_;
+    if (stopped_) {  // while the files before it landed
+        for (auto it = job->made.rbegin(); it != job->made.rend(); ++it) destination_.RemoveIfEmpty(*it);
+        return true;
+    }
+    if (job->opened) {
+        keys_.insert(job->key);
+        job->job.run = [this, file = job.get()] { Write(*file); };
+        if (!pool_) pool_ = std::make_unique<WorkPool>(threads_ - 1);
+        pool_->Add(job->job);
+    }
+    flight_.push_back(std::move(job));
+    while (!stopped_ && flight_.size() > kJobsPerThread * threads_) LandOldest();
+    return true;
+}
+
+// Whether the path, or a folder on its way, is the path of a file in flight.
+bool Extraction::Collides(const std::vector<std::string>& parts) const {
+    if (keys_.empty()) return false;
+    for (std::size_t count = 1; count <= parts.size(); ++count)
+        if (keys_.contains(Joined(parts, count))) return true;
+    return false;
+}
+
+// The steps of Extract before the file is opened, on the calling thread.
+std::int32_t Extraction::Plan(std::uint32_t index, FileJob& job,
+                              const std::vector<std::string>& parts) {
+    const Entry& entry = *job.entry;
+    int folder = -1;
+    if (const std::int32_t code = destination_.Folder(parts, parts.size() - 1, folder, &job.made))
+        return code;
+    const std::string& name = parts.back();
+    bool is_folder = false;
+    if (Exists(folder, name, &is_folder)) {
+        if (is_folder) return XTRC_ERR_WRITE;
+        if (mode_ == XTRC_OVERWRITE_ASK) {
+            LandAll();  // the question comes after the messages of the files before
+            if (stopped_) return XTRC_ERR_STOPPED;
+        }
+        if (!Replaces(entry)) return XTRC_OK;  // kept
+        job.replace = true;
+    }
+    if (const std::int32_t code = Prepare(index, entry, job.data, job.source)) return code;
+    if (!HasRoomFor(folder, entry.size)) return XTRC_ERR_DISK_FULL;
+    job.mode = Permissions(entry);
+    job.set_mode = job.mode && (*job.mode & Umask()) != 0;
+    job.folder = folder;
+    job.name = name;
+    job.key = Joined(parts, parts.size());
+    job.opened = true;
+    return XTRC_OK;
+}
+
+// On a pool thread: the file written unseen, its progress kept for the calling thread.
+void Extraction::Write(FileJob& job) {
+    const Entry& entry = *job.entry;
+    try {
+        if ((job.code = job.pending.Create(job.folder, job.mode ? *job.mode : 0666))) return;
+        if (job.set_mode && fchmod(job.pending.Descriptor(), *job.mode) != 0) {
+            job.code = XTRC_ERR_WRITE;
+            return;
+        }
+        CheckedSink sink(entry.size, entry.path, true);
+        sink.WriteTo(job.pending.Descriptor());
+        sink.RecordProgress(&job.percents);
+        job.code = DecodeInto(entry, job.data, *job.source, sink);
+        if (job.code == XTRC_OK) SetTime(job.pending.Descriptor(), ModificationTime(entry, job.data.mtime));
+    } catch (const std::bad_alloc&) {
+        job.code = XTRC_ERR_MEMORY;
+    }
+}
+
+// On the calling thread, once the job ran: its messages as Extract would have sent them,
+// and the file put in place unless a window asked to stop.
+std::int32_t Extraction::Land(FileJob& job) {
+    const Entry& entry = *job.entry;
+    std::int32_t code = job.code;
+    if (job.opened) {
+        if (Notify(WM_UNZIP_OPENFILE, 1, entry.path)) code = XTRC_ERR_STOPPED;
+        for (std::size_t i = 0; code != XTRC_ERR_STOPPED && i < job.percents.size(); ++i)
+            if (Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(job.percents[i]), entry.path))
+                code = XTRC_ERR_STOPPED;
+        if (code == XTRC_OK) {
+            code = job.pending.Commit(job.name, job.replace);
+            if (code == XTRC_OK) written_ = job.name;
+            if (code == 1) code = XTRC_OK;  // another file took the name meanwhile: kept
+        }
+    }
+    return Report(entry, code, job.opened, job.failed_method);
+}
+
+void Extraction::LandOldest() {
+    std::unique_ptr<FileJob> job = std::move(flight_.front());
+    flight_.pop_front();
+    if (job->opened) {
+        pool_->Finish(job->job);
+        keys_.erase(job->key);
+    }
+    const std::int32_t code = Land(*job);
+    if (first_code_ == XTRC_OK) first_code_ = code;
+}
+
+void Extraction::LandAll() {
+    while (!stopped_ && !flight_.empty()) LandOldest();
+}
+
+// After a stop: the files in flight are dropped, and the folders made for them only.
+void Extraction::Abandon() {
+    if (pool_) pool_->Cancel();
+    std::vector<std::string> made;
+    for (const auto& job : flight_) made.insert(made.end(), job->made.begin(), job->made.end());
+    flight_.clear();
+    keys_.clear();
+    for (auto it = made.rbegin(); it != made.rend(); ++it) destination_.RemoveIfEmpty(*it);
 }
 
 // Whether an existing file is replaced, by the mode or the person's answer.
