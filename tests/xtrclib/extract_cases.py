@@ -11,6 +11,9 @@
                                             differences otherwise
     extract_cases.py hostile OUTDIR         hostile archives; prints FILE<TAB>CODE<TAB>PASSWORD
                                             (CODE an XTRC_ERR_ of xtrclib.h)
+    extract_cases.py many ARCHIVE           400 files in 20 folders, deflated and stored, among
+                                            them a damaged entry, a name given twice and a file
+                                            that a later entry takes as its folder
     extract_cases.py seeds OUTDIR           small archives of every method 7z writes, for the
                                             fuzz target
 
@@ -410,6 +413,29 @@ def hostile(out):
         print(f"{name}\t{code}\t{password}")
 
 
+def many(archive):
+    import warnings
+    warnings.simplefilter("ignore")  # the name given twice is meant
+    rng = random.Random(12)
+    entries = []
+    for n in range(400):
+        folder = f"d{n % 20:02d}"
+        data = BIG[rng.randrange(0, 100000):][:rng.randrange(0, 20000)]
+        entries.append((f"{folder}/f{n:03d}.txt", data, zipfile.ZIP_STORED if n % 7 == 0 else zipfile.ZIP_DEFLATED))
+    entries.insert(100, ("d05/f005.txt", b"the second of a name given twice\n", zipfile.ZIP_DEFLATED))
+    entries.insert(200, ("plain", b"a file, then a folder's name\n", zipfile.ZIP_STORED))
+    entries.insert(201, ("plain/inside.txt", b"never written\n", zipfile.ZIP_STORED))
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as z:
+        for name, data, method in entries:
+            z.writestr(zipfile.ZipInfo(name, (2024, 1, 2, 3, 4, 6)), data, method)
+        damaged = next(i for i in z.infolist() if i.filename == "d10/f150.txt")
+    data = bytearray(buffer.getvalue())
+    data[damaged.header_offset + 30 + len(damaged.filename) + 200] ^= 0x55
+    with open(archive, "wb") as f:
+        f.write(data)
+
+
 def seeds(out):
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
@@ -446,6 +472,8 @@ def main():
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command in ("tools", "hostile") and len(sys.argv) == 3:
         made_once(tools if command == "tools" else hostile, sys.argv[2])
+    elif command == "many" and len(sys.argv) == 3:
+        many(sys.argv[2])
     elif command == "seeds" and len(sys.argv) == 3:
         seeds(sys.argv[2])
     elif command == "compare" and len(sys.argv) == 6:

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sys/stat.h>
 
 using namespace xtrctest;
@@ -411,3 +412,60 @@ TEST_F(View, ThePrivateFoldersAreRemovedWhenTheLibraryUnloads) {
 }
 
 }  // namespace
+
+// What one extraction of many files gave: its code, its messages in order, the tree written.
+struct ManyRun {
+    std::int32_t code = 0;
+    std::vector<Notification> messages;
+    std::map<std::string, std::string> tree;  // path to bytes, "dir" for a folder
+};
+
+// Extracts every entry of archive with threads threads; a window answering non-zero to the
+// stop_at-th open (0: never) stops the call.
+ManyRun ExtractWith(const std::string& archive, const char* threads, std::size_t stop_at) {
+    ManyRun run;
+    std::size_t opened = 0;
+    const HWND window = AllocateHWnd([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        run.messages.push_back({message, wParam, reinterpret_cast<const char*>(lParam)});
+        return message == WM_UNZIP_OPENFILE && ++opened == stop_at;
+    });
+    UNZIPSETRECEIVINGWINDOW(window);
+    setenv("ARCWELL_THREADS", threads, 1);
+    const std::string dest = NewFolder(std::string("many-") + threads);
+    run.code = EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_ALWAYS, 1);
+    unsetenv("ARCWELL_THREADS");
+    UNZIPSETRECEIVINGWINDOW(0);
+    DeallocateHWnd(window);
+    for (const std::string& path : Walk(dest)) {
+        std::ifstream in(dest + "/" + path, std::ios::binary);
+        run.tree[path] = fs::is_directory(dest + "/" + path)
+                             ? "dir" : std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return run;
+}
+
+TEST_F(Extract, ManyFilesOnManyThreadsGiveWhatOneThreadGives) {
+    const std::string archive = ScratchDir() + "/many.zip";
+    Shell(kCases + "many " + archive);
+    for (std::size_t stop_at : {0, 1, 57, 300}) {
+        const ManyRun one = ExtractWith(archive, "1", stop_at);
+        const ManyRun many = ExtractWith(archive, "8", stop_at);
+        EXPECT_EQ(many.code, one.code) << stop_at;
+        EXPECT_EQ(many.tree, one.tree) << stop_at;
+        ASSERT_EQ(many.messages.size(), one.messages.size()) << stop_at;
+        for (std::size_t i = 0; i < one.messages.size(); ++i) {
+            EXPECT_EQ(many.messages[i].message, one.messages[i].message) << stop_at << " " << i;
+            EXPECT_EQ(many.messages[i].wParam, one.messages[i].wParam) << stop_at << " " << i;
+            EXPECT_EQ(many.messages[i].text, one.messages[i].text) << stop_at << " " << i;
+        }
+        if (stop_at == 0) {
+            EXPECT_NE(one.code, XTRC_OK);
+            EXPECT_EQ(one.tree.count("d10/f150.txt"), 0u) << "the damaged entry leaves no file";
+            EXPECT_EQ(one.tree.at("d05/f005.txt"), "the second of a name given twice\n");
+            EXPECT_EQ(one.tree.count("plain/inside.txt"), 0u);
+            EXPECT_EQ(one.tree.size(), 20u + 400u);  // 401 paths, the damaged one missing
+        } else if (stop_at < 150) {  // before the damaged entry, whose failure comes first
+            EXPECT_EQ(one.code, XTRC_ERR_STOPPED);
+        }
+    }
+}
