@@ -98,4 +98,38 @@ TEST(Stress, FiveThreadsListReadAndSortTheirOwnArchivesAtOnce) {
     EXPECT_EQ(faults.load(), 0);
 }
 
+// Two threads each extract 400 files at once on a pool of four, a window stopping one of
+// every three calls at its 100th file: under ThreadSanitizer this shows the pool, the
+// planning beside it and the landing in order free of races.
+TEST(Stress, TwoExtractionsOnPoolsOfFourThreadsAtOnce) {
+    const std::string archive = ScratchDir() + "/stress-many.zip";
+    Shell(std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py many " + archive);
+    setenv("ARCWELL_THREADS", "4", 1);
+    std::atomic<int> faults{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 6; ++round) {
+                int opened = 0;
+                const bool stops = round % 3 == 2;
+                const HWND window = AllocateHWnd([&](UINT message, WPARAM, LPARAM) -> LRESULT {
+                    return stops && message == WM_UNZIP_OPENFILE && ++opened == 100;
+                });
+                UNZIPSETRECEIVINGWINDOW(window);
+                const std::string dest = ScratchDir() + "/stress-many-" + std::to_string(t);
+                std::filesystem::remove_all(dest);
+                const std::int32_t code =
+                    EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_ALWAYS, 1);
+                faults += code != (stops ? XTRC_ERR_STOPPED : XTRC_ERR_CORRUPT);
+                if (!stops) faults += !std::filesystem::exists(dest + "/d19/f399.txt");
+                UNZIPSETRECEIVINGWINDOW(0);
+                DeallocateHWnd(window);
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    unsetenv("ARCWELL_THREADS");
+    EXPECT_EQ(faults.load(), 0);
+}
+
 }  // namespace
