@@ -14,6 +14,8 @@
     extract_cases.py many ARCHIVE           400 files in 20 folders, deflated and stored, among
                                             them a damaged entry, a name given twice and a file
                                             that a later entry takes as its folder
+    extract_cases.py large OUTDIR           one deflated entry of 40 MiB with long runs of zeros,
+                                            sound, damaged, and inflating past its size
     extract_cases.py seeds OUTDIR           small archives of every method 7z writes, for the
                                             fuzz target
 
@@ -436,6 +438,25 @@ def many(archive):
         f.write(data)
 
 
+def large(out):
+    rng = random.Random(40)
+    data = b"".join(BIG[:rng.randrange(1 << 20)] + b"\0" * rng.randrange(6 << 20) for _ in range(12))
+    data = (data + BIG * 50)[:40 << 20]
+    sound = deflated([("large.bin", data)])
+    with open(os.path.join(out, "large.zip"), "wb") as f:
+        f.write(sound)
+    damaged = bytearray(sound)
+    damaged[len(damaged) // 2] ^= 0x55
+    with open(os.path.join(out, "large-damaged.zip"), "wb") as f:
+        f.write(damaged)
+    past = bytearray(sound)
+    struct.pack_into("<I", past, 22, (40 << 20) - 5)
+    struct.pack_into("<I", past, central(past, 0) + 24, (40 << 20) - 5)
+    with open(os.path.join(out, "large-past.zip"), "wb") as f:
+        f.write(past)
+    print(zlib.crc32(data))
+
+
 def seeds(out):
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
@@ -472,6 +493,8 @@ def main():
     command = sys.argv[1] if len(sys.argv) > 1 else ""
     if command in ("tools", "hostile") and len(sys.argv) == 3:
         made_once(tools if command == "tools" else hostile, sys.argv[2])
+    elif command == "large" and len(sys.argv) == 3:
+        large(sys.argv[2])
     elif command == "many" and len(sys.argv) == 3:
         many(sys.argv[2])
     elif command == "seeds" and len(sys.argv) == 3:

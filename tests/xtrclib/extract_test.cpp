@@ -469,3 +469,33 @@ TEST_F(Extract, ManyFilesOnManyThreadsGiveWhatOneThreadGives) {
         }
     }
 }
+
+// A large deflated entry goes through the mapped output: whole with its progress, and
+// refused, leaving nothing, when damaged or inflating past its declared size.
+TEST_F(Extract, ALargeEntryIsWholeOrRefusedLeavingNothing) {
+    const std::string dir = ScratchDir() + "/large";
+    fs::create_directories(dir);
+    const std::uint32_t crc = static_cast<std::uint32_t>(std::stoul(Shell(kCases + "large " + dir)));
+    const struct { const char* archive; std::int32_t code; } cases[] = {
+        {"large.zip", XTRC_OK}, {"large-damaged.zip", XTRC_ERR_SIZE}, {"large-past.zip", XTRC_ERR_SIZE}};
+    for (const auto& c : cases) {
+        NotificationLog log;
+        UNZIPSETRECEIVINGWINDOW(log.Handle());
+        const std::string dest = NewFolder("large");
+        EXPECT_EQ(EXTRACTZIPFILES((dir + "/" + c.archive).c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), c.code)
+            << c.archive;
+        UNZIPSETRECEIVINGWINDOW(0);
+        if (c.code != XTRC_OK) {
+            EXPECT_TRUE(fs::is_empty(dest)) << c.archive;
+            continue;
+        }
+        ASSERT_EQ(fs::file_size(dest + "/large.bin"), 40u << 20);
+        const std::string written = Shell(std::string(ARCWELL_PYTHON) +
+            " -c 'import sys, zlib; print(zlib.crc32(open(sys.argv[1], \"rb\").read()))' " + dest + "/large.bin");
+        EXPECT_EQ(std::stoul(written), crc);
+        const auto progress = log.Of(WM_UNZIP_EXPANDING);
+        ASSERT_FALSE(progress.empty());
+        EXPECT_EQ(progress.back().wParam, 100u);
+        for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i].wParam, progress[i - 1].wParam);
+    }
+}

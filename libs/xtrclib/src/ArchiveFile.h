@@ -36,6 +36,7 @@ public:
 
     const FileIdentity& Identity() const { return identity_; }
     std::uint64_t Size() const { return identity_.size; }
+    int Descriptor() const { return fd_; }
 
     // Reads length bytes at offset into buffer. Answers XTRC_OK, XTRC_ERR_DAMAGED when the
     // range is not inside the file, or XTRC_ERR_READ.

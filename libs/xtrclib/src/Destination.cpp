@@ -168,14 +168,14 @@ PendingFile::~PendingFile() {
 
 std::int32_t PendingFile::Create(int folder, unsigned mode) {
     folder_ = folder;
-    fd_ = openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode);
+    fd_ = openat(folder, ".", O_RDWR | O_TMPFILE | O_CLOEXEC, mode);
     if (fd_ >= 0) {
         unnamed_ = true;
         return XTRC_OK;
     }
     for (int attempt = 0; attempt < 100; ++attempt) {
         std::string name = TemporaryName();
-        fd_ = openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+        fd_ = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd_ >= 0) {
             name_ = std::move(name);
             return XTRC_OK;

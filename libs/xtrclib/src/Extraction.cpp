@@ -10,6 +10,7 @@
 #include "CheckedSink.h"
 #include "EntrySource.h"
 #include "LocalHeader.h"
+#include "MappedInflate.h"
 #include "Messages.h"
 #include "NameIndex.h"
 #include "Password.h"
@@ -454,11 +455,21 @@ std::int32_t Extraction::WriteFile(const Entry& entry, const EntryData& data, So
     if (const std::int32_t code = pending.Create(folder, mode ? *mode : 0666)) return code;
     if (mode && (*mode & Umask()) != 0 && fchmod(pending.Descriptor(), *mode) != 0)
         return XTRC_ERR_WRITE;
-    CheckedSink sink(entry.size, entry.path, true);
-    sink.WriteTo(pending.Descriptor());
-    if (const std::int32_t code = DecodeInto(entry, data, source, sink)) return code;
+    std::int32_t code = kNotMapped;
+    if (data.method == kDeflate && !entry.IsEncrypted() && entry.size >= kMapFrom) {
+        const MappedEntry mapped{file_.Descriptor(), data.offset, data.length, entry.size, entry.crc};
+        code = InflateMapped(mapped, pending.Descriptor(), [&](int percent) {
+            return Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(percent), entry.path);
+        });
+    }
+    if (code == kNotMapped) {
+        CheckedSink sink(entry.size, entry.path, true);
+        sink.WriteTo(pending.Descriptor());
+        code = DecodeInto(entry, data, source, sink);
+    }
+    if (code != XTRC_OK) return code;
     SetTime(pending.Descriptor(), ModificationTime(entry, data.mtime));
-    const std::int32_t code = pending.Commit(name, replace);
+    code = pending.Commit(name, replace);
     if (code == 1) return XTRC_OK;  // another file took the name meanwhile: kept
     if (code == XTRC_OK) written_ = name;
     return code;

@@ -1,0 +1,168 @@
+// The inflating runs on a second thread into a shared mapping of the output file, reserved
+// beforehand, so every page not yet written reads as zeros. Two more threads fault the pages
+// in just ahead of it, which would otherwise cost the inflater as much as its own work. The
+// calling thread follows it: a page ahead that holds anything but zeros has been passed, so
+// what lies a margin behind the furthest such page is final. It takes the CRC-32 of that,
+// drops those pages from both mappings (they stay in the page cache, so memory stays bounded
+// whatever the size) and sends the progress.
+#include "MappedInflate.h"
+
+#include "xtrclib.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <libdeflate.h>
+#include <sys/mman.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace xtrc {
+
+namespace {
+
+constexpr std::uint64_t kPage = 4096;
+// What the inflater may still write or read back lies within this of its front.
+constexpr std::uint64_t kMargin = 4 * 1024 * 1024;
+constexpr std::uint64_t kFaultChunk = 4 * 1024 * 1024;  // faulted in at once
+constexpr std::uint64_t kFaultAhead = 64 * 1024 * 1024; // at most this far past the front
+constexpr int kFaulters = 2;
+constexpr int kProgressStep = 4;
+
+// A mapping, unmapped when destroyed.
+struct Mapping {
+    unsigned char* base = nullptr;
+    std::uint64_t length = 0;
+    Mapping(int fd, std::uint64_t offset, std::uint64_t length_, int protection, int flags)
+        : length(length_) {
+        void* at = mmap(nullptr, length, protection, flags, fd, static_cast<off_t>(offset));
+        base = at == MAP_FAILED ? nullptr : static_cast<unsigned char*>(at);
+    }
+    ~Mapping() {
+        if (base) munmap(base, length);
+    }
+    Mapping(const Mapping&) = delete;
+    Mapping& operator=(const Mapping&) = delete;
+    void Drop(std::uint64_t from, std::uint64_t to) {
+        from = from / kPage * kPage;
+        to = std::min(to, length) / kPage * kPage;
+        if (to > from) madvise(base + from, to - from, MADV_DONTNEED);
+    }
+};
+
+bool ZeroPage(const unsigned char* page) {
+    std::uint64_t words[kPage / 8];
+    std::memcpy(words, page, kPage);
+    std::uint64_t any = 0;
+    for (std::uint64_t word : words) any |= word;
+    return any == 0;
+}
+
+// The furthest point the inflater is known to have passed: probes the pages at doubling
+// distances past known. A probe past the inflater may fault a zero page in, no more.
+std::uint64_t Passed(const Mapping& out, std::uint64_t known) {
+    std::uint64_t passed = known;
+    const std::uint64_t from = known / kPage * kPage;
+    for (std::uint64_t step = 256 * 1024; from + step + kPage <= out.length; step *= 2)
+        if (!ZeroPage(out.base + from + step)) passed = from + step + kPage;
+    return passed;
+}
+
+std::int32_t Reserve(int out, std::uint64_t size) {
+    if (fallocate(out, 0, 0, static_cast<off_t>(size)) == 0) return XTRC_OK;
+    if (errno == ENOSPC || errno == EDQUOT) return XTRC_ERR_DISK_FULL;
+    return kNotMapped;
+}
+
+}  // namespace
+
+std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::function<bool(int)>& progress) {
+    if (entry.length == 0) return XTRC_ERR_CORRUPT;
+    if (const std::int32_t code = Reserve(out, entry.size)) return code;
+    const std::uint64_t skip = entry.offset % kPage;
+    Mapping in(entry.archive, entry.offset - skip, entry.length + skip, PROT_READ, MAP_PRIVATE);
+    Mapping written(out, 0, entry.size, PROT_READ | PROT_WRITE, MAP_SHARED);
+    if (!in.base || !written.base) return XTRC_ERR_MEMORY;
+    madvise(in.base, in.length, MADV_SEQUENTIAL);
+    madvise(written.base, written.length, MADV_RANDOM);  // no read-ahead: the file is new
+    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    if (!decompressor) return XTRC_ERR_MEMORY;
+
+    std::atomic<bool> finished{false};
+    std::atomic<std::uint64_t> front{0};       // passed by the inflater, as the follower saw
+    std::atomic<std::uint64_t> next_chunk{0};  // the next to fault in
+    std::vector<std::thread> threads;
+    libdeflate_result result = LIBDEFLATE_SUCCESS;
+    std::size_t produced = 0;
+    threads.emplace_back([&] {
+        result = libdeflate_deflate_decompress(decompressor, in.base + skip, entry.length,
+                                               written.base, entry.size, &produced);
+        finished.store(true, std::memory_order_release);
+    });
+    // Faulting the pages in changes no byte, so it may meet the inflater on a page.
+    const std::uint64_t chunks = (entry.size + kFaultChunk - 1) / kFaultChunk;
+    auto fault = [&] {
+        for (;;) {
+            const std::uint64_t chunk = next_chunk.fetch_add(1);
+            if (chunk >= chunks) return;
+            const std::uint64_t from = chunk * kFaultChunk;
+            while (from > front.load(std::memory_order_acquire) + kFaultAhead) {
+                if (finished.load(std::memory_order_acquire)) return;
+                std::this_thread::sleep_for(std::chrono::microseconds(500));
+            }
+            if (finished.load(std::memory_order_acquire)) return;
+            const std::uint64_t length = std::min(kFaultChunk, entry.size - from) / kPage * kPage;
+            if (length && madvise(written.base + from, length, MADV_POPULATE_WRITE) != 0) return;
+        }
+    };
+    try {
+        for (int i = 0; i < kFaulters; ++i) threads.emplace_back(fault);
+    } catch (const std::system_error&) {  // fewer, then
+    }
+
+    std::uint32_t crc = 0;
+    std::uint64_t checked = 0;
+    std::uint64_t dropped = 0;  // of the input mapping
+    int sent = -1;
+    bool stop = false;
+    while (!finished.load(std::memory_order_acquire)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const std::uint64_t passed = Passed(written, front.load());
+        front.store(passed, std::memory_order_release);
+        if (passed < checked + 2 * kMargin) continue;
+        const std::uint64_t safe = passed - kMargin;
+        crc = libdeflate_crc32(crc, written.base + checked, safe - checked);
+        written.Drop(checked, safe);
+        checked = safe;
+        // The input read so far, by the share of the output done; a page dropped too early
+        // is read again from the page cache.
+        const double share = static_cast<double>(checked) / static_cast<double>(entry.size);
+        const std::uint64_t read = static_cast<std::uint64_t>(share * static_cast<double>(entry.length));
+        if (read > dropped + kMargin) {
+            in.Drop(dropped, skip + read - kMargin);
+            dropped = skip + read - kMargin;
+        }
+        const int percent = static_cast<int>(checked * 100 / entry.size);
+        if (!stop && percent >= sent + kProgressStep) {
+            sent = percent;
+            stop = progress(percent);  // the inflater cannot be stopped: its work is dropped
+        }
+    }
+    for (std::thread& thread : threads) thread.join();
+    libdeflate_free_decompressor(decompressor);
+    if (stop) return XTRC_ERR_STOPPED;
+    if (result == LIBDEFLATE_INSUFFICIENT_SPACE || (result == LIBDEFLATE_SUCCESS && produced != entry.size))
+        return XTRC_ERR_SIZE;
+    if (result != LIBDEFLATE_SUCCESS) return XTRC_ERR_CORRUPT;
+    crc = libdeflate_crc32(crc, written.base + checked, entry.size - checked);
+    // A page taken as final too early shows as a wrong CRC: taken again over the whole file.
+    if (crc != entry.crc && libdeflate_crc32(0, written.base, entry.size) != entry.crc)
+        return XTRC_ERR_CRC;
+    return progress(100) ? XTRC_ERR_STOPPED : XTRC_OK;
+}
+
+}  // namespace xtrc
