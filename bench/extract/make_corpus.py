@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes the extraction benchmark's archives, deflated by Info-ZIP zip.
 
-    make_corpus.py mixed PATH   10,000 files, about 300 MB, text and binary mixed
-    make_corpus.py big PATH     one entry of 1 GiB
+    make_corpus.py mixed PATH [FILES]   FILES files (10,000: about 300 MB), text and binary mixed
+    make_corpus.py big PATH [MIB]       one entry of MIB MiB (1024)
 """
 import os
 import random
@@ -28,10 +28,10 @@ def binary(rng, size):
     return noise + bytes(rng.randrange(4) for _ in range(64)) * (size // 2 // 64 + 1)
 
 
-def mixed(path):
+def mixed(path, files=10_000):
     rng = random.Random(1)
     with tempfile.TemporaryDirectory() as tree:
-        for i in range(10_000):
+        for i in range(files):
             folder = os.path.join(tree, f"d{i // 500:02d}", f"s{i % 9}")
             os.makedirs(folder, exist_ok=True)
             size = rng.randrange(2_000, 58_000)
@@ -41,20 +41,20 @@ def mixed(path):
         subprocess.run(["zip", "-qr", path, "."], cwd=tree, check=True)
 
 
-def big(path):
+def big(path, mib=1024):
     rng = random.Random(2)
     block = text(rng, 1 << 20) + rng.randbytes(1 << 18)
     with tempfile.TemporaryDirectory() as tree:
         with open(os.path.join(tree, "big.bin"), "wb") as f:
             written = 0
-            while written < 1 << 30:
-                chunk = block[: min(len(block), (1 << 30) - written)]
+            while written < mib << 20:
+                chunk = block[: min(len(block), (mib << 20) - written)]
                 f.write(chunk)
                 written += len(chunk)
         subprocess.run(["zip", "-q", "-1", path, "big.bin"], cwd=tree, check=True)
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3 or sys.argv[1] not in ("mixed", "big"):
+    if len(sys.argv) not in (3, 4) or sys.argv[1] not in ("mixed", "big"):
         sys.exit(__doc__)
-    {"mixed": mixed, "big": big}[sys.argv[1]](sys.argv[2])
+    {"mixed": mixed, "big": big}[sys.argv[1]](sys.argv[2], *map(int, sys.argv[3:]))
