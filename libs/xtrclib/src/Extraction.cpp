@@ -242,7 +242,7 @@ bool Extraction::Queue(std::uint32_t index, const Entry& entry) {
     if (job->opened) {
         keys_.insert(job->key);
         job->job.run = [this, file = job.get()] { Write(*file); };
-        if (!pool_) pool_ = std::make_unique<WorkPool>(threads_ - 1);
+        if (!pool_) pool_ = std::make_unique<WorkPool>(threads_);
         pool_->Add(job->job);
     }
     flight_.push_back(std::move(job));

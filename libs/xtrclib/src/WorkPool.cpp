@@ -1,5 +1,5 @@
-// The pool's threads take the oldest waiting job; the caller finishing a waiting job takes
-// it out of the queue and runs it itself, so no job waits for a busy thread.
+// The pool's threads take the oldest waiting job. The caller runs jobs itself only when it
+// has no threads: otherwise it stays free for its own share, the planning and the landing.
 #include "WorkPool.h"
 
 #include <algorithm>
@@ -25,17 +25,19 @@ WorkPool::~WorkPool() {
 }
 
 void WorkPool::Add(Job& job) {
+    bool wake = false;
     {
         std::lock_guard lock(mutex_);
         job.state = 0;
         waiting_.push_back(&job);
+        wake = idle_ > 0;
     }
-    work_.notify_one();
+    if (wake) work_.notify_one();
 }
 
 void WorkPool::Finish(Job& job) {
     std::unique_lock lock(mutex_);
-    if (job.state == 0) {
+    if (job.state == 0 && threads_.empty()) {
         waiting_.erase(std::find(waiting_.begin(), waiting_.end(), &job));
         job.state = 1;
         lock.unlock();
@@ -44,19 +46,25 @@ void WorkPool::Finish(Job& job) {
         job.state = 2;
         return;
     }
+    caller_waits_ = true;
     done_.wait(lock, [&] { return job.state == 2; });
+    caller_waits_ = false;
 }
 
 void WorkPool::Cancel() {
     std::unique_lock lock(mutex_);
     waiting_.clear();
+    caller_waits_ = true;
     done_.wait(lock, [&] { return running_ == 0; });
+    caller_waits_ = false;
 }
 
 void WorkPool::Work() {
     std::unique_lock lock(mutex_);
     for (;;) {
+        ++idle_;
         work_.wait(lock, [&] { return closing_ || !waiting_.empty(); });
+        --idle_;
         if (closing_) return;
         Job* job = waiting_.front();
         waiting_.pop_front();
@@ -67,7 +75,7 @@ void WorkPool::Work() {
         lock.lock();
         job->state = 2;
         --running_;
-        done_.notify_all();
+        if (caller_waits_) done_.notify_one();
     }
 }
 

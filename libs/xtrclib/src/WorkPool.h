@@ -1,5 +1,5 @@
 // A few threads running jobs in the order given, beside the calling thread, which takes each
-// job's end in that order and runs a job itself when no thread has started it yet.
+// job's end in that order (and runs the jobs itself when no thread could be started).
 #ifndef XTRC_WORK_POOL_H
 #define XTRC_WORK_POOL_H
 
@@ -28,7 +28,7 @@ public:
 
     // Hands job over; it must live until Finish(job) or the pool's end.
     void Add(Job& job);
-    // Returns once job has run: run here when no thread took it yet.
+    // Returns once job has run: run here when the pool has no thread.
     void Finish(Job& job);
     // Drops the jobs no thread took, and waits for the running ones.
     void Cancel();
@@ -41,6 +41,8 @@ private:
     std::condition_variable done_;
     std::deque<Job*> waiting_;
     int running_ = 0;
+    int idle_ = 0;               // threads waiting for work: only they need waking
+    bool caller_waits_ = false;  // the caller waits for a job's end: only then is it woken
     bool closing_ = false;
     std::vector<std::thread> threads_;
 };
