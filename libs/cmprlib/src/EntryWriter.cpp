@@ -8,7 +8,7 @@
 #include "Options.h"
 #include "Pool.h"
 #include "Records.h"
-#include "Threads.h"
+#include "arcwell/threads.h"
 #include "WholeEntry.h"
 
 #include <libdeflate.h>
@@ -63,7 +63,7 @@ bool MadeWhole(const Source& source) {
 // The workers a call's sources are worth: none for a single small file, whose thread would
 // cost more than it saves.
 unsigned WorkersFor(const std::vector<Source>& sources) {
-    unsigned threads = ThreadCount();
+    unsigned threads = arcwell::ThreadCount();
     if (threads <= 1) return 0;
     std::size_t files = 0;
     for (const Source& s : sources) {

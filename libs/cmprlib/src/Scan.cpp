@@ -1,7 +1,7 @@
 // Scanning an archive for local headers and checking each entry's data.
 #include "Scan.h"
 
-#include "Threads.h"
+#include "arcwell/threads.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -142,7 +142,7 @@ bool CheckAll(const std::uint8_t* data, const std::vector<Deferred>& work) {
         for (std::size_t i; allChecked && (i = next++) < work.size();)
             if (!checker.Check(data + work[i].start, work[i].fields)) allChecked = false;
     };
-    unsigned count = std::min<unsigned>(ThreadCount(), kMaxThreads);
+    unsigned count = std::min<unsigned>(arcwell::ThreadCount(), kMaxThreads);
     count = static_cast<unsigned>(std::min<std::size_t>(count, work.size() / 16 + 1));
     std::vector<std::thread> threads;
     try {

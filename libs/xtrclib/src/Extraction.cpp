@@ -15,7 +15,7 @@
 #include "NameIndex.h"
 #include "Password.h"
 #include "Settings.h"
-#include "Threads.h"
+#include "arcwell/threads.h"
 #include "WorkPool.h"
 #include "xtrclib.h"
 
@@ -167,7 +167,7 @@ Outcome Extraction::Run() {
             });
         if (entries.empty() && request_.name) outcome.code = XTRC_ERR_NO_ENTRY;
         first_code_ = outcome.code;
-        threads_ = request_.dest && entries.size() > 1 ? ThreadCount() : 1;
+        threads_ = request_.dest && entries.size() > 1 ? arcwell::ThreadCount() : 1;
         for (std::uint32_t index : entries) {
             if (!Queue(index, archive_->entries[index])) {
                 LandAll();

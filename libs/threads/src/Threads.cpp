@@ -1,13 +1,13 @@
 // The thread count: the process's CPU affinity, so that a process pinned to two cores
 // (taskset) uses two, lowered by ARCWELL_THREADS.
-#include "Threads.h"
+#include "arcwell/threads.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <sched.h>
 #include <thread>
 
-namespace cmpr {
+namespace arcwell {
 
 namespace {
 
@@ -24,11 +24,11 @@ unsigned ThreadCount() {
     unsigned count = std::max(1u, Cores());
     if (const char* text = std::getenv("ARCWELL_THREADS")) {
         char* end = nullptr;
-        long asked = std::strtol(text, &end, 10);
+        const long asked = std::strtol(text, &end, 10);
         if (end != text && *end == '\0' && asked > 0 && static_cast<unsigned long>(asked) < count)
             count = static_cast<unsigned>(asked);
     }
     return count;
 }
 
-}  // namespace cmpr
+}  // namespace arcwell
