@@ -62,9 +62,10 @@ bool HasRoomFor(int folder, std::uint64_t size) {
     return static_cast<std::uint64_t>(space.f_bavail) * space.f_frsize >= size;
 }
 
+// Gives the written file the entry's modification time, as its access time too.
 void SetTime(int fd, std::time_t mtime) {
-    const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
-    futimens(fd, times);
+    const struct timespec accessedAndModified[2] = {{mtime, 0}, {mtime, 0}};
+    futimens(fd, accessedAndModified);
 }
 
 // A file written on a pool thread, unseen until the calling thread has sent its messages and
