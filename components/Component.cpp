@@ -5,6 +5,7 @@
 #include "arcwell/utf8.h"
 
 #include <cstring>
+#include <utility>
 
 // Replaces the copy with one of value, or with none for the empty text, unless value is
 // already the current text.
@@ -18,7 +19,8 @@ bool TTextCopy::Set(std::string_view value) {
     return true;
 }
 
-TNotifyWindow::TNotifyWindow(Dispatch dispatch) : dispatch_(std::move(dispatch)) {
+TNotifyWindow::TNotifyWindow(Dispatch dispatch, Handles handles, LRESULT stopAnswer)
+    : dispatch_(std::move(dispatch)), handles_(handles), stopAnswer_(stopAnswer) {
     handle_ = AllocateHWnd([this](UINT message, WPARAM wParam, LPARAM lParam) {
         return Procedure(message, wParam, lParam);
     });
@@ -30,10 +32,20 @@ LRESULT TNotifyWindow::DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam
     return DefWindowProc(handle_, message, wParam, lParam);
 }
 
-// Hands the message to the component's dispatch; a message it takes answers 0 (or the
-// answer set for taken messages).
+void TNotifyWindow::EndCall() {
+    if (held_) std::rethrow_exception(std::exchange(held_, nullptr));
+}
+
+// Hands the message to the component's dispatch; a message it takes answers 0. While a
+// handler's error is held, the dispatch is not called again.
 LRESULT TNotifyWindow::Procedure(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (dispatch_ && dispatch_(message, wParam, lParam)) return takenAnswer_;
+    if (held_) return handles_(message) ? stopAnswer_ : DefaultHandler(message, wParam, lParam);
+    try {
+        if (dispatch_ && dispatch_(message, wParam, lParam)) return 0;
+    } catch (...) {
+        held_ = std::current_exception();
+        return stopAnswer_;
+    }
     return DefaultHandler(message, wParam, lParam);
 }
 

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -43,7 +44,12 @@ private:
 // The hidden window to which a library sends its notifications. Made by AllocateHWnd at
 // construction and destroyed by DeallocateHWnd at destruction. Each message goes to the
 // dispatch given at construction; a message the dispatch does not take goes to
-// DefaultHandler. A taken message answers 0 (or the answer SetTakenAnswer gave).
+// DefaultHandler. A taken message answers 0.
+//
+// An error that a handler raises is held here, never let through the library's frames: from
+// then on no event is raised, every message the component handles answers stopAnswer (which
+// tells the library to end its call), and EndCall rethrows the error once the library has
+// returned.
 //
 // A component declares its notification window as its LAST member, so that the window is
 // destroyed first, before any other part of the component is released.
@@ -51,17 +57,22 @@ class TNotifyWindow {
 public:
     // Answers true when a handler took the message.
     using Dispatch = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)>;
+    // Answers true for a message number the component has a handler for.
+    using Handles = bool (*)(UINT message);
 
-    explicit TNotifyWindow(Dispatch dispatch);
+    TNotifyWindow(Dispatch dispatch, Handles handles, LRESULT stopAnswer);
     ~TNotifyWindow();
     TNotifyWindow(const TNotifyWindow&) = delete;
     TNotifyWindow& operator=(const TNotifyWindow&) = delete;
 
     HWND Handle() const { return handle_; }
 
-    // The answer to a message the dispatch takes: 0 unless a component asks its library to
-    // end the running call.
-    void SetTakenAnswer(LRESULT answer) { takenAnswer_ = answer; }
+    // Before a library call: no error is held.
+    void BeginCall() { held_ = nullptr; }
+    // After a library call: rethrows the error a handler raised during it.
+    void EndCall();
+    // True while a handler's error is held.
+    bool Holding() const { return held_ != nullptr; }
 
     // DefWindowProc's answer for a message to this window.
     LRESULT DefaultHandler(UINT message, WPARAM wParam, LPARAM lParam) const;
@@ -70,8 +81,10 @@ private:
     LRESULT Procedure(UINT message, WPARAM wParam, LPARAM lParam);
 
     Dispatch dispatch_;
+    Handles handles_;
+    LRESULT stopAnswer_;
+    std::exception_ptr held_;
     HWND handle_ = 0;
-    LRESULT takenAnswer_ = 0;
 };
 
 // The longest notification text read, in bytes: a whole path of this platform.

@@ -4,9 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <memory>
-#include <utility>
 
 TUnZip20::OwnedList::OwnedList() : handle_(CreateListWindow()) {}
 
@@ -15,8 +13,8 @@ TUnZip20::OwnedList::~OwnedList() { DestroyWindow(handle_); }
 TUnZip20::TUnZip20(UnZipBinding binding)
     : binding_(binding),
       notifyWindow_([this](UINT message, WPARAM wParam, LPARAM lParam) {
-          return Dispatch(message, wParam, lParam);
-      }) {
+          return RaiseEvent(message, wParam, lParam);
+      }, IsHandled, 1) {  // any non-zero answer stops the library's call
     joinTitle_.Set("Disk %1/%2");
     joinMessage_.Set("Insert Diskette %1");
     binding_.UNZIPSETRECEIVINGWINDOW(notifyWindow_.Handle());
@@ -112,15 +110,8 @@ void TUnZip20::TakeWholePath(std::int32_t index, TZipItem& item) const {
 
 // Registers this component's window for the call about to be made, with no error held.
 void TUnZip20::BeginCall() {
-    pending_ = nullptr;
-    notifyWindow_.SetTakenAnswer(0);
+    notifyWindow_.BeginCall();
     binding_.UNZIPSETRECEIVINGWINDOW(notifyWindow_.Handle());
-}
-
-// Rethrows the error a handler raised during the call, once the library has returned.
-void TUnZip20::EndCall() {
-    notifyWindow_.SetTakenAnswer(0);
-    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
 }
 
 namespace {
@@ -143,7 +134,7 @@ std::int32_t TUnZip20::Extract() {
         BeginCall();
         result = binding_.EXTRACTZIPFILES(fileName_.Pointer(), name.get(), destDir_.Pointer(), mode,
                                           withPaths_ ? 1 : 0);
-        EndCall();
+        notifyWindow_.EndCall();
         if (mode == umQuery) mode = static_cast<std::uint8_t>(binding_.GETQUERYFLAG() & 0xFF);
     }
     return result;
@@ -153,7 +144,7 @@ std::int32_t TUnZip20::Test() {
     if (filesToExtract_.Count() == 0) {
         BeginCall();
         const std::int32_t result = binding_.TESTZIPFILES(fileName_.Pointer(), nullptr);
-        EndCall();
+        notifyWindow_.EndCall();
         return result;
     }
     std::int32_t result = XTRC_OK;
@@ -161,7 +152,7 @@ std::int32_t TUnZip20::Test() {
         const std::unique_ptr<char[]> name = HeapCopy(filesToExtract_.Strings(i));
         BeginCall();
         result = binding_.TESTZIPFILES(fileName_.Pointer(), name.get());
-        EndCall();
+        notifyWindow_.EndCall();
     }
     return result;
 }
@@ -170,7 +161,7 @@ bool TUnZip20::View(std::string_view entry, bool flag) {
     const std::unique_ptr<char[]> copy = HeapCopy(entry);
     BeginCall();
     const bool shown = binding_.VIEWFILEFROMZIP(fileName_.Pointer(), copy.get(), flag ? 1 : 0) != 0;
-    EndCall();
+    notifyWindow_.EndCall();
     return shown;
 }
 
@@ -187,20 +178,7 @@ void TUnZip20::RaiseReason(WPARAM wParam, LPARAM lParam) {
     OnReason(*this, text.substr(0, tab), static_cast<std::int32_t>(wParam), reason);
 }
 
-// Takes every notification number that has a handler. An error from a handler is held, not
-// let through the library's frames: from then on no event is raised and every taken message
-// answers 1, which tells the library to stop; the error reaches the caller after the call.
-bool TUnZip20::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (pending_) return IsHandled(message);
-    try {
-        return RaiseEvent(message, wParam, lParam);
-    } catch (...) {
-        pending_ = std::current_exception();
-        notifyWindow_.SetTakenAnswer(1);
-        return true;
-    }
-}
-
+// Every notification number that has a handler.
 bool TUnZip20::IsHandled(UINT message) {
     switch (message) {
     case WM_UNZIP_OPENFILE: case WM_UNZIP_EXPANDING: case WM_UNZIP_CLOSEFILE: case WM_UNZIP_JOINING:

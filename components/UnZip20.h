@@ -10,7 +10,6 @@
 #include "xtrclib.h"
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -196,11 +195,9 @@ private:
         HWND handle_ = 0;
     };
 
-    bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     static bool IsHandled(UINT message);
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void BeginCall();
-    void EndCall();
     std::string ReasonFor(const char* path) const;
     void TakeWholePath(std::int32_t index, TZipItem& item) const;
     void OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam);
@@ -226,7 +223,6 @@ private:
     TUnZipSortOptions sortMode_ = zsNone;
     std::int32_t lastResult_ = XTRC_OK;
     std::string lastReason_;
-    std::exception_ptr pending_;  // an error a handler raised during the running call
     // Last member, so it is destroyed first: no notification reaches a half-destroyed component.
     TNotifyWindow notifyWindow_;
 };

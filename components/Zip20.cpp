@@ -2,7 +2,6 @@
 // delete and repair, and the dispatch of the library's notifications to events.
 #include "Zip20.h"
 
-#include <utility>
 
 namespace {
 
@@ -26,8 +25,8 @@ bool IsHandled(UINT message) {
 TZip20::TZip20(ZipBinding binding)
     : binding_(binding),
       notifyWindow_([this](UINT message, WPARAM wParam, LPARAM lParam) {
-          return Dispatch(message, wParam, lParam);
-      }) {
+          return RaiseEvent(message, wParam, lParam);
+      }, IsHandled, CMPR_ANSWER_CANCEL) {
     splitTitle_.Set("Disk %1/%2");
     splitMessage_.Set("Insert Diskette %1");
 }
@@ -45,29 +44,19 @@ void TZip20::SetZipMode(TZipModeOptions value) {
     if (binding_.ZIPSETMODE(value) != 0) zipMode_ = value;
 }
 
-void TZip20::BeginCall() {
-    pending_ = nullptr;
-    notifyWindow_.SetTakenAnswer(0);
-}
-
-void TZip20::EndCall() {
-    notifyWindow_.SetTakenAnswer(0);
-    if (pending_) std::rethrow_exception(std::exchange(pending_, nullptr));
-}
-
 std::int32_t TZip20::Add() {
     const std::int32_t last = filesToZip_.Count() - 1;
     if (last < 0) return -1;
     stopAdding_ = false;
     std::int32_t result = -1;
-    BeginCall();
+    notifyWindow_.BeginCall();
     for (std::int32_t i = 0; i <= last; ++i) {
         const std::string name = filesToZip_.Strings(i);
         result = binding_.ADDFILETOZIP(fileName_.Pointer(), name.c_str(), overWriteMode_, storePaths_ ? 1 : 0,
                                        recurse_ ? 1 : 0, NotifyWindow(), password_.Pointer());
-        if (pending_ || result > 1 || stopAdding_) break;
+        if (notifyWindow_.Holding() || result > 1 || stopAdding_) break;
     }
-    EndCall();
+    notifyWindow_.EndCall();
     return result;
 }
 
@@ -75,33 +64,20 @@ std::int32_t TZip20::Delete() {
     const std::int32_t last = filesToZip_.Count() - 1;
     if (last < 0) return -1;
     std::int32_t result = -1;
-    BeginCall();
-    for (std::int32_t i = 0; i <= last && !pending_; ++i) {
+    notifyWindow_.BeginCall();
+    for (std::int32_t i = 0; i <= last && !notifyWindow_.Holding(); ++i) {
         const std::string name = filesToZip_.Strings(i);
         result = binding_.ZIPDELETEFILES(fileName_.Pointer(), name.c_str(), NotifyWindow());
     }
-    EndCall();
+    notifyWindow_.EndCall();
     return result;
 }
 
 std::int32_t TZip20::Repair() {
-    BeginCall();
+    notifyWindow_.BeginCall();
     std::int32_t result = binding_.ZIPREPARE(fileName_.Pointer(), NotifyWindow());
-    EndCall();
+    notifyWindow_.EndCall();
     return result;
-}
-
-// Takes every notification number that has a handler. While an error from a handler is held,
-// no further event is raised and the library is asked to end its call.
-bool TZip20::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (pending_) return IsHandled(message);
-    try {
-        return RaiseEvent(message, wParam, lParam);
-    } catch (...) {
-        pending_ = std::current_exception();
-        notifyWindow_.SetTakenAnswer(CMPR_ANSWER_CANCEL);
-        return true;
-    }
 }
 
 // Runs the handler of a notification number: an assigned event is raised with the decoded

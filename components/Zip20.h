@@ -9,7 +9,6 @@
 #include "cmprlib.h"
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -145,12 +144,7 @@ public:
     TSplitEvent OnSplitted;
 
 private:
-    bool Dispatch(UINT message, WPARAM wParam, LPARAM lParam);
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
-    // Starts an operation with no error held.
-    void BeginCall();
-    // Throws the error a handler raised during the call, if any.
-    void EndCall();
 
     ZipBinding binding_;
     TStringList filesToZip_;
@@ -169,7 +163,6 @@ private:
     TTextCopy splitTitle_;
     TTextCopy splitMessage_;
     bool stopAdding_ = false;
-    std::exception_ptr pending_;
     // Last member, so it is destroyed first: no notification reaches a half-destroyed component.
     TNotifyWindow notifyWindow_;
 };
