@@ -322,7 +322,7 @@ TEST_F(AddTest, NotificationsTellTheCountSizesSavingsAndWriting) {
                                          z + " 0 docs/empty",
                                          f + " 0 docs/empty",
                                          z + " 53 docs/readme.txt",
-                                         f + " 98 docs/readme.txt",
+                                         f + " 99 docs/readme.txt",
                                          z + " 0 docs/sub/",
                                          f + " 0 docs/sub/",
                                          w + " 0 " + archive.string()};

@@ -45,11 +45,18 @@ Compressors& Mine() {
     return compressors;
 }
 
+// libdeflate's level for zlib's level. At 6 libdeflate searches less than zlib and loses up
+// to 2.4% on repetitive text; its 7 is as tight as zlib's 6 on text and tighter on source and
+// binaries, and still faster than zlib on both.
+int WholeLevel(int level) {
+    return level == 6 ? 7 : level;
+}
+
 }  // namespace
 
 std::size_t DeflateWhole(int level, const std::uint8_t* data, std::size_t length, std::uint8_t* out,
                          std::size_t capacity, bool* failed) {
-    libdeflate_compressor* c = level > 0 && level < kLevels ? Mine().Whole(level) : nullptr;
+    libdeflate_compressor* c = level > 0 && level < kLevels ? Mine().Whole(WholeLevel(level)) : nullptr;
     if (c == nullptr) {
         *failed = true;
         return 0;
