@@ -30,7 +30,11 @@ void WorkPool::Add(Job& job) {
         std::lock_guard lock(mutex_);
         job.state = 0;
         waiting_.push_back(&job);
-        wake = idle_ > 0;
+        // A running thread takes the next job when it is done; an idle one is woken only
+        // when the waiting jobs outnumber the running ones, so that a caller handing out
+        // small jobs faster than one thread could take them wakes more, and one slower does
+        // not pay a wake for each.
+        wake = idle_ > 0 && waiting_.size() > static_cast<std::size_t>(running_);
     }
     if (wake) work_.notify_one();
 }
