@@ -457,6 +457,15 @@ def large(out):
     print(zlib.crc32(data))
 
 
+def cut(archive):
+    """One deflated entry of 128 MiB that takes the mapped path for a while: text repeating
+    within the window, so the archive stays near 1 MiB."""
+    text = BIG[:26000]
+    data = (text * ((128 << 20) // len(text) + 1))[:128 << 20]
+    with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as z:
+        z.writestr(zipfile.ZipInfo("cut.txt", (2024, 1, 2, 3, 4, 6)), data, zipfile.ZIP_DEFLATED)
+
+
 def seeds(out):
     os.makedirs(out, exist_ok=True)
     with tempfile.TemporaryDirectory() as tmp:
@@ -495,6 +504,8 @@ def main():
         made_once(tools if command == "tools" else hostile, sys.argv[2])
     elif command == "large" and len(sys.argv) == 3:
         large(sys.argv[2])
+    elif command == "cut" and len(sys.argv) == 3:
+        cut(sys.argv[2])
     elif command == "many" and len(sys.argv) == 3:
         many(sys.argv[2])
     elif command == "seeds" and len(sys.argv) == 3:

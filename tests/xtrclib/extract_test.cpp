@@ -11,6 +11,7 @@
 #include <fstream>
 #include <map>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace xtrctest;
 using testsupport::NotificationLog;
@@ -498,4 +499,24 @@ TEST_F(Extract, ALargeEntryIsWholeOrRefusedLeavingNothing) {
         EXPECT_EQ(progress.back().wParam, 100u);
         for (std::size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i].wParam, progress[i - 1].wParam);
     }
+}
+
+// Another process cutting the archive short while a large entry inflates from its mapping
+// makes a read error, as streaming would, where touching a page past the new end would kill
+// the process; nothing is left at the destination.
+TEST_F(Extract, AnArchiveCutShortWhileALargeEntryInflatesIsAReadError) {
+    const std::string archive = ScratchDir() + "/cut.zip";
+    Shell(kCases + "cut " + archive);
+    const std::string dest = NewFolder("cut");
+    bool cut = false;
+    const HWND window = AllocateHWnd([&](UINT message, WPARAM, LPARAM) -> LRESULT {
+        if (message == WM_UNZIP_EXPANDING && !cut) cut = truncate(archive.c_str(), 4096) == 0;
+        return 0;
+    });
+    UNZIPSETRECEIVINGWINDOW(window);
+    EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_ERR_READ);
+    UNZIPSETRECEIVINGWINDOW(0);
+    DeallocateHWnd(window);
+    EXPECT_TRUE(cut);
+    EXPECT_TRUE(fs::is_empty(dest));
 }

@@ -8,6 +8,7 @@
 #include "MappedInflate.h"
 
 #include "xtrclib.h"
+#include "arcwell/mapguard.h"
 
 #include <algorithm>
 #include <atomic>
@@ -33,26 +34,12 @@ constexpr std::uint64_t kFaultAhead = 64 * 1024 * 1024; // at most this far past
 constexpr int kFaulters = 2;
 constexpr int kProgressStep = 4;
 
-// A mapping, unmapped when destroyed.
-struct Mapping {
-    unsigned char* base = nullptr;
-    std::uint64_t length = 0;
-    Mapping(int fd, std::uint64_t offset, std::uint64_t length_, int protection, int flags)
-        : length(length_) {
-        void* at = mmap(nullptr, length, protection, flags, fd, static_cast<off_t>(offset));
-        base = at == MAP_FAILED ? nullptr : static_cast<unsigned char*>(at);
-    }
-    ~Mapping() {
-        if (base) munmap(base, length);
-    }
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-    void Drop(std::uint64_t from, std::uint64_t to) {
-        from = from / kPage * kPage;
-        to = std::min(to, length) / kPage * kPage;
-        if (to > from) madvise(base + from, to - from, MADV_DONTNEED);
-    }
-};
+// Drops the whole pages of [from, to) of mapping: they read again from the file.
+void Drop(const arcwell::GuardedMapping& mapping, std::uint64_t from, std::uint64_t to) {
+    from = from / kPage * kPage;
+    to = std::min(to, mapping.length()) / kPage * kPage;
+    if (to > from) madvise(mapping.data() + from, to - from, MADV_DONTNEED);
+}
 
 bool ZeroPage(const unsigned char* page) {
     std::uint64_t words[kPage / 8];
@@ -64,11 +51,11 @@ bool ZeroPage(const unsigned char* page) {
 
 // The furthest point the inflater is known to have passed: probes the pages at doubling
 // distances past known. A probe past the inflater may fault a zero page in, no more.
-std::uint64_t Passed(const Mapping& out, std::uint64_t known) {
+std::uint64_t Passed(const arcwell::GuardedMapping& out, std::uint64_t known) {
     std::uint64_t passed = known;
     const std::uint64_t from = known / kPage * kPage;
-    for (std::uint64_t step = 256 * 1024; from + step + kPage <= out.length; step *= 2)
-        if (!ZeroPage(out.base + from + step)) passed = from + step + kPage;
+    for (std::uint64_t step = 256 * 1024; from + step + kPage <= out.length(); step *= 2)
+        if (!ZeroPage(out.data() + from + step)) passed = from + step + kPage;
     return passed;
 }
 
@@ -84,11 +71,13 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
     if (entry.length == 0) return XTRC_ERR_CORRUPT;
     if (const std::int32_t code = Reserve(out, entry.size)) return code;
     const std::uint64_t skip = entry.offset % kPage;
-    Mapping in(entry.archive, entry.offset - skip, entry.length + skip, PROT_READ, MAP_PRIVATE);
-    Mapping written(out, 0, entry.size, PROT_READ | PROT_WRITE, MAP_SHARED);
-    if (!in.base || !written.base) return XTRC_ERR_MEMORY;
-    madvise(in.base, in.length, MADV_SEQUENTIAL);
-    madvise(written.base, written.length, MADV_RANDOM);  // no read-ahead: the file is new
+    // Guarded: a file cut short meanwhile reads as zeros past its end, and is told by Cut().
+    const arcwell::GuardedMapping in(entry.archive, entry.offset - skip, entry.length + skip, PROT_READ,
+                                     MAP_PRIVATE);
+    const arcwell::GuardedMapping written(out, 0, entry.size, PROT_READ | PROT_WRITE, MAP_SHARED);
+    if (!in.data() || !written.data()) return XTRC_ERR_MEMORY;
+    madvise(in.data(), in.length(), MADV_SEQUENTIAL);
+    madvise(written.data(), written.length(), MADV_RANDOM);  // no read-ahead: the file is new
     libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
     if (!decompressor) return XTRC_ERR_MEMORY;
 
@@ -99,8 +88,8 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
     libdeflate_result result = LIBDEFLATE_SUCCESS;
     std::size_t produced = 0;
     threads.emplace_back([&] {
-        result = libdeflate_deflate_decompress(decompressor, in.base + skip, entry.length,
-                                               written.base, entry.size, &produced);
+        result = libdeflate_deflate_decompress(decompressor, in.data() + skip, entry.length,
+                                               written.data(), entry.size, &produced);
         finished.store(true, std::memory_order_release);
     });
     // Faulting the pages in changes no byte, so it may meet the inflater on a page.
@@ -116,7 +105,7 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
             }
             if (finished.load(std::memory_order_acquire)) return;
             const std::uint64_t length = std::min(kFaultChunk, entry.size - from) / kPage * kPage;
-            if (length && madvise(written.base + from, length, MADV_POPULATE_WRITE) != 0) return;
+            if (length && madvise(written.data() + from, length, MADV_POPULATE_WRITE) != 0) return;
         }
     };
     try {
@@ -135,15 +124,15 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
         front.store(passed, std::memory_order_release);
         if (passed < checked + 2 * kMargin) continue;
         const std::uint64_t safe = passed - kMargin;
-        crc = libdeflate_crc32(crc, written.base + checked, safe - checked);
-        written.Drop(checked, safe);
+        crc = libdeflate_crc32(crc, written.data() + checked, safe - checked);
+        Drop(written, checked, safe);
         checked = safe;
         // The input read so far, by the share of the output done; a page dropped too early
         // is read again from the page cache.
         const double share = static_cast<double>(checked) / static_cast<double>(entry.size);
         const std::uint64_t read = static_cast<std::uint64_t>(share * static_cast<double>(entry.length));
         if (read > dropped + kMargin) {
-            in.Drop(dropped, skip + read - kMargin);
+            Drop(in, dropped, skip + read - kMargin);
             dropped = skip + read - kMargin;
         }
         const int percent = static_cast<int>(checked * 100 / entry.size);
@@ -154,13 +143,15 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
     }
     for (std::thread& thread : threads) thread.join();
     libdeflate_free_decompressor(decompressor);
+    if (in.Cut()) return XTRC_ERR_READ;
+    if (written.Cut()) return XTRC_ERR_WRITE;
     if (stop) return XTRC_ERR_STOPPED;
     if (result == LIBDEFLATE_INSUFFICIENT_SPACE || (result == LIBDEFLATE_SUCCESS && produced != entry.size))
         return XTRC_ERR_SIZE;
     if (result != LIBDEFLATE_SUCCESS) return XTRC_ERR_CORRUPT;
-    crc = libdeflate_crc32(crc, written.base + checked, entry.size - checked);
+    crc = libdeflate_crc32(crc, written.data() + checked, entry.size - checked);
     // A page taken as final too early shows as a wrong CRC: taken again over the whole file.
-    if (crc != entry.crc && libdeflate_crc32(0, written.base, entry.size) != entry.crc)
+    if (crc != entry.crc && libdeflate_crc32(0, written.data(), entry.size) != entry.crc)
         return XTRC_ERR_CRC;
     return progress(100) ? XTRC_ERR_STOPPED : XTRC_OK;
 }

@@ -26,7 +26,8 @@ struct MappedEntry {
 // Inflates entry into the empty file out, made exactly entry.size long. progress gets the
 // percentages done as the sink would send them (the last, 100, once the CRC checked) on the
 // calling thread, and answers true to stop. Answers XTRC_OK, XTRC_ERR_CORRUPT, _SIZE, _CRC,
-// _DISK_FULL, _WRITE, _MEMORY, _STOPPED, or kNotMapped with out left empty.
+// _DISK_FULL, _WRITE (also when out is cut short meanwhile), _MEMORY, _STOPPED, _READ when
+// the archive is cut short meanwhile, or kNotMapped with out left empty.
 std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::function<bool(int)>& progress);
 
 }  // namespace xtrc
