@@ -119,6 +119,24 @@ TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
     }
 }
 
+// Another process cutting the archive short mid-repair makes it a read error, with nothing
+// written, where touching the mapped archive past its new end would kill the process.
+TEST_F(RepairTest, AnArchiveCutShortMeanwhileIsAReadError) {
+    fs::path archive = Make("zip");
+    std::string bytes = ReadFile(archive);
+    bytes.resize(bytes.find(std::string("PK\x01\x02", 4)));  // no directory: rebuilt
+    ASSERT_GT(bytes.size(), 4u * 4096);
+    WriteFile(archive, bytes);
+    MessageLog log;
+    log.answer = [&](UINT message, WPARAM) -> LRESULT {
+        if (message == WM_ZIP_WRITING && log.Count(WM_ZIP_WRITING) == 1) fs::resize_file(archive, 1000);
+        return 0;
+    };
+    EXPECT_EQ(ZIPREPARE(archive.c_str(), log.window()), CMPR_ERR_READ);
+    EXPECT_EQ(fs::file_size(archive), 1000u);
+    EXPECT_EQ(log.Count(WM_ZIP_COMPUTE), 0u);
+}
+
 TEST_F(RepairTest, WhatHoldsNoEntryIsLeftAlone) {
     WriteFile(dir / "text.zip", std::string(5000, 't'));
     EXPECT_EQ(ZIPREPARE((dir / "text.zip").c_str(), 0), CMPR_ERR_NOTHING_FOUND);

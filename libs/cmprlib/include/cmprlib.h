@@ -175,8 +175,9 @@ CMPRLIB_API int32_t ZIPDELETEFILES(const char *path, const char *name, HWND wind
  * recovered.
  * Answers CMPR_OK when the archive was sound or every entry found was recovered; minus the
  * number of entries dropped when some were (the archive is then sound without them);
- * CMPR_ERR_NOTHING_FOUND when no entry could be recovered (the file is untouched); or another
- * code greater than 1.
+ * CMPR_ERR_NOTHING_FOUND when no entry could be recovered (the file is untouched);
+ * CMPR_ERR_READ when the archive cannot be read, also when another process cuts it short
+ * during the repair (nothing is written); or another code greater than 1.
  */
 CMPRLIB_API int32_t ZIPREPARE(const char *path, HWND window);
 

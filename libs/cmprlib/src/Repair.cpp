@@ -6,6 +6,8 @@
 #include "Notify.h"
 #include "Scan.h"
 
+#include "arcwell/mapguard.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -111,24 +113,6 @@ std::int64_t Dropped(const ScanResult& scan) {
     return static_cast<std::int64_t>(lost.size());
 }
 
-class Mapping {
-public:
-    Mapping(int fd, std::size_t size) : size_(size) {
-        void* p = size > 0 ? mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
-        data_ = p == MAP_FAILED ? nullptr : static_cast<const std::uint8_t*>(p);
-    }
-    ~Mapping() {
-        if (data_) munmap(const_cast<std::uint8_t*>(data_), size_);
-    }
-    Mapping(const Mapping&) = delete;
-    Mapping& operator=(const Mapping&) = delete;
-    const std::uint8_t* data() const { return data_; }
-
-private:
-    const std::uint8_t* data_ = nullptr;
-    std::size_t size_;
-};
-
 // Writes the rebuilt directory after the last entry recovered. When a dropped entry stands
 // before that, the recovered entries are copied without it into a new file put in the
 // archive's place, so that no reader meets its remains.
@@ -157,9 +141,11 @@ int WriteRecovered(OpenArchive& archive, const ScanResult& scan, std::vector<Cen
 int Rebuild(OpenArchive& archive, HWND window) {
     if (!Notify(window, WM_ZIP_REPAIRING, 0)) return CMPR_ERR_CANCELLED;
     std::size_t size = static_cast<std::size_t>(archive.st.st_size);
-    Mapping map(archive.fd, size);
+    // Guarded: an archive cut short meanwhile reads as zeros past its end, told by Cut().
+    const arcwell::GuardedMapping map(archive.fd, 0, size, PROT_READ, MAP_SHARED);
     if (map.data() == nullptr) return size == 0 ? CMPR_ERR_NOTHING_FOUND : CMPR_ERR_READ;
     ScanResult scan = ScanArchive(map.data(), size);
+    if (map.Cut()) return CMPR_ERR_READ;
     if (scan.entries.empty()) return CMPR_ERR_NOTHING_FOUND;
     std::vector<CentralRecord> records;
     records.reserve(scan.entries.size());
@@ -172,6 +158,7 @@ int Rebuild(OpenArchive& archive, HWND window) {
         end = std::max(end, e.end);
         if (!Notify(window, WM_ZIP_WRITING, 0, std::string(records.back().Name()).c_str())) return CMPR_ERR_CANCELLED;
     }
+    if (map.Cut()) return CMPR_ERR_READ;
     if (!Notify(window, WM_ZIP_COMPUTE, records.size())) return CMPR_ERR_CANCELLED;
     if (int r = WriteRecovered(archive, scan, records, end); r != CMPR_OK) return r;
     std::int64_t dropped = Dropped(scan);
