@@ -1,9 +1,10 @@
 // A mapping of a file that survives the file shrinking under it. Touching a mapped page past
 // a file's end raises SIGBUS, which kills the process; another process may truncate an
 // archive at any time. A guarded mapping is registered in a table that a SIGBUS handler
-// reads: a fault inside it is answered by mapping zero pages over the rest of it, so the
-// reader sees zeros and finishes, and the mapping remembers that it was cut. The caller
-// asks Cut() when done and answers its read error instead of whatever the zeros gave.
+// reads: a fault inside it (a page past the file's end, or one the file system cannot read)
+// is answered by mapping zero pages over the rest of it, so the reader sees zeros and
+// finishes, and the mapping remembers that it was cut. The caller asks Cut() when done and
+// answers its read error instead of whatever the zeros gave.
 //
 // The handler is installed on the first guarded mapping and stays. It keeps the action it
 // found: a fault outside every guarded mapping goes to that action's handler, or, when that
@@ -32,7 +33,7 @@ public:
     // The first byte mapped, or nullptr.
     unsigned char* data() const { return data_; }
     std::uint64_t length() const { return length_; }
-    // True when a page of the mapping was found past the file's end: from that page on
+    // True when a page of the mapping faulted (past the file's end, or unreadable): from it on
     // it reads as zeros (writes to it are lost). Ask it after the threads touching the
     // mapping have been joined.
     bool Cut() const;
