@@ -59,7 +59,9 @@ void ReadPastTheEndsWithAHandler(const std::string& dir) {
 TEST(GuardedMapping, AFaultInsideReadsZerosAndOneOutsideDoesWhatItDidBefore) {
     const std::string dir = testsupport::ScratchDir();
     EXPECT_EXIT(ReadPastTheEndsWithAHandler(dir), ::testing::ExitedWithCode(3), "");
-    EXPECT_EXIT(ReadPastTheEnds(dir), [](int status) { return WIFSIGNALED(status); }, "");
+    // Killed, or ended by a sanitizer's report of the fault (ThreadSanitizer exits 66).
+    const auto died_of_the_fault = [](int status) { return !WIFEXITED(status) || WEXITSTATUS(status) > 4; };
+    EXPECT_EXIT(ReadPastTheEnds(dir), died_of_the_fault, "");
 }
 
 }  // namespace
