@@ -64,8 +64,8 @@ bool HasRoomFor(int folder, std::uint64_t size) {
 
 // Gives the written file the entry's modification time, as its access time too.
 void SetTime(int fd, std::time_t mtime) {
-    const struct timespec accessedAndModified[2] = {{mtime, 0}, {mtime, 0}};
-    futimens(fd, accessedAndModified);
+    const struct timespec times[2] = {{mtime, 0}, {mtime, 0}};
+    futimens(fd, times);
 }
 
 // A file written on a pool thread, unseen until the calling thread has sent its messages and
