@@ -20,15 +20,6 @@ namespace {
 constexpr std::size_t kMaxFolders = 256;
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
 
-std::string Join(const std::vector<std::string>& parts, std::size_t count) {
-    std::string joined;
-    for (std::size_t i = 0; i < count; ++i) {
-        joined += parts[i];
-        joined += '/';
-    }
-    return joined;
-}
-
 // Opens the folder name inside folder, making it when missing.
 std::int32_t OpenChild(int folder, const std::string& name, int& child, bool& made) {
     child = openat(folder, name.c_str(), kFolderFlags);
@@ -80,7 +71,7 @@ std::int32_t Destination::Folder(const std::vector<std::string>& parts, std::siz
         folder = root_;
         return XTRC_OK;
     }
-    std::string key = Join(parts, count);
+    std::string key = JoinParts(parts, count);
     if (auto found = folders_.find(key); found != folders_.end()) {
         folder = found->second;
         return XTRC_OK;
@@ -92,7 +83,7 @@ std::int32_t Destination::Folder(const std::vector<std::string>& parts, std::siz
         const std::int32_t code = OpenChild(current, parts[i], child, new_folder);
         if (current != root_) close(current);
         if (code != XTRC_OK) return code;
-        if (new_folder && made) made->push_back(Join(parts, i + 1));
+        if (new_folder && made) made->push_back(JoinParts(parts, i + 1));
         current = child;
     }
     if (folders_.size() >= kMaxFolders) Forget();
@@ -102,7 +93,7 @@ std::int32_t Destination::Folder(const std::vector<std::string>& parts, std::siz
 }
 
 bool Destination::WouldForget(const std::vector<std::string>& parts, std::size_t count) const {
-    return count > 0 && folders_.size() >= kMaxFolders && !folders_.contains(Join(parts, count));
+    return count > 0 && folders_.size() >= kMaxFolders && !folders_.contains(JoinParts(parts, count));
 }
 
 void Destination::RemoveIfEmpty(const std::string& joined) {
@@ -229,6 +220,15 @@ std::int32_t PendingFile::Commit(const std::string& name, bool replace) {
         return errno == EEXIST ? 1 : XTRC_ERR_WRITE;  // onto a folder: EISDIR
     name_.clear();
     return XTRC_OK;
+}
+
+std::string JoinParts(const std::vector<std::string>& parts, std::size_t count) {
+    std::string joined;
+    for (std::size_t i = 0; i < count; ++i) {
+        joined += parts[i];
+        joined += '/';
+    }
+    return joined;
 }
 
 bool Exists(int folder, const std::string& name, bool* is_folder) {

@@ -82,6 +82,9 @@ private:
     std::string name_;  // the temporary name, while one stands in the folder
 };
 
+// The parts[0 .. count) joined, each followed by "/" ("a/b/"): how folders are named here.
+std::string JoinParts(const std::vector<std::string>& parts, std::size_t count);
+
 // Whether name exists in folder (a link is not followed); folder set when it is a folder.
 bool Exists(int folder, const std::string& name, bool* is_folder = nullptr);
 

@@ -89,12 +89,6 @@ struct FileJob {
     std::vector<std::string> made;  // the folders its planning made
 };
 
-std::string Joined(const std::vector<std::string>& parts, std::size_t count) {
-    std::string joined;
-    for (std::size_t i = 0; i < count; ++i) joined += parts[i] + '/';
-    return joined;
-}
-
 class Extraction {
 public:
     explicit Extraction(const Request& request) : request_(request), mode_(request.overwrite) {}
@@ -255,7 +249,7 @@ bool Extraction::Queue(std::uint32_t index, const Entry& entry) {
 bool Extraction::Collides(const std::vector<std::string>& parts) const {
     if (keys_.empty()) return false;
     for (std::size_t count = 1; count <= parts.size(); ++count)
-        if (keys_.contains(Joined(parts, count))) return true;
+        if (keys_.contains(JoinParts(parts, count))) return true;
     return false;
 }
 
@@ -283,7 +277,7 @@ std::int32_t Extraction::Plan(std::uint32_t index, FileJob& job,
     job.set_mode = job.mode && (*job.mode & Umask()) != 0;
     job.folder = folder;
     job.name = name;
-    job.key = Joined(parts, parts.size());
+    job.key = JoinParts(parts, parts.size());
     job.opened = true;
     return XTRC_OK;
 }
