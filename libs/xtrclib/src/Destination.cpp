@@ -43,6 +43,18 @@ std::string TemporaryName() {
     return name;
 }
 
+// Makes something under a fresh temporary name: make(name) answers whether it made it, and a
+// name already taken is followed by another. Answers the name, or "" with errno saying why not.
+template <typename Make>
+std::string UnderTemporaryName(Make make) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string name = TemporaryName();
+        if (make(name)) return name;
+        if (errno != EEXIST) break;
+    }
+    return {};
+}
+
 }  // namespace
 
 Destination::~Destination() {
@@ -164,44 +176,31 @@ std::int32_t PendingFile::Create(int folder, unsigned mode) {
         unnamed_ = true;
         return XTRC_OK;
     }
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = TemporaryName();
+    name_ = UnderTemporaryName([&](const std::string& name) {
         fd_ = openat(folder, name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-        if (fd_ >= 0) {
-            name_ = std::move(name);
-            return XTRC_OK;
-        }
-        if (errno != EEXIST) break;
-    }
+        return fd_ >= 0;
+    });
+    if (!name_.empty()) return XTRC_OK;
     return errno == ENOSPC || errno == EDQUOT ? XTRC_ERR_DISK_FULL : XTRC_ERR_WRITE;
 }
 
 std::int32_t PendingFile::CreateLink(int folder, const std::string& target) {
     folder_ = folder;
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = TemporaryName();
-        if (symlinkat(target.c_str(), folder, name.c_str()) == 0) {
-            name_ = std::move(name);
-            return XTRC_OK;
-        }
-        if (errno != EEXIST) break;
-    }
-    return XTRC_ERR_WRITE;
+    name_ = UnderTemporaryName([&](const std::string& name) {
+        return symlinkat(target.c_str(), folder, name.c_str()) == 0;
+    });
+    return name_.empty() ? XTRC_ERR_WRITE : XTRC_OK;
 }
 
 // An unnamed file is linked in through its /proc descriptor, which needs no privilege.
 std::int32_t PendingFile::Name() {
     const std::string self = "/proc/self/fd/" + std::to_string(fd_);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name = TemporaryName();
-        if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
-            name_ = std::move(name);
-            unnamed_ = false;
-            return XTRC_OK;
-        }
-        if (errno != EEXIST) break;
-    }
-    return XTRC_ERR_WRITE;
+    name_ = UnderTemporaryName([&](const std::string& name) {
+        return linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    });
+    if (name_.empty()) return XTRC_ERR_WRITE;
+    unnamed_ = false;
+    return XTRC_OK;
 }
 
 std::int32_t PendingFile::Commit(const std::string& name, bool replace) {
