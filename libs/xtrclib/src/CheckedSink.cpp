@@ -12,9 +12,6 @@ namespace xtrc {
 
 namespace {
 
-// Progress goes out when it grew by this many percent: at most 26 messages per entry.
-constexpr int kProgressStep = 4;
-
 std::int32_t WriteAll(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t done = write(fd, data, size);

@@ -16,6 +16,9 @@ namespace xtrc {
 // non-zero, asking the call to stop.
 bool Notify(UINT message, WPARAM wParam, const std::string& text);
 
+// Progress goes out when it grew by this many percent: at most 26 messages per entry.
+constexpr int kProgressStep = 4;
+
 class CheckedSink : public Sink {
 public:
     // size: the declared size, never exceeded. path: the entry's path, for the progress

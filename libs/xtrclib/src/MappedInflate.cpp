@@ -7,6 +7,7 @@
 // whatever the size) and sends the progress.
 #include "MappedInflate.h"
 
+#include "CheckedSink.h"
 #include "xtrclib.h"
 #include "arcwell/mapguard.h"
 
@@ -32,7 +33,6 @@ constexpr std::uint64_t kMargin = 4 * 1024 * 1024;
 constexpr std::uint64_t kFaultChunk = 4 * 1024 * 1024;  // faulted in at once
 constexpr std::uint64_t kFaultAhead = 64 * 1024 * 1024; // at most this far past the front
 constexpr int kFaulters = 2;
-constexpr int kProgressStep = 4;
 
 // Drops the whole pages of [from, to) of mapping: they read again from the file.
 void Drop(const arcwell::GuardedMapping& mapping, std::uint64_t from, std::uint64_t to) {
