@@ -230,10 +230,8 @@ bool Extraction::Queue(std::uint32_t index, const Entry& entry) {
     failed_method_ = 0;
     job->code = Plan(index, *job, parts);
     job->failed_method = failed_method_;
-    if (stopped_) {  // while the files before it landed
-        for (auto it = job->made.rbegin(); it != job->made.rend(); ++it) destination_.RemoveIfEmpty(*it);
-        return true;
-    }
+    // Stopped while the files before it landed, it joins the flight unopened, and Abandon
+    // removes the folders it made with those of the others, once the pool has stopped.
     if (job->opened) {
         keys_.insert(job->key);
         job->job.run = [this, file = job.get()] { Write(*file); };
