@@ -18,6 +18,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <libdeflate.h>
+#include <memory>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
@@ -78,7 +79,8 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
     if (!in.data() || !written.data()) return XTRC_ERR_MEMORY;
     madvise(in.data(), in.length(), MADV_SEQUENTIAL);
     madvise(written.data(), written.length(), MADV_RANDOM);  // no read-ahead: the file is new
-    libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
+    const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+        libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
     if (!decompressor) return XTRC_ERR_MEMORY;
 
     std::atomic<bool> finished{false};
@@ -87,11 +89,15 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
     std::vector<std::thread> threads;
     libdeflate_result result = LIBDEFLATE_SUCCESS;
     std::size_t produced = 0;
-    threads.emplace_back([&] {
-        result = libdeflate_deflate_decompress(decompressor, in.data() + skip, entry.length,
-                                               written.data(), entry.size, &produced);
-        finished.store(true, std::memory_order_release);
-    });
+    try {
+        threads.emplace_back([&] {
+            result = libdeflate_deflate_decompress(decompressor.get(), in.data() + skip, entry.length,
+                                                   written.data(), entry.size, &produced);
+            finished.store(true, std::memory_order_release);
+        });
+    } catch (const std::system_error&) {  // no thread to inflate on
+        return XTRC_ERR_MEMORY;
+    }
     // Faulting the pages in changes no byte, so it may meet the inflater on a page.
     const std::uint64_t chunks = (entry.size + kFaultChunk - 1) / kFaultChunk;
     auto fault = [&] {
@@ -142,7 +148,6 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
         }
     }
     for (std::thread& thread : threads) thread.join();
-    libdeflate_free_decompressor(decompressor);
     if (in.Cut()) return XTRC_ERR_READ;
     if (written.Cut()) return XTRC_ERR_WRITE;
     if (stop) return XTRC_ERR_STOPPED;
