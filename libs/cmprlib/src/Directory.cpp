@@ -2,6 +2,7 @@
 #include "Directory.h"
 
 #include "cmprlib.h"
+#include "Extra.h"
 #include "Options.h"
 
 #include <algorithm>
@@ -76,22 +77,21 @@ int ReadZip64End(int fd, std::uint64_t endPos, EndInfo& info) {
 // Reads the zip64 extra's values for the fields the fixed part marks as overflowed.
 bool ReadZip64Extra(const std::uint8_t* extra, std::size_t length, CentralRecord& r, bool sizeMax,
                     bool compressedMax, bool offsetMax) {
-    for (std::size_t i = 0; i + 4 <= length;) {
-        std::uint16_t tag = Get16(extra + i);
-        std::size_t fieldLength = Get16(extra + i + 2);
-        if (i + 4 + fieldLength > length) return false;
-        if (tag == kZip64Tag) {
-            const std::uint8_t* v = extra + i + 4;
-            std::size_t need = 8 * (sizeMax + compressedMax + offsetMax);
-            if (fieldLength < need) return false;
+    const std::size_t need = 8 * (sizeMax + compressedMax + offsetMax);
+    bool found = false, fits = false;
+    const bool whole = WalkExtra(extra, length, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t fieldLength) {
+        if (tag != kZip64Tag) return true;
+        found = true;
+        fits = fieldLength >= need;
+        if (fits) {
             if (sizeMax) r.size = Get64(v), v += 8;
             if (compressedMax) r.compressedSize = Get64(v), v += 8;
             if (offsetMax) r.offset = Get64(v);
-            return true;
         }
-        i += 4 + fieldLength;
-    }
-    return !(sizeMax || compressedMax || offsetMax);
+        return false;
+    });
+    if (!whole) return false;
+    return found ? fits : need == 0;
 }
 
 // Finds the offset slot of a record: the fixed part, or the zip64 extra when overflowed.
@@ -100,18 +100,16 @@ std::uint8_t* OffsetSlot(CentralRecord& r, bool& wide) {
     std::uint8_t* p = r.own.data();
     wide = false;
     if (Get32(p + 42) != kMax32) return p + 42;
-    std::size_t nameLength = Get16(p + 28), extraLength = Get16(p + 30);
-    std::uint8_t* extra = p + kCentralSize + nameLength;
-    for (std::size_t i = 0; i + 4 <= extraLength;) {
-        std::size_t fieldLength = Get16(extra + i + 2);
-        if (Get16(extra + i) == kZip64Tag) {
-            std::size_t skip = 8 * ((Get32(p + 24) == kMax32) + (Get32(p + 20) == kMax32));
-            wide = true;
-            return extra + i + 4 + skip;
-        }
-        i += 4 + fieldLength;
-    }
-    return nullptr;
+    std::uint8_t* slot = nullptr;
+    const std::uint8_t* extra = p + kCentralSize + Get16(p + 28);
+    WalkExtra(extra, Get16(p + 30), [&](std::uint16_t tag, const std::uint8_t* v, std::size_t) {
+        if (tag != kZip64Tag) return true;
+        std::size_t skip = 8 * ((Get32(p + 24) == kMax32) + (Get32(p + 20) == kMax32));
+        slot = p + (v - p) + skip;
+        return false;
+    });
+    wide = slot != nullptr;
+    return slot;
 }
 
 }  // namespace

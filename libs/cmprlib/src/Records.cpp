@@ -1,6 +1,7 @@
 // Building the local header and central record of a new entry.
 #include "Records.h"
 
+#include "Extra.h"
 #include "Options.h"
 
 namespace cmpr {
@@ -92,17 +93,16 @@ std::uint32_t DosStamp(std::time_t moment) {
 std::time_t RecordTime(const CentralRecord& record, bool& exact) {
     const std::uint8_t* p = record.Raw();
     std::size_t nameLength = Get16(p + 28), extraLength = Get16(p + 30);
-    const std::uint8_t* extra = p + kCentralSize + nameLength;
-    for (std::size_t i = 0; i + 4 <= extraLength;) {
-        std::size_t length = Get16(extra + i + 2);
-        if (i + 4 + length > extraLength) break;
-        if (Get16(extra + i) == kTimestampTag && length >= 5 && (extra[i + 4] & 1)) {
-            exact = true;
-            return static_cast<std::time_t>(Get32(extra + i + 5));
-        }
-        i += 4 + length;
-    }
+    std::time_t modified = 0;
     exact = false;
+    const std::uint8_t* extra = p + kCentralSize + nameLength;
+    WalkExtra(extra, extraLength, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t length) {
+        if (tag != kTimestampTag || length < 5 || !(v[0] & 1)) return true;
+        exact = true;
+        modified = static_cast<std::time_t>(Get32(v + 1));
+        return false;
+    });
+    if (exact) return modified;
     std::tm t{};
     std::uint32_t stamp = record.dosStamp;
     t.tm_year = static_cast<int>((stamp >> 25) & 0x7F) + 80;

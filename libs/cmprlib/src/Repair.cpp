@@ -3,6 +3,7 @@
 #include "cmprlib.h"
 
 #include "Archive.h"
+#include "Extra.h"
 #include "Notify.h"
 #include "Scan.h"
 
@@ -38,11 +39,7 @@ bool LocalHeadersAgree(int fd, const Directory& dir) {
 // alone, a zip64 field is left for the record to rebuild, the rest are copied.
 Bytes CentralExtra(const std::uint8_t* extra, std::size_t length, bool& fromUnix) {
     Bytes out;
-    for (std::size_t i = 0; i + 4 <= length;) {
-        std::uint16_t tag = Get16(extra + i);
-        std::size_t fieldLength = Get16(extra + i + 2);
-        if (i + 4 + fieldLength > length) break;
-        const std::uint8_t* v = extra + i + 4;
+    WalkExtra(extra, length, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t fieldLength) {
         if (tag == kTimestampTag && fieldLength >= 1) {
             fromUnix = true;
             Put16(out, kTimestampTag);
@@ -52,10 +49,10 @@ Bytes CentralExtra(const std::uint8_t* extra, std::size_t length, bool& fromUnix
             if (hasTime) out.insert(out.end(), v + 1, v + 5);
         } else if (tag != kZip64Tag) {
             if (tag == kUnixTag) fromUnix = true;
-            out.insert(out.end(), extra + i, extra + i + 4 + fieldLength);
+            out.insert(out.end(), v - 4, v + fieldLength);  // the field with its tag and length
         }
-        i += 4 + fieldLength;
-    }
+        return true;
+    });
     return out;
 }
 

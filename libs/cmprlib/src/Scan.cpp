@@ -1,6 +1,7 @@
 // Scanning an archive for local headers and checking each entry's data.
 #include "Scan.h"
 
+#include "Extra.h"
 #include "arcwell/threads.h"
 
 #include <libdeflate.h>
@@ -43,18 +44,13 @@ bool ParseLocal(const std::uint8_t* p, std::size_t available, LocalFields& f) {
     f.dataStart = kLocalSize + nameLength + extraLength;
     f.zip64 = false;
     const std::uint8_t* extra = p + kLocalSize + nameLength;
-    for (std::size_t i = 0; i + 4 <= extraLength;) {
-        std::size_t length = Get16(extra + i + 2);
-        if (i + 4 + length > extraLength) break;
-        if (Get16(extra + i) == kZip64Tag) {
-            const std::uint8_t* v = extra + i + 4;
-            std::size_t left = length;
-            f.zip64 = true;
-            if (f.size == kMax32 && left >= 8) f.size = Get64(v), v += 8, left -= 8;
-            if (f.compressedSize == kMax32 && left >= 8) f.compressedSize = Get64(v);
-        }
-        i += 4 + length;
-    }
+    WalkExtra(extra, extraLength, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t left) {
+        if (tag != kZip64Tag) return true;
+        f.zip64 = true;
+        if (f.size == kMax32 && left >= 8) f.size = Get64(v), v += 8, left -= 8;
+        if (f.compressedSize == kMax32 && left >= 8) f.compressedSize = Get64(v);
+        return true;
+    });
     return true;
 }
 
