@@ -69,6 +69,19 @@ constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kZip64EndSize = 56;
 constexpr std::size_t kZip64LocatorSize = 20;
 
+// Compression methods.
+constexpr std::uint16_t kStored = 0;
+constexpr std::uint16_t kDeflated = 8;
+constexpr std::uint16_t kAesMethod = 99;
+
+// General-purpose flag bits.
+constexpr std::uint16_t kFlagEncrypted = 0x0001;
+constexpr std::uint16_t kFlagDescriptor = 0x0008;
+constexpr std::uint16_t kFlagUtf8 = 0x0800;
+
+// Version made by: Unix, format 3.0.
+constexpr std::uint16_t kMadeByUnix = 0x031E;
+
 // Extra field tags.
 constexpr std::uint16_t kZip64Tag = 0x0001;
 constexpr std::uint16_t kTimestampTag = 0x5455;

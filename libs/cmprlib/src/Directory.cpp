@@ -209,7 +209,7 @@ Bytes EndRecords(std::uint64_t count, std::uint64_t offset, std::uint64_t size, 
         std::uint64_t at = offset + size;
         Put32(out, kZip64EndSignature);
         Put64(out, kZip64EndSize - 12);
-        Put16(out, 0x031E);
+        Put16(out, kMadeByUnix);
         Put16(out, 45);
         Put32(out, 0);
         Put32(out, 0);

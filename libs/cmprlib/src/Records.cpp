@@ -8,10 +8,6 @@ namespace cmpr {
 
 namespace {
 
-constexpr std::uint16_t kMadeBy = 0x031E;  // Unix, format 3.0
-constexpr std::uint16_t kFlagEncrypted = 0x0001;
-constexpr std::uint16_t kFlagUtf8 = 0x0800;
-
 bool IsAscii(const std::string& text) {
     for (unsigned char c : text)
         if (c >= 0x80) return false;
@@ -144,7 +140,7 @@ CentralRecord CentralFor(const EntryFields& f) {
     bool zip64 = wideSize || wideCompressed || wideOffset;
     Bytes out;
     Put32(out, kCentralSignature);
-    Put16(out, kMadeBy);
+    Put16(out, kMadeByUnix);
     PutCommon(out, f, zip64 || f.zip64Local, Narrow(f.compressedSize, wideCompressed), Narrow(f.size, wideSize));
     std::size_t extraAt = out.size();
     Put16(out, 0);

@@ -13,10 +13,6 @@
 
 namespace cmpr {
 
-constexpr std::uint16_t kStored = 0;
-constexpr std::uint16_t kDeflated = 8;
-constexpr std::uint16_t kAesMethod = 99;
-
 // What the records of a new entry say.
 struct EntryFields {
     std::string name;                 // stored name; a folder's ends in "/"

@@ -21,7 +21,6 @@ namespace cmpr {
 
 namespace {
 
-constexpr std::uint16_t kMadeByUnix = 0x031E;
 constexpr std::uint16_t kMadeByDos = 20;
 
 // True when every record of a directory that read consistently points at a local header

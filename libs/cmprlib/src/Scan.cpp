@@ -18,8 +18,6 @@ namespace cmpr {
 
 namespace {
 
-constexpr std::uint16_t kFlagEncrypted = 0x0001;
-constexpr std::uint16_t kFlagDescriptor = 0x0008;
 constexpr std::uint64_t kWholeInflateLimit = 16u << 20;  // per thread: larger entries stream
 constexpr unsigned kMaxThreads = 8;
 
@@ -89,11 +87,11 @@ struct Checker {
 
     // Checks data of known sizes against the crc.
     bool Check(const std::uint8_t* data, const LocalFields& f) {
-        if (f.method == kStoredMethod) {
+        if (f.method == kStored) {
             return f.compressedSize == f.size &&
                    static_cast<std::uint32_t>(libdeflate_crc32(0, data, f.size)) == f.crc;
         }
-        if (f.method != kDeflateMethod) return true;  // cannot check: kept as it stands
+        if (f.method != kDeflated) return true;  // cannot check: kept as it stands
         if (f.size <= kWholeInflateLimit && decompressor) {
             whole.resize(f.size + 1);
             std::size_t in = 0, out = 0;
@@ -107,9 +105,6 @@ struct Checker {
         std::uint64_t size = 0;
         return Inflate(data, f.compressedSize, crc, size) == f.compressedSize && size == f.size && crc == f.crc;
     }
-
-    static constexpr std::uint16_t kStoredMethod = 0;
-    static constexpr std::uint16_t kDeflateMethod = 8;
 };
 
 // Reads a data descriptor at p: answers its length, or 0 when it does not match.
@@ -205,7 +200,7 @@ private:
             }
             return checker_.Check(data_ + start, f);
         }
-        if (f.method == Checker::kDeflateMethod && !encrypted) {
+        if (f.method == kDeflated && !encrypted) {
             std::uint32_t crc = 0;
             std::uint64_t size = 0;
             std::uint64_t used = checker_.Inflate(data_ + start, size_ - start, crc, size);
