@@ -170,22 +170,16 @@ int AppendInPlace(OpenArchive& a, const EntriesWriter& write) {
     const std::size_t tailLength = a.dir.tailLength;
     Output out(a.fd, a.dir.start);
     std::vector<CentralRecord> records = std::move(a.dir.records);
-    std::size_t oldCount = records.size();
+    const std::size_t oldCount = records.size();
     int result = write(out, records);
-    if (result <= 1 && records.size() > oldCount) {
-        out.Flush();
+    const bool added = records.size() > oldCount;
+    if (result <= 1 && added) {
         if (int r = FinishArchive(out, records, a.dir.comment); r != CMPR_OK) result = r;
-    } else if (result <= 1) {
-        result = result == CMPR_OK ? CMPR_SKIPPED : result;  // nothing new: the file is untouched
-        out.Rewind(a.dir.start);
-        a.dir.records = std::move(records);
-        if (ftruncate(a.fd, static_cast<off_t>(oldSize)) != 0 ||
-            WriteAllAt(a.fd, a.dir.start, tail, tailLength) != 0)
-            return CMPR_ERR_RESTORE;
-        return result;
+    } else if (result == CMPR_OK) {
+        result = CMPR_SKIPPED;  // nothing new: the file is put back as it was
     }
     a.dir.records = std::move(records);
-    if (result > 1) {
+    if (result > 1 || !added) {
         // Cut first, so that the old bytes go back into space the file held before.
         if (ftruncate(a.fd, static_cast<off_t>(oldSize)) != 0 ||
             WriteAllAt(a.fd, a.dir.start, tail, tailLength) != 0)
