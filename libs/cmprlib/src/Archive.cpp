@@ -129,7 +129,7 @@ int FinishArchive(Output& out, const std::vector<CentralRecord>& records, const 
     std::uint64_t start = out.Position();
     for (const CentralRecord& r : records) out.Write(r.Raw(), r.RawLength());
     std::uint64_t size = out.Position() - start;
-    out.Write(EndRecords(records.size(), start, size, comment, false));
+    out.Write(EndRecords(records.size(), start, size, comment));
     if (!out.Flush()) return WriteFailure(out.Error());
     if (ftruncate(out.fd(), static_cast<off_t>(out.Position())) != 0) return WriteFailure(errno);
     return CMPR_OK;

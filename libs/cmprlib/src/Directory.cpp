@@ -201,10 +201,9 @@ int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
     return CMPR_OK;
 }
 
-Bytes EndRecords(std::uint64_t count, std::uint64_t offset, std::uint64_t size, const Bytes& comment,
-                 bool forceZip64) {
+Bytes EndRecords(std::uint64_t count, std::uint64_t offset, std::uint64_t size, const Bytes& comment) {
     Bytes out;
-    bool zip64 = forceZip64 || ForcedZip64() || count >= kMax16 || offset >= kMax32 || size >= kMax32;
+    bool zip64 = ForcedZip64() || count >= kMax16 || offset >= kMax32 || size >= kMax32;
     if (zip64) {
         std::uint64_t at = offset + size;
         Put32(out, kZip64EndSignature);

@@ -78,8 +78,7 @@ bool SetRecordOffset(CentralRecord& record, std::uint64_t offset);
 // The end records for a directory of count records, size bytes long, starting at offset:
 // the zip64 end record and locator when a field overflows (or zip64 is forced), then the
 // end record with the comment.
-Bytes EndRecords(std::uint64_t count, std::uint64_t offset, std::uint64_t size, const Bytes& comment,
-                 bool forceZip64);
+Bytes EndRecords(std::uint64_t count, std::uint64_t offset, std::uint64_t size, const Bytes& comment);
 
 // Reads exactly length bytes at offset; false on a read error or a short file.
 bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t length);
