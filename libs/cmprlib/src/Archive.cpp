@@ -2,7 +2,6 @@
 #include "Archive.h"
 
 #include "cmprlib.h"
-#include "EntryWriter.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -15,7 +15,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <fcntl.h>
@@ -96,16 +95,6 @@ struct Piece {
 };
 
 }  // namespace
-
-int WriteFailure(int error) {
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return CMPR_ERR_NO_SPACE;
-    case EFBIG: return CMPR_ERR_TOO_LARGE;
-    case ENOMEM: return CMPR_ERR_MEMORY;
-    default: return CMPR_ERR_WRITE;
-    }
-}
 
 struct EntryWriter::State {
     State(int level, std::string password, HWND window, const std::vector<Source>& sources)

@@ -38,9 +38,6 @@ private:
     std::unique_ptr<State> state_;
 };
 
-// The result code for a failed write's errno.
-int WriteFailure(int error);
-
 }  // namespace cmpr
 
 #endif

@@ -1,6 +1,8 @@
 // The buffered positional writer.
 #include "Output.h"
 
+#include "cmprlib.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -19,6 +21,16 @@ int WriteAllAt(int fd, std::uint64_t offset, const void* data, std::size_t lengt
         length -= static_cast<std::size_t>(n);
     }
     return 0;
+}
+
+int WriteFailure(int error) {
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT: return CMPR_ERR_NO_SPACE;
+    case EFBIG: return CMPR_ERR_TOO_LARGE;
+    case ENOMEM: return CMPR_ERR_MEMORY;
+    default: return CMPR_ERR_WRITE;
+    }
 }
 
 bool Output::Fail(int error) {

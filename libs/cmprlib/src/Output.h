@@ -49,6 +49,9 @@ private:
 // Writes all of data at offset; answers 0 or the errno of the failure.
 int WriteAllAt(int fd, std::uint64_t offset, const void* data, std::size_t length);
 
+// The result code for a failed write's errno.
+int WriteFailure(int error);
+
 }  // namespace cmpr
 
 #endif
