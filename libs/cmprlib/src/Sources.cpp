@@ -102,10 +102,8 @@ std::string StoredPath(const std::string& path) {
     std::string stored;
     for (const auto& part : normal.relative_path()) {
         std::string text = part.string();
-        if (text.empty() || text == "." || (text == ".." && stored.empty())) continue;
-        if (text == "..") {  // cannot remain after lexically_normal, but never stored
-            continue;
-        }
+        // ".." remains after lexically_normal only where it would climb past the start.
+        if (text.empty() || text == "." || text == "..") continue;
         if (!stored.empty()) stored += '/';
         stored += text;
     }
