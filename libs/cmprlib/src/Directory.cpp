@@ -60,7 +60,7 @@ int ReadZip64End(int fd, std::uint64_t endPos, EndInfo& info) {
     if (Get32(locator) != kZip64LocatorSignature) return CMPR_OK;
     std::uint64_t at = Get64(locator + 8);
     if (Get32(locator + 4) != 0 || Get32(locator + 16) > 1) return CMPR_ERR_DAMAGED;
-    if (at + kZip64EndSize > endPos - kZip64LocatorSize) return CMPR_ERR_DAMAGED;
+    if (at > endPos - kZip64LocatorSize || endPos - kZip64LocatorSize - at < kZip64EndSize) return CMPR_ERR_DAMAGED;
     std::uint8_t record[kZip64EndSize];
     if (!ReadAt(fd, at, record, sizeof record)) return CMPR_ERR_READ;
     if (Get32(record) != kZip64EndSignature) return CMPR_ERR_DAMAGED;
@@ -187,7 +187,9 @@ int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
             CentralRecord record;
             std::size_t length = ParseCentralRecord(raw + at, info.size - at, record);
             if (length == 0) return CMPR_ERR_DAMAGED;
-            if (record.offset + kLocalSize > info.offset || record.compressedSize > info.offset - record.offset)
+            // Differences only: a zip64 offset near 2^64 must not wrap past the bound.
+            if (record.offset > info.offset || info.offset - record.offset < kLocalSize ||
+                record.compressedSize > info.offset - record.offset)
                 return CMPR_ERR_DAMAGED;
             at += length;
             out.records.push_back(std::move(record));
