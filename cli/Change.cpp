@@ -11,15 +11,6 @@
 
 namespace {
 
-int Fail(Output& err, std::string_view name, std::string_view text) {
-    err.Write("arcwell-cli: ");
-    err.Write(name);
-    err.Write(": ");
-    err.Write(text);
-    err.Write('\n');
-    return 1;
-}
-
 // True when something exists at the name or its pattern matches.
 bool Exists(const std::string& name) {
     struct stat st {};

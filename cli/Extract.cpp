@@ -19,11 +19,7 @@ namespace {
 void Report(Output& err, std::string_view subject, std::string_view text) {
     std::string escaped;
     AppendEscaped(subject, escaped);
-    err.Write("arcwell-cli: ");
-    err.Write(escaped);
-    err.Write(": ");
-    err.Write(text);
-    err.Write('\n');
+    Fail(err, escaped, text);
 }
 
 // A window that writes each failed entry's reason (message 1089, "path<TAB>reason") to err

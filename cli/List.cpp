@@ -9,16 +9,6 @@
 
 namespace {
 
-// Reports a failure on the archive as "arcwell-cli: ARCHIVE: text".
-int Fail(Output& err, const std::string& archive, std::string_view text) {
-    err.Write("arcwell-cli: ");
-    err.Write(archive);
-    err.Write(": ");
-    err.Write(text);
-    err.Write('\n');
-    return 1;
-}
-
 // Why the archive cannot be listed: the code's text, then the damage the library found.
 std::string FailureText(const TUnZip20& unzip) {
     std::string text = xtrc_error_text(unzip.LastResult());

@@ -21,3 +21,12 @@ bool Output::Flush() {
     buffer_.clear();
     return !failed_;
 }
+
+int Fail(Output& err, std::string_view subject, std::string_view text) {
+    err.Write("arcwell-cli: ");
+    err.Write(subject);
+    err.Write(": ");
+    err.Write(text);
+    err.Write('\n');
+    return 1;
+}

@@ -35,4 +35,8 @@ private:
     bool failed_ = false;
 };
 
+// Writes "arcwell-cli: SUBJECT: text" as one line on err; answers 1, the exit status of a
+// failure.
+int Fail(Output& err, std::string_view subject, std::string_view text);
+
 #endif
