@@ -22,19 +22,13 @@ bool Exists(const std::string& name) {
 }
 
 // Splits the arguments into options (single letters, "--" ends them) and operands.
-bool Split(const std::vector<std::string_view>& args, std::string& letters, std::vector<std::string>& operands) {
+void Split(const std::vector<std::string_view>& args, std::string& letters, std::vector<std::string>& operands) {
     bool ended = false;
     for (std::string_view arg : args) {
         if (ended || arg.size() < 2 || arg[0] != '-') operands.emplace_back(arg);
         else if (arg == "--") ended = true;
         else letters.append(arg.substr(1));
     }
-    return true;
-}
-
-TZip20& Prepared(TZip20& zip, const std::string& archive) {
-    zip.SetFileName(archive);
-    return zip;
 }
 
 // Makes FilesToZip hold the one name, so that each name's result is seen.
@@ -52,7 +46,7 @@ int RunAdd(const std::vector<std::string_view>& args, Output&, Output& err) {
     Split(args, letters, operands);
     if (operands.size() < 2) return 2;
     TZip20 zip;
-    Prepared(zip, operands[0]);
+    zip.SetFileName(operands[0]);
     bool askPassword = false;
     for (char c : letters) {
         if (c == 'r') zip.SetRecurse(true);
@@ -74,8 +68,8 @@ int RunAdd(const std::vector<std::string_view>& args, Output&, Output& err) {
     int status = 0;
     for (std::size_t i = 1; i < operands.size(); ++i) {
         OneName(zip, operands[i]);
-        std::int32_t r = zip.Add();
-        if (r == CMPR_SKIPPED && !Exists(operands[i])) r = CMPR_ERR_FILE_READ, status = Fail(err, operands[i], "no such file");
+        const std::int32_t r = zip.Add();
+        if (r == CMPR_SKIPPED && !Exists(operands[i])) status = Fail(err, operands[i], "no such file");
         else if (r > 1) return Fail(err, operands[0], cmpr_error_text(r));
         else if (r < 0) status = Fail(err, operands[i], cmpr_error_text(r));
     }
@@ -88,11 +82,11 @@ int RunDelete(const std::vector<std::string_view>& args, Output&, Output& err) {
     Split(args, letters, operands);
     if (!letters.empty() || operands.size() < 2) return 2;
     TZip20 zip;
-    Prepared(zip, operands[0]);
+    zip.SetFileName(operands[0]);
     int status = 0;
     for (std::size_t i = 1; i < operands.size(); ++i) {
         OneName(zip, operands[i]);
-        std::int32_t r = zip.Delete();
+        const std::int32_t r = zip.Delete();
         if (r == CMPR_SKIPPED) status = Fail(err, operands[i], "no such entry");
         else if (r != CMPR_OK) return Fail(err, operands[0], cmpr_error_text(r));
     }
@@ -105,12 +99,12 @@ int RunFix(const std::vector<std::string_view>& args, Output& out, Output& err) 
     Split(args, letters, operands);
     if (!letters.empty() || operands.size() != 1) return 2;
     TZip20 zip;
-    Prepared(zip, operands[0]);
+    zip.SetFileName(operands[0]);
     bool rebuilt = false;
     std::int32_t recovered = 0;
     zip.OnReparing = [&](TZip20&) { rebuilt = true; };
     zip.OnCompute = [&](TZip20&, std::int32_t count) { recovered = count; };
-    std::int32_t r = zip.Repair();
+    const std::int32_t r = zip.Repair();
     if (r > 0) return Fail(err, operands[0], cmpr_error_text(r));
     if (!rebuilt) {
         out.Write("the archive is sound\n");
