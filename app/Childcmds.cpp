@@ -55,7 +55,7 @@ TStringList TMDIChild::Selection() const {
     const std::int32_t count = tabList1_->Count();
     for (std::int32_t i = 0; i < count; ++i) {
         if (!tabList1_->Selected(i)) continue;
-        const std::string& path = static_cast<const TFilePath*>(tabList1_->Object(i))->Path();
+        const std::string& path = RowPath(*tabList1_, i);
         selected.push_back(&path);
         if (path.ends_with('/')) folders.insert(path);
     }
@@ -125,7 +125,7 @@ void TMDIChild::UnZipTo1Click() {
 void TMDIChild::View1Click() {
     const std::int32_t index = tabList1_->ItemIndex();
     if (index == -1) return;
-    const std::string& entry = static_cast<const TFilePath*>(tabList1_->Object(index))->Path();
+    const std::string& entry = RowPath(*tabList1_, index);
     const TInputBlock block(window());
     const TArchiveInQuestion asking(windowTitle().toStdString());
     if (!unZip_.View(entry, true)) emit Reported("Cannot view " + Text(entry) + ": nothing opens it");

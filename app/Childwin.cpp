@@ -35,6 +35,10 @@ TFilePath::TFilePath(std::string path) : path_(std::move(path)) {}
 
 const std::string& TFilePath::Path() const { return path_; }
 
+const std::string& RowPath(const TTabList& list, std::int32_t row) {
+    return static_cast<const TFilePath*>(list.Object(row))->Path();
+}
+
 TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     setWindowTitle("MDI Child");
     DesignedFont(this);
@@ -236,7 +240,7 @@ void TMDIChild::ColumnClicked(int column) {
 }
 
 QString TMDIChild::RowToolTip(std::int32_t row) const {
-    const std::string& path = static_cast<const TFilePath*>(tabList1_->Object(row))->Path();
+    const std::string& path = RowPath(*tabList1_, row);
     const QString fields = QString::fromStdString(tabList1_->Item(row)).replace('\t', "   ");
     return QString::fromStdString(VisibleText(path)) + "\n" + fields;
 }

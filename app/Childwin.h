@@ -12,6 +12,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ public:
 private:
     std::string path_;
 };
+
+// The entry path that row of list carries, as the archive window lists its entries.
+const std::string& RowPath(const TTabList& list, std::int32_t row);
 
 // One archive window. Its caption (windowTitle) is the path of the archive it shows; every
 // refresh hands it to both components.

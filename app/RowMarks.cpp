@@ -4,21 +4,15 @@
 #include "Childwin.h"
 #include "Tablist.h"
 
-namespace {
-const std::string& PathOf(const TTabList& list, std::int32_t row) {
-    return static_cast<const TFilePath*>(list.Object(row))->Path();
-}
-}  // namespace
-
 TRowMarks TRowMarks::Take(const TTabList& list) {
     TRowMarks marks;
     const std::int32_t count = list.Count();
     for (std::int32_t row = 0; row < count; ++row) {
-        if (list.Selected(row)) ++marks.selected_[PathOf(list, row)];
+        if (list.Selected(row)) ++marks.selected_[RowPath(list, row)];
     }
     const std::int32_t current = list.ItemIndex();
     marks.hasCurrent_ = current >= 0 && current < count;
-    if (marks.hasCurrent_) marks.current_ = PathOf(list, current);
+    if (marks.hasCurrent_) marks.current_ = RowPath(list, current);
     return marks;
 }
 
@@ -27,7 +21,7 @@ void TRowMarks::Restore(TTabList& list) const {
     std::int32_t current = -1;
     const std::int32_t count = list.Count();
     for (std::int32_t row = 0; row < count; ++row) {
-        const std::string& path = PathOf(list, row);
+        const std::string& path = RowPath(list, row);
         if (hasCurrent_ && current < 0 && path == current_) current = row;
         if (left.empty()) {
             if (current >= 0 || !hasCurrent_) break;
