@@ -49,8 +49,6 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     // A press on a selected row keeps the selection, which may then be dragged out.
     tabList1_->setDragEnabled(true);
     tabList1_->SetColumnTitles(kColumnTitles);
-    tabList1_->RowToolTip = [this](std::int32_t row) { return RowToolTip(row); };
-    connect(tabList1_, &TTabList::ColumnClicked, this, [this](int column) { Guarded([&] { ColumnClicked(column); }); });
     CreatePanels();
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -99,7 +97,7 @@ void TMDIChild::CreatePanels() {
     row->addStretch();
 }
 
-// The window's menus and their items.
+// The window's menus and their items, and the folder dialog that UnZip To opens.
 void TMDIChild::CreateMenus() {
     action1_ = new QMenu("&Action", this);
     action1_->setObjectName("Action1");
@@ -117,6 +115,11 @@ void TMDIChild::CreateMenus() {
     selectAllFiles1_ = special1_->addAction("Select All Files");
     select1_ = special1_->addAction("Select");
     unselectAllFiles1_ = special1_->addAction("Unselect All Files");
+
+    UnZipToDialog = new QFileDialog(this, "UnZip To");
+    UnZipToDialog->setOption(QFileDialog::DontUseNativeDialog);
+    UnZipToDialog->setFileMode(QFileDialog::Directory);
+    UnZipToDialog->setOption(QFileDialog::ShowDirsOnly);
 }
 
 // The components' settings: extraction into the temporary folder, and adds that ask before
@@ -145,7 +148,8 @@ void TMDIChild::AssignEvents() {
     zip_.OnCompute = [this](TZip20&, std::int32_t count) { tally_.recovered = count; };
 }
 
-// Each item runs its command; an error that escapes one reaches the error box.
+// Each item runs its command, and a heading's click sorts the listing; an error that escapes
+// one reaches the error box. A row that shows cut asks the window for its tooltip.
 void TMDIChild::WireCommands() {
     const std::pair<QAction*, void (TMDIChild::*)()> commands[] = {
         {fix1_, &TMDIChild::Fix1Click},
@@ -161,10 +165,8 @@ void TMDIChild::WireCommands() {
     for (const auto& [item, command] : commands) {
         connect(item, &QAction::triggered, this, [this, command] { Guarded([&] { (this->*command)(); }); });
     }
-    UnZipToDialog = new QFileDialog(this, "UnZip To");
-    UnZipToDialog->setOption(QFileDialog::DontUseNativeDialog);
-    UnZipToDialog->setFileMode(QFileDialog::Directory);
-    UnZipToDialog->setOption(QFileDialog::ShowDirsOnly);
+    connect(tabList1_, &TTabList::ColumnClicked, this, [this](int column) { Guarded([&] { ColumnClicked(column); }); });
+    tabList1_->RowToolTip = [this](std::int32_t row) { return RowToolTip(row); };
 }
 
 QList<QMenu*> TMDIChild::MergedMenus() const { return {action1_, special1_}; }
