@@ -2,6 +2,7 @@
 // dragged out of its list are extracted, by way of a private folder, where they are dropped.
 #include "Childwin.h"
 
+#include "DraggedFiles.h"
 #include "MainGuard.h"
 #include "Scoped.h"
 #include "Tablist.h"
@@ -20,16 +21,6 @@
 #include <stdexcept>
 
 namespace {
-// The local files among what is dragged, in order.
-QStringList DraggedFiles(const QMimeData* data) {
-    QStringList files;
-    if (!data || !data->hasUrls()) return files;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile()) files << url.toLocalFile();
-    }
-    return files;
-}
-
 // The first part of an entry path: what stands at the top of the folder it is extracted to.
 QString TopPart(const std::string& path) {
     const QString text = QString::fromStdString(path);

@@ -3,6 +3,7 @@
 
 #include "CaptionStyle.h"
 #include "Childwin.h"
+#include "DraggedFiles.h"
 #include "MainGlyphs.h"
 #include "MainGuard.h"
 #include "MainLayout.h"
@@ -22,14 +23,12 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QMimeData>
 #include <QShortcut>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 TMainForm* MainForm = nullptr;
@@ -72,18 +71,17 @@ QToolButton* AddSpeedButton(QFrame* panel, int left, int top, const QIcon& glyph
     return button;
 }
 
-// The caption of a window's line in the Window menu: numbered for the first nine, with any
-// ampersand in the path shown as itself.
 // The local .zip files (in any case) among what is dragged, in order.
 QStringList DraggedArchives(const QMimeData* data) {
     QStringList archives;
-    if (!data || !data->hasUrls()) return archives;
-    for (const QUrl& url : data->urls()) {
-        if (url.isLocalFile() && url.toLocalFile().endsWith(".zip", Qt::CaseInsensitive)) archives << url.toLocalFile();
+    for (const QString& file : DraggedFiles(data)) {
+        if (file.endsWith(".zip", Qt::CaseInsensitive)) archives << file;
     }
     return archives;
 }
 
+// The caption of a window's line in the Window menu: numbered for the first nine, with any
+// ampersand in the path shown as itself.
 QString WindowListCaption(int index, const QString& caption) {
     QString text = QString(caption).replace('&', "&&");
     return index < 9 ? QString("&%1 %2").arg(index + 1).arg(text) : QString("%1 %2").arg(index + 1).arg(text);

@@ -1,0 +1,14 @@
+// DraggedFiles.cpp - the local files of a drag.
+#include "DraggedFiles.h"
+
+#include <QMimeData>
+#include <QUrl>
+
+QStringList DraggedFiles(const QMimeData* data) {
+    QStringList files;
+    if (!data || !data->hasUrls()) return files;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile()) files << url.toLocalFile();
+    }
+    return files;
+}
