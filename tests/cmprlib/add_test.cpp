@@ -253,16 +253,17 @@ TEST_F(AddTest, OverwriteRulesDecideWhatHappensToANameTheArchiveHolds) {
         host.answer = c.hostAnswer;
         HostServices services{&host, &ScriptedHost::Ask, nullptr, nullptr};
         SetHostServices(c.hostAnswer >= 0 ? &services : nullptr);
-        MessageLog log;
+        NotificationLog log;
         std::string before = ReadFile(archive);
-        EXPECT_EQ(Add(archive, dir / "f.txt", false, false, c.rule, log.window()), c.result);
+        EXPECT_EQ(Add(archive, dir / "f.txt", false, false, c.rule, log.Handle()), c.result);
         SetHostServices(nullptr);
         EXPECT_EQ(host.asked, c.hostAnswer >= 0 ? 1 : 0);
         if (c.rule == CMPR_OVERWRITE_PROMPT) {
-            EXPECT_EQ(log.Count(WM_ZIP_REPLACE), 1u);
-            EXPECT_NE(std::find(log.lines.begin(), log.lines.end(),
+            EXPECT_EQ(log.Of(WM_ZIP_REPLACE).size(), 1u);
+            const std::vector<std::string> lines = LoggedLines(log);
+            EXPECT_NE(std::find(lines.begin(), lines.end(),
                                 std::to_string(WM_ZIP_REPLACE) + (c.newer ? " 1" : " 0") + " f.txt"),
-                      log.lines.end());
+                      lines.end());
         }
         ExpectPeersPass(archive);
         std::string after = ReadFile(archive);
@@ -312,8 +313,8 @@ TEST_F(AddTest, RefusalsLeaveTheArchiveAsItWas) {
 TEST_F(AddTest, NotificationsTellTheCountSizesSavingsAndWriting) {
     MakeTree(dir / "tree");
     fs::path archive = dir / "n.zip";
-    MessageLog log;
-    ASSERT_EQ(Add(archive, dir / "tree" / "docs", false, true, CMPR_OVERWRITE_ALWAYS, log.window()), CMPR_OK);
+    NotificationLog log;
+    ASSERT_EQ(Add(archive, dir / "tree" / "docs", false, true, CMPR_OVERWRITE_ALWAYS, log.Handle()), CMPR_OK);
     const std::string c = std::to_string(WM_ZIP_COMPUTE), z = std::to_string(WM_ZIP_ZIPPING),
                       f = std::to_string(WM_ZIP_FILEZIPPED), w = std::to_string(WM_ZIP_WRITING);
     std::vector<std::string> expected = {c + " 4",
@@ -326,7 +327,7 @@ TEST_F(AddTest, NotificationsTellTheCountSizesSavingsAndWriting) {
                                          z + " 0 docs/sub/",
                                          f + " 0 docs/sub/",
                                          w + " 0 " + archive.string()};
-    EXPECT_EQ(log.lines, expected);
+    EXPECT_EQ(LoggedLines(log), expected);
 }
 
 TEST_F(AddTest, ALargeFileReportsAsItGoesAFewDozenTimesAtMost) {
@@ -334,10 +335,10 @@ TEST_F(AddTest, ALargeFileReportsAsItGoesAFewDozenTimesAtMost) {
     for (int i = 0; big.size() < (40u << 20); ++i) big += "record " + std::to_string(i) + "\n";
     WriteFile(dir / "big.txt", big);
     fs::path archive = dir / "big.zip";
-    MessageLog log;
-    ASSERT_EQ(Add(archive, dir / "big.txt", false, false, CMPR_OVERWRITE_ALWAYS, log.window()), CMPR_OK);
-    EXPECT_GE(log.Count(WM_ZIP_ZIPPING), 10u);
-    EXPECT_LE(log.Count(WM_ZIP_ZIPPING), 30u);
+    NotificationLog log;
+    ASSERT_EQ(Add(archive, dir / "big.txt", false, false, CMPR_OVERWRITE_ALWAYS, log.Handle()), CMPR_OK);
+    EXPECT_GE(log.Of(WM_ZIP_ZIPPING).size(), 10u);
+    EXPECT_LE(log.Of(WM_ZIP_ZIPPING).size(), 30u);
     ExpectPeersPass(archive);
     EXPECT_EQ(ReadFile(Unzip(archive, "out") / "big.txt"), big);
 }
@@ -348,9 +349,9 @@ TEST_F(AddTest, AWindowThatCancelsLeavesTheArchiveAsItWas) {
     ASSERT_EQ(Add(archive, dir / "tree" / "bin"), CMPR_OK);
     std::string before = ReadFile(archive);
     for (UINT at : {WM_ZIP_ZIPPING, WM_ZIP_FILEZIPPED, WM_ZIP_WRITING}) {
-        MessageLog log;
+        NotificationLog log;
         log.answer = [at](UINT message, WPARAM) { return message == at ? CMPR_ANSWER_CANCEL : 0; };
-        EXPECT_EQ(Add(archive, dir / "tree" / "docs", false, true, CMPR_OVERWRITE_ALWAYS, log.window()),
+        EXPECT_EQ(Add(archive, dir / "tree" / "docs", false, true, CMPR_OVERWRITE_ALWAYS, log.Handle()),
                   CMPR_ERR_CANCELLED);
         EXPECT_EQ(ReadFile(archive), before) << at;
     }

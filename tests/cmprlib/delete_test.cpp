@@ -57,14 +57,14 @@ TEST_F(DeleteTest, AnEntryOrAFolderGoesWithItsBytes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        MessageLog log;
-        EXPECT_EQ(ZIPDELETEFILES(archive.c_str(), c.name, log.window()), CMPR_OK);
+        NotificationLog log;
+        EXPECT_EQ(ZIPDELETEFILES(archive.c_str(), c.name, log.Handle()), CMPR_OK);
         EXPECT_EQ(Names(), c.left);
         ExpectPeersPass(archive);
         std::string bytes = ReadFile(archive);
         for (unsigned seed : c.gone) EXPECT_EQ(bytes.find(Noise(seed, 5000).substr(100, 64)), std::string::npos) << seed;
-        EXPECT_EQ(log.Count(WM_ZIP_DELETING), c.deleted);
-        EXPECT_EQ(log.Count(WM_ZIP_WRITING), 1u);
+        EXPECT_EQ(log.Of(WM_ZIP_DELETING).size(), c.deleted);
+        EXPECT_EQ(log.Of(WM_ZIP_WRITING).size(), 1u);
         RunResult r = Sh("unzip -qo " + Quote(archive.string()) + " -d " + Quote((dir / "out").string()));
         EXPECT_EQ(r.status, 0) << r.out;
         EXPECT_EQ(ReadFile(dir / "out" / "folderish.bin"), Noise(4, 5000));

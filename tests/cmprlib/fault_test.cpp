@@ -102,13 +102,13 @@ TEST_F(FaultTest, ARepairAfterAKillRecoversEverythingCompletelyWritten) {
         SCOPED_TRACE(p.what);
         WriteFile(archive, before);
         int status = InChild([&] {
-            MessageLog log;
+            NotificationLog log;
             int seen = 0;
             log.answer = [&](UINT message, WPARAM) -> LRESULT {
                 if (message == p.message && ++seen == p.nth) raise(SIGKILL);
                 return 0;
             };
-            return ADDFILETOZIP(archive.c_str(), (dir / "new").c_str(), CMPR_OVERWRITE_ALWAYS, 0, 1, log.window(), nullptr);
+            return ADDFILETOZIP(archive.c_str(), (dir / "new").c_str(), CMPR_OVERWRITE_ALWAYS, 0, 1, log.Handle(), nullptr);
         });
         ASSERT_EQ(status, -SIGKILL);
         int repaired = ZIPREPARE(archive.c_str(), 0);

@@ -58,11 +58,11 @@ protected:
     std::vector<std::string> AddWith(const char* threads, const fs::path& archive) {
         if (*threads) setenv("ARCWELL_THREADS", threads, 1);
         else unsetenv("ARCWELL_THREADS");
-        MessageLog log;
-        EXPECT_EQ(ADDFILETOZIP(archive.c_str(), (dir / "tree").c_str(), CMPR_OVERWRITE_ALWAYS, 0, 1, log.window(),
+        NotificationLog log;
+        EXPECT_EQ(ADDFILETOZIP(archive.c_str(), (dir / "tree").c_str(), CMPR_OVERWRITE_ALWAYS, 0, 1, log.Handle(),
                                nullptr),
                   CMPR_OK);
-        return log.lines;
+        return LoggedLines(log);
     }
     TempDir dir;
 };
@@ -100,10 +100,10 @@ TEST_F(ParallelTest, ACancelWhileOthersCompressLeavesTheArchiveAsItWas) {
     std::string before = ReadFile(archive);
     for (std::size_t at : {1u, 200u, 404u}) {  // early, amid the small files, at a large one
         SCOPED_TRACE(at);
-        MessageLog log;
+        NotificationLog log;
         std::size_t seen = 0;
         log.answer = [&](UINT message, WPARAM) { return message == WM_ZIP_FILEZIPPED && ++seen == at ? CMPR_ANSWER_CANCEL : 0; };
-        EXPECT_EQ(ADDFILETOZIP(archive.c_str(), (dir / "tree").c_str(), CMPR_OVERWRITE_ALWAYS, 0, 1, log.window(),
+        EXPECT_EQ(ADDFILETOZIP(archive.c_str(), (dir / "tree").c_str(), CMPR_OVERWRITE_ALWAYS, 0, 1, log.Handle(),
                                nullptr),
                   CMPR_ERR_CANCELLED);
         EXPECT_EQ(seen, at);

@@ -62,10 +62,10 @@ TEST_F(RepairTest, ASoundArchiveStaysByteForByte) {
         SCOPED_TRACE(kind);
         fs::path archive = Make(kind);
         std::string before = ReadFile(archive);
-        MessageLog log;
-        EXPECT_EQ(ZIPREPARE(archive.c_str(), log.window()), CMPR_OK);
+        NotificationLog log;
+        EXPECT_EQ(ZIPREPARE(archive.c_str(), log.Handle()), CMPR_OK);
         EXPECT_EQ(ReadFile(archive), before);
-        EXPECT_EQ(log.Count(WM_ZIP_REPAIRING), 0u);
+        EXPECT_EQ(log.Of(WM_ZIP_REPAIRING).size(), 0u);
     }
 }
 
@@ -103,15 +103,15 @@ TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
             fs::remove(fixed);
             Sh("yes | zip -FF " + Quote(theirs.string()) + " --out " + Quote(fixed.string()));
             std::set<std::string> recoveredByZip = fs::exists(fixed) ? Names(fixed) : std::set<std::string>{};
-            MessageLog log;
-            EXPECT_EQ(ZIPREPARE(ours.c_str(), log.window()), -d.dropped);
+            NotificationLog log;
+            EXPECT_EQ(ZIPREPARE(ours.c_str(), log.Handle()), -d.dropped);
             ExpectPeersPass(ours);
             std::set<std::string> recovered = Names(ours);
             for (const std::string& name : recoveredByZip) EXPECT_TRUE(recovered.count(name)) << name;
             EXPECT_EQ(recovered.size() + static_cast<std::size_t>(d.dropped), entries);
-            EXPECT_EQ(log.Count(WM_ZIP_REPAIRING), 1u);
-            EXPECT_EQ(log.Count(WM_ZIP_WRITING), recovered.size());
-            EXPECT_EQ(log.lines.back(), std::to_string(WM_ZIP_COMPUTE) + " " + std::to_string(recovered.size()));
+            EXPECT_EQ(log.Of(WM_ZIP_REPAIRING).size(), 1u);
+            EXPECT_EQ(log.Of(WM_ZIP_WRITING).size(), recovered.size());
+            EXPECT_EQ(LoggedLines(log).back(), std::to_string(WM_ZIP_COMPUTE) + " " + std::to_string(recovered.size()));
             std::string repaired = ReadFile(ours);
             EXPECT_EQ(ZIPREPARE(ours.c_str(), 0), CMPR_OK);  // sound now: left alone
             EXPECT_EQ(ReadFile(ours), repaired);
@@ -127,14 +127,14 @@ TEST_F(RepairTest, AnArchiveCutShortMeanwhileIsAReadError) {
     bytes.resize(bytes.find(std::string("PK\x01\x02", 4)));  // no directory: rebuilt
     ASSERT_GT(bytes.size(), 4u * 4096);
     WriteFile(archive, bytes);
-    MessageLog log;
+    NotificationLog log;
     log.answer = [&](UINT message, WPARAM) -> LRESULT {
-        if (message == WM_ZIP_WRITING && log.Count(WM_ZIP_WRITING) == 1) fs::resize_file(archive, 1000);
+        if (message == WM_ZIP_WRITING && log.Of(WM_ZIP_WRITING).size() == 1) fs::resize_file(archive, 1000);
         return 0;
     };
-    EXPECT_EQ(ZIPREPARE(archive.c_str(), log.window()), CMPR_ERR_READ);
+    EXPECT_EQ(ZIPREPARE(archive.c_str(), log.Handle()), CMPR_ERR_READ);
     EXPECT_EQ(fs::file_size(archive), 1000u);
-    EXPECT_EQ(log.Count(WM_ZIP_COMPUTE), 0u);
+    EXPECT_EQ(log.Of(WM_ZIP_COMPUTE).size(), 0u);
 }
 
 TEST_F(RepairTest, WhatHoldsNoEntryIsLeftAlone) {

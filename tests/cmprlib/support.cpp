@@ -107,22 +107,11 @@ void ExpectSameTree(const fs::path& source, const fs::path& extracted, bool meta
     }
 }
 
-MessageLog::MessageLog() {
-    window_ = AllocateHWnd([this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        bool text = std::find(withoutText.begin(), withoutText.end(), message) == withoutText.end() && lParam != 0;
-        lines.push_back(std::to_string(message) + " " + std::to_string(wParam) +
-                        (text ? " " + std::string(reinterpret_cast<const char*>(lParam)) : ""));
-        return answer ? answer(message, wParam) : 0;
-    });
-}
-
-MessageLog::~MessageLog() { DeallocateHWnd(window_); }
-
-std::size_t MessageLog::Count(UINT message) const {
-    std::string prefix = std::to_string(message) + " ";
-    return static_cast<std::size_t>(std::count_if(lines.begin(), lines.end(), [&](const std::string& line) {
-        return line.compare(0, prefix.size(), prefix) == 0;
-    }));
+std::vector<std::string> LoggedLines(const NotificationLog& log) {
+    std::vector<std::string> lines;
+    for (const testsupport::Notification& n : log.received)
+        lines.push_back(std::to_string(n.message) + " " + std::to_string(n.wParam) + (n.text.empty() ? "" : " " + n.text));
+    return lines;
 }
 
 }  // namespace cmprtest

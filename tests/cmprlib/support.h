@@ -1,16 +1,16 @@
 // support.h - what the compression library's tests share beyond tests/support: a shell, a
-// tree of sample files, the peer tools' verdicts on an archive, and a window that logs the
-// library's notifications.
+// tree of sample files, the peer tools' verdicts on an archive, and the library's
+// notifications as lines.
 #ifndef ARCWELL_TESTS_CMPRLIB_SUPPORT_H
 #define ARCWELL_TESTS_CMPRLIB_SUPPORT_H
 
 #include "arcwell/platform_cxx.h"
 #include "support/files.h"
 #include "support/scratch.h"
+#include "support/scripted_host.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,6 +18,7 @@ namespace cmprtest {
 
 namespace fs = std::filesystem;
 
+using testsupport::NotificationLog;
 using testsupport::ReadFile;
 using testsupport::TempDir;
 using testsupport::WriteFile;
@@ -54,25 +55,9 @@ void ExpectPeersPass(const fs::path& archive, const std::string& password = "");
 // and (with metadata) permissions and modification times.
 void ExpectSameTree(const fs::path& source, const fs::path& extracted, bool metadata);
 
-// The messages a hidden window received: "number wParam text" for each.
-class MessageLog {
-public:
-    MessageLog();
-    ~MessageLog();
-    MessageLog(const MessageLog&) = delete;
-    MessageLog& operator=(const MessageLog&) = delete;
-    HWND window() const { return window_; }
-    std::vector<std::string> lines;
-    // Messages whose number is listed here carry no text.
-    std::vector<UINT> withoutText = {};
-    // Called with each message; its answer is the window's.
-    std::function<LRESULT(UINT message, WPARAM wParam)> answer;
-
-    std::size_t Count(UINT message) const;
-
-private:
-    HWND window_;
-};
+// The messages the log's window received, one line each: "number wParam text", or
+// "number wParam" for a message without text.
+std::vector<std::string> LoggedLines(const NotificationLog& log);
 
 }  // namespace cmprtest
 

@@ -6,6 +6,7 @@
 #include "arcwell/platform_cxx.h"
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -57,18 +58,18 @@ struct Notification {
     std::string text;
 };
 
-// A hidden window that keeps every message sent to it, answering stop_answer to the message
-// numbered stop_at (0 for none).
+// A hidden window that keeps every message sent to it; once a message is kept, answer (when
+// set) gives the window's answer to it, else 0.
 class NotificationLog {
 public:
     std::vector<Notification> received;
-    UINT stop_at = 0;
+    std::function<LRESULT(UINT message, WPARAM wParam)> answer;
 
     NotificationLog()
         : handle_(AllocateHWnd([this](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
               const char* text = reinterpret_cast<const char*>(lParam);
               received.push_back({message, wParam, text ? text : ""});
-              return message == stop_at ? 1 : 0;
+              return answer ? answer(message, wParam) : 0;
           })) {}
     ~NotificationLog() { DeallocateHWnd(handle_); }
     NotificationLog(const NotificationLog&) = delete;

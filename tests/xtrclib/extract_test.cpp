@@ -344,7 +344,7 @@ TEST_F(Extract, AFailedEntryClosesNotOKWithItsReasonAndLeavesNoFile) {
 
 TEST_F(Extract, AWindowAnsweringNonZeroStopsTheCall) {
     NotificationLog log;
-    log.stop_at = WM_UNZIP_OPENFILE;
+    log.answer = [](UINT message, WPARAM) -> LRESULT { return message == WM_UNZIP_OPENFILE; };
     UNZIPSETRECEIVINGWINDOW(log.Handle());
     const std::string archive = ToolDir() + "/python-deflate.zip";
     ToolCases();
@@ -426,17 +426,15 @@ struct ManyRun {
 ManyRun ExtractWith(const std::string& archive, const char* threads, std::size_t stop_at) {
     ManyRun run;
     std::size_t opened = 0;
-    const HWND window = AllocateHWnd([&](UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
-        run.messages.push_back({message, wParam, reinterpret_cast<const char*>(lParam)});
-        return message == WM_UNZIP_OPENFILE && ++opened == stop_at;
-    });
-    UNZIPSETRECEIVINGWINDOW(window);
+    NotificationLog log;
+    log.answer = [&](UINT message, WPARAM) -> LRESULT { return message == WM_UNZIP_OPENFILE && ++opened == stop_at; };
+    UNZIPSETRECEIVINGWINDOW(log.Handle());
     setenv("ARCWELL_THREADS", threads, 1);
     const std::string dest = NewFolder(std::string("many-") + threads);
     run.code = EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_ALWAYS, 1);
     unsetenv("ARCWELL_THREADS");
     UNZIPSETRECEIVINGWINDOW(0);
-    DeallocateHWnd(window);
+    run.messages = log.received;
     for (const std::string& path : Walk(dest)) {
         std::ifstream in(dest + "/" + path, std::ios::binary);
         run.tree[path] = fs::is_directory(dest + "/" + path)
