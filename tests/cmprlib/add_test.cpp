@@ -6,12 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sys/stat.h>
 #include <utime.h>
 
 namespace {
 
 using namespace cmprtest;
+using testsupport::ScriptedHost;
 
 const std::string kUtf8Name = "\xC3\xBCn\xC3\xAF" "c\xC3\xB8" "d\xC3\xA9.txt";
 
@@ -181,20 +183,6 @@ TEST_F(AddTest, AppendingLeavesEverythingBeforeTheOldDirectoryAsItWas) {
     EXPECT_EQ(Peers({"read", archive.string(), "two/three.txt"}), "7365636f6e6420656e747279\n");
 }
 
-// Answers every question with the button it was made with, and counts the questions.
-struct ScriptedHost {
-    int answer = 0;
-    int asked = 0;
-    std::string caption, firstButton;
-    static int32_t Ask(void* context, const char* caption, const char*, const char* const* buttons, int32_t) {
-        auto* self = static_cast<ScriptedHost*>(context);
-        ++self->asked;
-        self->caption = caption;
-        self->firstButton = buttons[0];
-        return self->answer;
-    }
-};
-
 TEST_F(AddTest, TheReplaceQuestionComesInTheLibrarysLanguageAndNoneAsksNothing) {
     WriteFile(dir / "f.txt", "text");
     fs::path archive = dir / "l.zip";
@@ -208,13 +196,18 @@ TEST_F(AddTest, TheReplaceQuestionComesInTheLibrarysLanguageAndNoneAsksNothing) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.language);
         ScriptedHost host;
-        HostServices services{&host, &ScriptedHost::Ask, nullptr, nullptr};
-        SetHostServices(&services);
+        host.answers = {0};
         ZIPSETLANGUAGE(c.language);
         EXPECT_EQ(Add(archive, dir / "f.txt", false, false, CMPR_OVERWRITE_PROMPT),
                   c.language == CMPR_LANG_NONE ? CMPR_SKIPPED : CMPR_OK);
-        EXPECT_EQ(host.caption, c.caption);
-        EXPECT_EQ(host.firstButton, c.yes);
+        if (c.language == CMPR_LANG_NONE) {
+            EXPECT_TRUE(host.questions.empty());
+            continue;
+        }
+        ASSERT_EQ(host.captions.size(), 1u);
+        EXPECT_EQ(host.captions[0], c.caption);
+        ASSERT_FALSE(host.buttons[0].empty());
+        EXPECT_EQ(host.buttons[0][0], c.yes);
     }
 }
 
@@ -249,15 +242,13 @@ TEST_F(AddTest, OverwriteRulesDecideWhatHappensToANameTheArchiveHolds) {
         WriteFile(dir / "f.txt", newText);
         utimbuf when{c.newer ? 1700000000 : 1500000000, c.newer ? 1700000000 : 1500000000};
         utime((dir / "f.txt").c_str(), &when);
-        ScriptedHost host;
-        host.answer = c.hostAnswer;
-        HostServices services{&host, &ScriptedHost::Ask, nullptr, nullptr};
-        SetHostServices(c.hostAnswer >= 0 ? &services : nullptr);
+        std::optional<ScriptedHost> host;
+        if (c.hostAnswer >= 0) host.emplace().answers = {c.hostAnswer};
         NotificationLog log;
         std::string before = ReadFile(archive);
         EXPECT_EQ(Add(archive, dir / "f.txt", false, false, c.rule, log.Handle()), c.result);
-        SetHostServices(nullptr);
-        EXPECT_EQ(host.asked, c.hostAnswer >= 0 ? 1 : 0);
+        if (host) { EXPECT_EQ(host->questions.size(), 1u); }
+        host.reset();
         if (c.rule == CMPR_OVERWRITE_PROMPT) {
             EXPECT_EQ(log.Of(WM_ZIP_REPLACE).size(), 1u);
             const std::vector<std::string> lines = LoggedLines(log);

@@ -17,6 +17,8 @@ public:
     std::vector<int> answers;              // to the questions, in turn; then the last again
     std::vector<std::string> passwords;    // given in turn; none left: the person cancels
     std::vector<std::string> questions;    // the texts asked
+    std::vector<std::string> captions;     // their captions
+    std::vector<std::vector<std::string>> buttons;  // their buttons
     std::vector<std::string> password_entries;  // the entries a password was asked for
     std::vector<std::string> opened;       // files handed to the open service
     int open_answer = 1;
@@ -24,9 +26,11 @@ public:
     ScriptedHost() {
         HostServices host{};
         host.context = this;
-        host.ask = [](void* c, const char*, const char* text, const char* const*, int32_t) {
+        host.ask = [](void* c, const char* caption, const char* text, const char* const* buttons, int32_t count) {
             auto* self = static_cast<ScriptedHost*>(c);
             self->questions.push_back(text);
+            self->captions.push_back(caption);
+            self->buttons.emplace_back(buttons, buttons + count);
             if (self->answers.empty()) return -1;
             const std::size_t turn = std::min(self->questions.size(), self->answers.size()) - 1;
             return static_cast<int32_t>(self->answers[turn]);
