@@ -26,17 +26,11 @@ protected:
     // The entries' names, sorted, each followed by a space.
     std::string Names() {
         std::vector<std::string> names;
-        for (const std::string& line : Lines(Peers({"info", archive.string()}))) names.push_back(line.substr(0, line.find('\t')));
+        for (const std::string& line : testsupport::Lines(Peers({"info", archive.string()}))) names.push_back(line.substr(0, line.find('\t')));
         std::sort(names.begin(), names.end());
         std::string joined;
         for (const std::string& name : names) joined += name + " ";
         return joined;
-    }
-    static std::vector<std::string> Lines(const std::string& text) {
-        std::vector<std::string> lines;
-        std::size_t at = 0;
-        for (std::size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) lines.push_back(text.substr(at, end - at));
-        return lines;
     }
     TempDir dir;
     fs::path archive;

@@ -17,11 +17,8 @@ std::set<std::string> Names(const fs::path& archive) {
     std::set<std::string> names;
     RunResult r = Sh("unzip -t " + Quote(archive.string()));
     const std::string testing = "    testing: ", ok = "   OK";
-    for (std::size_t at = 0, end; (end = r.out.find('\n', at)) != std::string::npos; at = end + 1) {
-        std::string line = r.out.substr(at, end - at);
-        if (line.compare(0, testing.size(), testing) != 0 || line.size() < ok.size() ||
-            line.compare(line.size() - ok.size(), ok.size(), ok) != 0)
-            continue;
+    for (const std::string& line : testsupport::Lines(r.out)) {
+        if (!line.starts_with(testing) || !line.ends_with(ok)) continue;
         std::string name = line.substr(testing.size(), line.size() - testing.size() - ok.size());
         names.insert(name.substr(0, name.find_last_not_of(' ') + 1));
     }
