@@ -18,12 +18,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
+using testsupport::RunResult;
 using testsupport::ReadFile;
 
 class ChangeCommands : public ::testing::Test {
@@ -34,12 +29,12 @@ protected:
         std::ofstream(dir / "tree" / "sub" / "b.txt") << "bee";
     }
     // Runs arcwell-cli in the test's folder, its standard input from input.
-    Result Cli(const std::string& arguments, const std::string& input = "") {
+    RunResult Cli(const std::string& arguments, const std::string& input = "") {
         std::ofstream(dir / "in") << input;
         std::string command = "cd '" + dir.string() + "' && setsid " + ARCWELL_CLI + " " + arguments +
                               " <in >out 2>err";
         int status = std::system(command.c_str());
-        return Result{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
+        return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
     }
     std::string Names() { return testsupport::Output({"unzip", "-Z1", (dir / "a.zip").string()}); }
     testsupport::TempDir scratch;
@@ -49,7 +44,7 @@ protected:
 TEST_F(ChangeCommands, AddDeleteAndFixChangeTheArchive) {
     EXPECT_EQ(Cli("add -r -9 a.zip tree").status, 0);
     EXPECT_EQ(Names(), "tree/\ntree/a.txt\ntree/sub/\ntree/sub/b.txt\n");
-    Result r = Cli("delete a.zip tree/sub");
+    RunResult r = Cli("delete a.zip tree/sub");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Names(), "tree/\ntree/a.txt\n");
     r = Cli("fix a.zip");
@@ -62,7 +57,7 @@ TEST_F(ChangeCommands, AddDeleteAndFixChangeTheArchive) {
 }
 
 TEST_F(ChangeCommands, APasswordComesFromStandardInputAndNeverShows) {
-    Result r = Cli("add -P a.zip tree/a.txt", "s3cret-word\n");
+    RunResult r = Cli("add -P a.zip tree/a.txt", "s3cret-word\n");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.out.find("s3cret"), std::string::npos);
     EXPECT_EQ(r.err.find("s3cret"), std::string::npos);
@@ -91,12 +86,12 @@ TEST_F(ChangeCommands, FailuresExitNonZeroWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments);
-        Result r = Cli(c.arguments);
+        RunResult r = Cli(c.arguments);
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
     }
     ASSERT_EQ(Cli("add a.zip tree/a.txt").status, 0);
-    Result r = Cli("delete a.zip tree/a.txt nothing");
+    RunResult r = Cli("delete a.zip tree/a.txt nothing");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.err.find("nothing: no such entry"), std::string::npos) << r.err;
 }
