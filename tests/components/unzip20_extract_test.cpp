@@ -15,12 +15,6 @@ using std::to_string;
 
 using UnZip20Extract = RecordingTest;
 
-TStringList Names(std::initializer_list<const char*> names) {
-    TStringList list;
-    for (const char* name : names) list.Add(name);
-    return list;
-}
-
 std::string Receiving(const TUnZip20& unzip) {
     return "UNZIPSETRECEIVINGWINDOW(" + to_string(unzip.NotifyWindow()) + ")";
 }

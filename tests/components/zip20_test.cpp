@@ -158,12 +158,6 @@ TEST_F(Zip20Test, UnassignedEventsAnswerZeroAndOtherMessagesGoToDefWindowProc) {
             << message;
 }
 
-TStringList Names(std::initializer_list<const char*> names) {
-    TStringList list;
-    for (const char* name : names) list.Add(name);
-    return list;
-}
-
 TEST_F(Zip20Test, AddAndDeleteFollowTheLoopRules) {
     struct Case {
         const char* what;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -55,6 +56,13 @@ struct Notification {
 // handlers write): each must answer 0 and raise its one line from component.
 void ExpectRaises(HWND window, const std::vector<Notification>& cases, std::vector<std::string>& raised,
                   const void*& sender, const void* component);
+
+// The names as a list, as the components take them.
+inline TStringList Names(std::initializer_list<const char*> names) {
+    TStringList list;
+    for (const char* name : names) list.Add(name);
+    return list;
+}
 
 using Calls = std::vector<std::string>;
 class RecordingTest : public ::testing::Test {
