@@ -267,6 +267,31 @@ TEST_F(AddTest, OverwriteRulesDecideWhatHappensToANameTheArchiveHolds) {
     }
 }
 
+// The archive with its first central record's local header offset moved into a zip64 extra
+// field holding offset, as a writer does for an archive past 4 GiB.
+std::string WithZip64Offset(std::string archive, std::uint64_t offset) {
+    auto get = [&](std::size_t at, int bytes) {
+        std::uint64_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i) value = value << 8 | std::uint8_t(archive[at + i]);
+        return value;
+    };
+    auto put = [&](std::size_t at, std::uint64_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) archive[at + i] = char(value >> (8 * i));
+    };
+    const std::size_t central = archive.find(std::string("PK\x01\x02", 4));
+    const std::size_t extra = central + 46 + get(central + 28, 2) + get(central + 30, 2);
+    std::string field(12, '\0');
+    field[0] = 1;  // the zip64 extra field, holding the offset alone
+    field[2] = 8;
+    archive.insert(extra, field);
+    put(extra + 4, offset, 8);
+    put(central + 30, get(central + 30, 2) + field.size(), 2);
+    put(central + 42, 0xFFFFFFFF, 4);
+    const std::size_t end = archive.rfind(std::string("PK\x05\x06", 4));
+    put(end + 12, get(end + 12, 4) + field.size(), 4);  // the directory's size
+    return archive;
+}
+
 TEST_F(AddTest, RefusalsLeaveTheArchiveAsItWas) {
     WriteFile(dir / "f.txt", "some text");
     fs::path archive = dir / "r.zip";
@@ -278,10 +303,14 @@ TEST_F(AddTest, RefusalsLeaveTheArchiveAsItWas) {
     std::string broken = sound;
     broken[broken.find(std::string("PK\x01\x02", 4)) + 2] = 'X';
     WriteFile(dir / "broken.zip", broken);
+    WriteFile(dir / "wrapped.zip", WithZip64Offset(sound, 0xFFFFFFFFFFFFFFF0ull));
     struct Case {
         const char* file;
         int result;
-    } cases[] = {{"junk.zip", CMPR_ERR_DAMAGED}, {"text.zip", CMPR_ERR_NOT_ZIP}, {"broken.zip", CMPR_ERR_DAMAGED}};
+    } cases[] = {{"junk.zip", CMPR_ERR_DAMAGED},
+                 {"text.zip", CMPR_ERR_NOT_ZIP},
+                 {"broken.zip", CMPR_ERR_DAMAGED},
+                 {"wrapped.zip", CMPR_ERR_DAMAGED}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         std::string before = ReadFile(dir / c.file);
