@@ -127,6 +127,24 @@ TEST_F(Extract, PermissionsAndTimesComeFromTheArchive) {
     EXPECT_EQ(status.st_mtime, std::mktime(&local));
 }
 
+// The archive's mode stands whole under a tighter umask, and the umask is left as it was.
+TEST_F(Extract, AnArchivesModeStandsUnderATightUmask) {
+    const std::string dest = NewFolder("umask");
+    const std::string made = ScratchDir() + "/mode.zip";
+    Shell(std::string(ARCWELL_PYTHON) + " -c \"import zipfile\n"
+          "z = zipfile.ZipFile('" + made + "', 'w')\n"
+          "i = zipfile.ZipInfo('notes.txt'); i.create_system = 3\n"
+          "i.external_attr = 0o100644 << 16\n"
+          "z.writestr(i, b'text')\nz.close()\"");
+    const mode_t before = umask(077);
+    const std::int32_t code = EXTRACTZIPFILES(made.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1);
+    EXPECT_EQ(umask(before), 077u);
+    ASSERT_EQ(code, XTRC_OK);
+    struct stat status {};
+    ASSERT_EQ(stat((dest + "/notes.txt").c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0644u);
+}
+
 // Each hostile archive is extracted into a/b/dest, beside a folder outside and with a link
 // already in the destination pointing to it: nothing may appear but inside dest, no temporary
 // file stays, and nothing that the archive means to escape is written.
