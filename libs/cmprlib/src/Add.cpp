@@ -3,6 +3,7 @@
 #include "cmprlib.h"
 
 #include "AddSources.h"
+#include "Answer.h"
 #include "Archive.h"
 #include "EntryWriter.h"
 #include "Messages.h"
@@ -161,8 +162,10 @@ int AddCollected(const char* path, Collected& collected, int rule, HWND window, 
 
 extern "C" int32_t ADDFILETOZIP(const char* path, const char* name, int32_t overwrite, int32_t store_paths,
                                 int32_t recurse, HWND window, const char* password) {
-    int result = cmpr::kCreatedMeanwhile;
-    for (int attempt = 0; attempt < 3 && result == cmpr::kCreatedMeanwhile; ++attempt)
-        result = cmpr::Add(path, name, overwrite, store_paths != 0, recurse != 0, window, password);
-    return result == cmpr::kCreatedMeanwhile ? CMPR_ERR_IN_USE : result;
+    return cmpr::Answer([&] {
+        int result = cmpr::kCreatedMeanwhile;
+        for (int attempt = 0; attempt < 3 && result == cmpr::kCreatedMeanwhile; ++attempt)
+            result = cmpr::Add(path, name, overwrite, store_paths != 0, recurse != 0, window, password);
+        return result == cmpr::kCreatedMeanwhile ? CMPR_ERR_IN_USE : result;
+    });
 }

@@ -2,6 +2,7 @@
 // entries found by their local headers and writes it after the last of them.
 #include "cmprlib.h"
 
+#include "Answer.h"
 #include "Archive.h"
 #include "Extra.h"
 #include "Notify.h"
@@ -226,4 +227,6 @@ int Repair(const char* path, HWND window) {
 
 }  // namespace cmpr
 
-extern "C" int32_t ZIPREPARE(const char* path, HWND window) { return cmpr::Repair(path, window); }
+extern "C" int32_t ZIPREPARE(const char* path, HWND window) {
+    return cmpr::Answer([&] { return cmpr::Repair(path, window); });
+}
