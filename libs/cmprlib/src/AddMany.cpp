@@ -54,14 +54,13 @@ extern "C" int32_t ADDFILESTOZIP(const char* path, const char* const* names, int
     return cmpr::Answer([&] {
         // Another process may create the archive between the look and the creation: gather
         // again and append to what it made.
-        int result = cmpr::kCreatedMeanwhile;
-        for (int attempt = 0; attempt < 3 && result == cmpr::kCreatedMeanwhile; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             cmpr::Collected all;
             for (int32_t i = 0; i < count; ++i)
                 cmpr::Gather(all, cmpr::CollectSources(names[i], store_paths != 0, recurse != 0));
             if (!cmpr::NotifyTotal(window, all)) return CMPR_ERR_CANCELLED;
-            result = cmpr::AddCollected(path, all, overwrite, window, password);
+            if (std::optional<int> result = cmpr::AddCollected(path, all, overwrite, window, password)) return *result;
         }
-        return result == cmpr::kCreatedMeanwhile ? CMPR_ERR_IN_USE : result;
+        return CMPR_ERR_IN_USE;
     });
 }

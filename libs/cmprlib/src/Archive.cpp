@@ -104,14 +104,14 @@ int BeginNew(OpenArchive& a) {
     return ReadDirectory(a.fd, 0, a.dir);
 }
 
-// Opens the file path names and takes its exclusive lock; answers kCreatedMeanwhile when
-// there is no file there.
-int OpenLocked(const char* path, OpenArchive& a) {
+// Opens the file path names and takes its exclusive lock; answers nothing when there is no
+// file there.
+std::optional<int> OpenLocked(const char* path, OpenArchive& a) {
     // A delete or a replace renames a new file over the archive: a waiter that got the lock
     // of the old one opens the path again.
     for (int attempt = 0; attempt < 100; ++attempt) {
         a.fd = open(path, O_RDWR | O_CLOEXEC);
-        if (a.fd < 0) return errno == ENOENT ? kCreatedMeanwhile : OpenFailure(errno);
+        if (a.fd < 0) return errno == ENOENT ? std::nullopt : std::optional<int>(OpenFailure(errno));
         if (fstat(a.fd, &a.st) != 0) return CMPR_ERR_READ;
         if (!S_ISREG(a.st.st_mode)) return CMPR_ERR_OPEN;
         switch (arcwell::LockWhole(a.fd, true, &Stopped)) {
@@ -137,9 +137,9 @@ int OpenForChange(const char* path, bool create, OpenArchive& a) {
         std::unique_ptr<char, decltype(&std::free)> real(realpath(path, nullptr), &std::free);
         if (real) a.path = real.get();
     }
-    int r = OpenLocked(path, a);
-    if (r == kCreatedMeanwhile) return create && !S_ISLNK(link.st_mode) ? BeginNew(a) : CMPR_ERR_OPEN;
-    if (r != CMPR_OK) return r;
+    std::optional<int> opened = OpenLocked(path, a);
+    if (!opened) return create && !S_ISLNK(link.st_mode) ? BeginNew(a) : CMPR_ERR_OPEN;
+    if (*opened != CMPR_OK) return *opened;
     a.journal = arcwell::JournalPath(a.path);
     if (int e = arcwell::RollBack(a.journal, a.fd); e != 0) return WriteFailure(e);
     RemoveStaleSiblings(a.path);
@@ -203,13 +203,18 @@ int FinishAppend(OpenArchive& a, Output& out, const std::vector<CentralRecord>& 
     return CMPR_OK;
 }
 
-// Gives a new archive its name, unless another process made one there meanwhile.
+// Gives a new archive its name, unless another process made one there meanwhile (then raced
+// is set and CMPR_ERR_IN_USE answered).
 int NameNew(OpenArchive& a) {
+    auto raced = [&] {
+        a.raced = true;
+        return CMPR_ERR_IN_USE;
+    };
     if (renameat2(AT_FDCWD, a.made.c_str(), AT_FDCWD, a.path.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno == EEXIST) return kCreatedMeanwhile;
+        if (errno == EEXIST) return raced();
         if (errno != EINVAL && errno != ENOSYS) return WriteFailure(errno);
         if (link(a.made.c_str(), a.path.c_str()) != 0)  // a file system that cannot rename so
-            return errno == EEXIST ? kCreatedMeanwhile : WriteFailure(errno);
+            return errno == EEXIST ? raced() : WriteFailure(errno);
         unlink(a.made.c_str());
     }
     a.made.clear();

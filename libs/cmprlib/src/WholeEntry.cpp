@@ -92,7 +92,7 @@ void MakeFile(const Source& source, int level, const std::string& password, bool
         return;
     }
     if (static_cast<std::uint64_t>(st.st_size) > kWholeLimit) {
-        entry.code = kStreamIt;
+        entry.stream = true;
         return;
     }
     // One byte more than the file held: a file that grew since goes the streaming way.
@@ -105,7 +105,7 @@ void MakeFile(const Source& source, int level, const std::string& password, bool
         return;
     }
     if (static_cast<std::size_t>(n) == room) {
-        entry.code = kStreamIt;
+        entry.stream = true;
         return;
     }
     std::size_t length = static_cast<std::size_t>(n);
