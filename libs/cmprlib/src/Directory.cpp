@@ -117,7 +117,7 @@ bool ReadZip64Extra(const std::uint8_t* extra, std::size_t length, CentralRecord
                     bool compressedMax, bool offsetMax) {
     const std::size_t need = 8 * (sizeMax + compressedMax + offsetMax);
     bool found = false, fits = false;
-    const bool whole = WalkExtra(extra, length, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t fieldLength) {
+    WalkExtra(extra, length, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t fieldLength) {
         if (tag != kZip64Tag) return true;
         found = true;
         fits = fieldLength >= need;
@@ -128,8 +128,7 @@ bool ReadZip64Extra(const std::uint8_t* extra, std::size_t length, CentralRecord
         }
         return false;
     });
-    if (!whole) return false;
-    return found ? fits : need == 0;
+    return !found || fits;
 }
 
 // Finds the offset slot of a record: the fixed part, or the zip64 extra when overflowed.
