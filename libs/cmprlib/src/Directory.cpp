@@ -18,6 +18,7 @@ constexpr std::size_t kMaxComment = 0xFFFF;
 
 constexpr std::size_t kMaxEndCandidates = 16;
 constexpr std::uint64_t kZip64EndRecordSize = kZip64EndSize - 12;  // its own size field
+constexpr std::uint64_t kMaxExtensible = 0xFFFF;  // a zip64 end record's extensible data
 
 // What one reading of the end records says about the directory.
 struct EndInfo {
@@ -60,6 +61,18 @@ std::vector<EndSpot> FindEnds(const Bytes& tail, std::uint64_t tailAt) {
     return exact;
 }
 
+// Checks the extensible data of a zip64 end record, from from to the locator, as the
+// extraction library does: a little, and no central record among it, so that a record planted
+// in an entry's data cannot claim the archive's own directory as its extensible data.
+int CheckExtensibleData(int fd, std::uint64_t from, std::uint64_t locatorAt) {
+    if (locatorAt - from > kMaxExtensible) return CMPR_ERR_DAMAGED;
+    Bytes data(static_cast<std::size_t>(locatorAt - from));
+    if (!ReadAt(fd, from, data.data(), data.size())) return CMPR_ERR_READ;
+    for (std::size_t i = 0; i + 4 <= data.size(); ++i)
+        if (Get32(&data[i]) == kCentralSignature) return CMPR_ERR_DAMAGED;
+    return CMPR_OK;
+}
+
 // Reads the zip64 end record for the locator before the end record at endPos: the one right
 // before the locator, where writers put it, else the one at the locator's offset, which must
 // end at the locator. Disk numbers are read past, and its values stand for the archive's,
@@ -77,6 +90,7 @@ int ReadZip64End(int fd, std::uint64_t endPos, const std::uint8_t* locator, EndI
         if (Get32(record) != kZip64EndSignature || Get64(record + 4) < kZip64EndRecordSize ||
             at + 12 + Get64(record + 4) != locatorAt)
             return CMPR_ERR_DAMAGED;
+        if (int r = CheckExtensibleData(fd, at + kZip64EndSize, locatorAt); r != CMPR_OK) return r;
     }
     info.count = Get64(record + 32);
     info.size = Get64(record + 40);
