@@ -2,12 +2,17 @@
 #include "Directory.h"
 
 #include "cmprlib.h"
-#include "Extra.h"
 #include "Options.h"
+
+#include "arcwell/zipformat/Directory.h"
+#include "arcwell/zipformat/ExtraField.h"
+#include "arcwell/zipformat/Records.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
 
 namespace cmpr {
@@ -48,9 +53,9 @@ struct EndSpot {
 std::vector<EndSpot> FindEnds(const Bytes& tail, std::uint64_t tailAt) {
     std::vector<EndSpot> exact, other;
     for (std::size_t i = tail.size() - kEndSize + 1; i-- > 0;) {
-        if (Get32(&tail[i]) != kEndSignature) continue;
-        const std::size_t commentLength = Get16(&tail[i + 20]);
-        EndSpot spot{tailAt + i, i + kEndSize + commentLength == tail.size(), Get16(&tail[i + 10]), &tail[i], {}};
+        if (Le32(&tail[i]) != kEndSignature) continue;
+        const std::size_t commentLength = Le16(&tail[i + 20]);
+        EndSpot spot{tailAt + i, i + kEndSize + commentLength == tail.size(), Le16(&tail[i + 10]), &tail[i], {}};
         const std::size_t kept = std::min(commentLength, tail.size() - i - kEndSize);
         spot.comment.assign(&tail[i + kEndSize], &tail[i + kEndSize] + kept);
         (spot.exact ? exact : other).push_back(std::move(spot));
@@ -69,7 +74,7 @@ int CheckExtensibleData(int fd, std::uint64_t from, std::uint64_t locatorAt) {
     Bytes data(static_cast<std::size_t>(locatorAt - from));
     if (!ReadAt(fd, from, data.data(), data.size())) return CMPR_ERR_READ;
     for (std::size_t i = 0; i + 4 <= data.size(); ++i)
-        if (Get32(&data[i]) == kCentralSignature) return CMPR_ERR_DAMAGED;
+        if (Le32(&data[i]) == kCentralSignature) return CMPR_ERR_DAMAGED;
     return CMPR_OK;
 }
 
@@ -79,25 +84,25 @@ int CheckExtensibleData(int fd, std::uint64_t from, std::uint64_t locatorAt) {
 // whatever the end record's own fields say: the records must then fill the directory.
 int ReadZip64End(int fd, std::uint64_t endPos, const std::uint8_t* locator, EndInfo& info) {
     const std::uint64_t locatorAt = endPos - kZip64LocatorSize;
-    const std::uint64_t declared = Get64(locator + 8);
+    const std::uint64_t declared = Le64(locator + 8);
     if (locatorAt < kZip64EndSize || declared > locatorAt - kZip64EndSize) return CMPR_ERR_DAMAGED;
     std::uint8_t record[kZip64EndSize];
     std::uint64_t at = locatorAt - kZip64EndSize;
     if (!ReadAt(fd, at, record, sizeof record)) return CMPR_ERR_READ;
-    if (Get32(record) != kZip64EndSignature || Get64(record + 4) != kZip64EndRecordSize) {
+    if (Le32(record) != kZip64EndSignature || Le64(record + 4) != kZip64EndRecordSize) {
         at = declared;
         if (!ReadAt(fd, at, record, sizeof record)) return CMPR_ERR_READ;
-        if (Get32(record) != kZip64EndSignature || Get64(record + 4) < kZip64EndRecordSize ||
-            at + 12 + Get64(record + 4) != locatorAt)
+        if (Le32(record) != kZip64EndSignature || Le64(record + 4) < kZip64EndRecordSize ||
+            at + 12 + Le64(record + 4) != locatorAt)
             return CMPR_ERR_DAMAGED;
         if (int r = CheckExtensibleData(fd, at + kZip64EndSize, locatorAt); r != CMPR_OK) return r;
     }
-    info.count = Get64(record + 32);
-    info.size = Get64(record + 40);
-    info.offset = Get64(record + 48);
+    info.count = Le64(record + 32);
+    info.size = Le64(record + 40);
+    info.offset = Le64(record + 48);
     info.recordsEnd = at;
-    info.disk = Get32(record + 16);
-    info.ofASet = Get32(locator + 4) != 0 || Get32(locator + 16) > 1 || info.disk != 0 || Get32(record + 20) != 0;
+    info.disk = Le32(record + 16);
+    info.ofASet = Le32(locator + 4) != 0 || Le32(locator + 16) > 1 || info.disk != 0 || Le32(record + 20) != 0;
     return CMPR_OK;
 }
 
@@ -111,7 +116,7 @@ int ReadingsOf(int fd, const EndSpot& spot, std::vector<EndInfo>& readings) {
     if (spot.at >= kZip64LocatorSize) {
         std::uint8_t bytes[kZip64LocatorSize];
         if (!ReadAt(fd, spot.at - kZip64LocatorSize, bytes, sizeof bytes)) return CMPR_ERR_READ;
-        locator = Get32(bytes) == kZip64LocatorSignature;
+        locator = Le32(bytes) == kZip64LocatorSignature;
         EndInfo info;
         if (locator) {
             const int r = ReadZip64End(fd, spot.at, bytes, info);
@@ -121,28 +126,9 @@ int ReadingsOf(int fd, const EndSpot& spot, std::vector<EndInfo>& readings) {
     }
     // Under bytes that look like a locator the directory must end at the end record, so that
     // they are part of it (a name), not broken zip64 records left between.
-    readings.push_back(EndInfo{Get16(e + 10), Get32(e + 12), Get32(e + 16), spot.at, !locator,
-                               Get16(e + 4) != 0 || Get16(e + 6) != 0, Get16(e + 4)});
+    readings.push_back(EndInfo{Le16(e + 10), Le32(e + 12), Le32(e + 16), spot.at, !locator,
+                               Le16(e + 4) != 0 || Le16(e + 6) != 0, Le16(e + 4)});
     return CMPR_OK;
-}
-
-// Reads the zip64 extra's values for the fields the fixed part marks as overflowed.
-bool ReadZip64Extra(const std::uint8_t* extra, std::size_t length, CentralRecord& r, bool sizeMax,
-                    bool compressedMax, bool offsetMax) {
-    const std::size_t need = 8 * (sizeMax + compressedMax + offsetMax);
-    bool found = false, fits = false;
-    WalkExtra(extra, length, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t fieldLength) {
-        if (tag != kZip64Tag) return true;
-        found = true;
-        fits = fieldLength >= need;
-        if (fits) {
-            if (sizeMax) r.size = Get64(v), v += 8;
-            if (compressedMax) r.compressedSize = Get64(v), v += 8;
-            if (offsetMax) r.offset = Get64(v);
-        }
-        return false;
-    });
-    return !found || fits;
 }
 
 // Finds the offset slot of a record: the fixed part, or the zip64 extra when overflowed.
@@ -150,17 +136,14 @@ std::uint8_t* OffsetSlot(CentralRecord& r, bool& wide) {
     r.Own();
     std::uint8_t* p = r.own.data();
     wide = false;
-    if (Get32(p + 42) != kMax32) return p + 42;
-    std::uint8_t* slot = nullptr;
-    const std::uint8_t* extra = p + kCentralSize + Get16(p + 28);
-    WalkExtra(extra, Get16(p + 30), [&](std::uint16_t tag, const std::uint8_t* v, std::size_t) {
-        if (tag != kZip64Tag) return true;
-        std::size_t skip = 8 * ((Get32(p + 24) == kMax32) + (Get32(p + 20) == kMax32));
-        slot = p + (v - p) + skip;
-        return false;
-    });
-    wide = slot != nullptr;
-    return slot;
+    if (Le32(p + 42) != kMax32) return p + 42;
+    const char* text = reinterpret_cast<const char*>(p);
+    const std::optional<std::string_view> block =
+        zf::FindExtra({text + kCentralSize + Le16(p + 28), Le16(p + 30)}, kZip64Tag);
+    const std::size_t skip = 8 * ((Le32(p + 24) == kMax32) + (Le32(p + 20) == kMax32));
+    if (!block || block->size() < skip + 8) return nullptr;
+    wide = true;
+    return p + (block->data() - text) + skip;
 }
 
 }  // namespace
@@ -179,24 +162,19 @@ bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t length) {
 }
 
 std::size_t ParseCentralRecord(const std::uint8_t* p, std::size_t available, CentralRecord& r) {
-    if (available < kCentralSize || Get32(p) != kCentralSignature) return 0;
-    std::size_t nameLength = Get16(p + 28), extraLength = Get16(p + 30), commentLength = Get16(p + 32);
-    std::size_t length = kCentralSize + nameLength + extraLength + commentLength;
-    if (length > available) return 0;
-    r.flags = Get16(p + 8);
-    r.method = Get16(p + 10);
-    r.dosStamp = static_cast<std::uint32_t>(Get16(p + 14)) << 16 | Get16(p + 12);
-    r.crc = Get32(p + 16);
-    r.compressedSize = Get32(p + 20);
-    r.size = Get32(p + 24);
-    r.offset = Get32(p + 42);
-    if (!ReadZip64Extra(p + kCentralSize + nameLength, extraLength, r, r.size == kMax32,
-                        r.compressedSize == kMax32, r.offset == kMax32))
-        return 0;
+    zf::CentralRecord parsed;
+    if (zf::ParseCentralRecord(p, available, 0, parsed).Failed()) return 0;
+    r.flags = parsed.flags;
+    r.method = parsed.method;
+    r.dosStamp = static_cast<std::uint32_t>(parsed.dos_date) << 16 | parsed.dos_time;
+    r.crc = parsed.crc;
+    r.compressedSize = parsed.compressed_size;
+    r.size = parsed.size;
+    r.offset = parsed.local_offset;
     r.shared = p;
     r.own.clear();
-    r.length = length;
-    return length;
+    r.length = parsed.length;
+    return parsed.length;
 }
 
 CentralRecord RecordOf(Bytes bytes) {
@@ -211,8 +189,8 @@ bool SetRecordOffset(CentralRecord& record, std::uint64_t offset) {
     bool wide = false;
     std::uint8_t* slot = OffsetSlot(record, wide);
     if (slot == nullptr || (!wide && offset >= kMax32)) return false;
-    if (wide) Set64(slot, offset);
-    else Set32(slot, static_cast<std::uint32_t>(offset));
+    if (wide) SetLe64(slot, offset);
+    else SetLe32(slot, static_cast<std::uint32_t>(offset));
     record.offset = offset;
     return true;
 }
@@ -250,10 +228,10 @@ int ReadPlaced(int fd, std::uint64_t fileSize, const EndInfo& info, bool atOffse
         if (shift > 0 && !SetRecordOffset(record, record.offset + shift)) return CMPR_ERR_DAMAGED;
         // Of a set of disks only this file's can be changed, and what is written is an archive
         // of one disk: every entry must start on this one, and then starts on the first.
-        if (info.ofASet && Get16(record.Raw() + 34) != kMax16) {
-            if (Get16(record.Raw() + 34) != info.disk) return CMPR_ERR_DAMAGED;
+        if (info.ofASet && Le16(record.Raw() + 34) != kMax16) {
+            if (Le16(record.Raw() + 34) != info.disk) return CMPR_ERR_DAMAGED;
             record.Own();
-            Set16(record.own.data() + 34, 0);
+            SetLe16(record.own.data() + 34, 0);
         }
         at += recordLength;
         out.records.push_back(std::move(record));
@@ -261,7 +239,7 @@ int ReadPlaced(int fd, std::uint64_t fileSize, const EndInfo& info, bool atOffse
     if (!atOffset && at != info.size) return CMPR_ERR_DAMAGED;
     if (shift > 0) {  // the shift must land the first entry on its local header
         std::uint8_t signature[4];
-        if (!ReadAt(fd, out.records[0].offset, signature, 4) || Get32(signature) != kLocalSignature)
+        if (!ReadAt(fd, out.records[0].offset, signature, 4) || Le32(signature) != kLocalSignature)
             return CMPR_ERR_DAMAGED;
     }
     out.start = start;
@@ -301,7 +279,7 @@ int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
         const std::vector<EndSpot> spots = FindEnds(tail, fileSize - tailLength);
         if (spots.empty()) {
             std::uint8_t head[4];
-            if (fileSize >= 4 && ReadAt(fd, 0, head, 4) && Get32(head) == kLocalSignature) return CMPR_ERR_DAMAGED;
+            if (fileSize >= 4 && ReadAt(fd, 0, head, 4) && Le32(head) == kLocalSignature) return CMPR_ERR_DAMAGED;
             return CMPR_ERR_NOT_ZIP;
         }
         // The same choice as the extraction library's: the first that lists entries; an empty
@@ -339,34 +317,9 @@ int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
 
 Bytes EndRecords(std::uint64_t count, std::uint64_t offset, std::uint64_t size, const Bytes& comment) {
     Bytes out;
-    bool zip64 = ForcedZip64() || count >= kMax16 || offset >= kMax32 || size >= kMax32;
-    if (zip64) {
-        std::uint64_t at = offset + size;
-        Put32(out, kZip64EndSignature);
-        Put64(out, kZip64EndSize - 12);
-        Put16(out, kMadeByUnix);
-        Put16(out, 45);
-        Put32(out, 0);
-        Put32(out, 0);
-        Put64(out, count);
-        Put64(out, count);
-        Put64(out, size);
-        Put64(out, offset);
-        Put32(out, kZip64LocatorSignature);
-        Put32(out, 0);
-        Put64(out, at);
-        Put32(out, 1);
-    }
-    Put32(out, kEndSignature);
-    Put16(out, 0);
-    Put16(out, 0);
-    std::uint16_t shortCount = count >= kMax16 ? kMax16 : static_cast<std::uint16_t>(count);
-    Put16(out, shortCount);
-    Put16(out, shortCount);
-    Put32(out, size >= kMax32 ? kMax32 : static_cast<std::uint32_t>(size));
-    Put32(out, offset >= kMax32 ? kMax32 : static_cast<std::uint32_t>(offset));
-    Put16(out, static_cast<std::uint16_t>(comment.size()));
-    out.insert(out.end(), comment.begin(), comment.end());
+    Writer w(out);
+    zf::PutEndRecords(w, count, offset, size, {reinterpret_cast<const char*>(comment.data()), comment.size()},
+                      ForcedZip64());
     return out;
 }
 

@@ -3,7 +3,7 @@
 #ifndef CMPRLIB_DIRECTORY_H
 #define CMPRLIB_DIRECTORY_H
 
-#include "Bytes.h"
+#include "ZipNames.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ struct CentralRecord {
     const std::uint8_t* Raw() const { return own.empty() ? shared : own.data(); }
     std::size_t RawLength() const { return length; }
     std::string_view Name() const {
-        return {reinterpret_cast<const char*>(Raw()) + kCentralSize, Get16(Raw() + 28)};
+        return {reinterpret_cast<const char*>(Raw()) + kCentralSize, Le16(Raw() + 28)};
     }
     // Takes a copy of the bytes, so that they can be changed.
     void Own() {

@@ -1,7 +1,7 @@
 // Writing the new entries of one call into the archive.
 #include "EntryWriter.h"
 
-#include "Aes.h"
+#include "Encryption.h"
 #include "Deflate.h"
 #include "Files.h"
 #include "Notify.h"
@@ -10,7 +10,6 @@
 #include "Records.h"
 #include "arcwell/threads.h"
 #include "WholeEntry.h"
-#include "ZipCrypto.h"
 
 #include <libdeflate.h>
 #include <zlib.h>

@@ -1,10 +1,9 @@
 // Entries made whole in memory.
 #include "WholeEntry.h"
 
-#include "Aes.h"
+#include "Encryption.h"
 #include "Deflate.h"
 #include "Files.h"
-#include "ZipCrypto.h"
 
 #include "cmprlib.h"
 

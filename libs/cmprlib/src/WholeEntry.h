@@ -4,7 +4,7 @@
 #ifndef CMPRLIB_WHOLE_ENTRY_H
 #define CMPRLIB_WHOLE_ENTRY_H
 
-#include "Bytes.h"
+#include "ZipNames.h"
 #include "Records.h"
 #include "Sources.h"
 
