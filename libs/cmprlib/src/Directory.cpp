@@ -8,11 +8,13 @@
 #include "arcwell/zipformat/ExtraField.h"
 #include "arcwell/zipformat/Records.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <new>
 #include <optional>
 #include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace cmpr {
 
@@ -33,6 +35,18 @@ std::uint8_t* OffsetSlot(CentralRecord& r, bool& wide) {
     return p + (block->data() - text) + skip;
 }
 
+// Takes the fields CMPRLIB works with from a record the core parsed.
+void TakeFields(const zf::CentralRecord& parsed, CentralRecord& r) {
+    r.flags = parsed.flags;
+    r.method = parsed.method;
+    r.dosStamp = static_cast<std::uint32_t>(parsed.dos_date) << 16 | parsed.dos_time;
+    r.crc = parsed.crc;
+    r.compressedSize = parsed.compressed_size;
+    r.size = parsed.size;
+    r.offset = parsed.local_offset;
+    r.length = parsed.length;
+}
+
 }  // namespace
 
 bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t length) {
@@ -51,16 +65,9 @@ bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t length) {
 std::size_t ParseCentralRecord(const std::uint8_t* p, std::size_t available, CentralRecord& r) {
     zf::CentralRecord parsed;
     if (zf::ParseCentralRecord(p, available, 0, parsed).Failed()) return 0;
-    r.flags = parsed.flags;
-    r.method = parsed.method;
-    r.dosStamp = static_cast<std::uint32_t>(parsed.dos_date) << 16 | parsed.dos_time;
-    r.crc = parsed.crc;
-    r.compressedSize = parsed.compressed_size;
-    r.size = parsed.size;
-    r.offset = parsed.local_offset;
+    TakeFields(parsed, r);
     r.shared = p;
     r.own.clear();
-    r.length = parsed.length;
     return parsed.length;
 }
 
@@ -106,14 +113,7 @@ public:
     explicit Collect(Directory& out) : out_(out) {}
     zf::Status Take(const zf::CentralRecord& record, const std::uint8_t*, std::uint64_t) override {
         CentralRecord r;
-        r.flags = record.flags;
-        r.method = record.method;
-        r.dosStamp = static_cast<std::uint32_t>(record.dos_date) << 16 | record.dos_time;
-        r.crc = record.crc;
-        r.compressedSize = record.compressed_size;
-        r.size = record.size;
-        r.offset = record.local_offset;
-        r.length = record.length;
+        TakeFields(record, r);  // its local offset moved by any shift already
         out_.records.push_back(std::move(r));
         return zf::Ok();
     }
@@ -139,6 +139,15 @@ int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
     out = Directory{};
     if (fileSize == 0) return CMPR_OK;
     const FileSource file(fd, fileSize);
+    // Room for the records the first end record declares and a few an add appends, so that
+    // a large directory is not moved as it grows.
+    std::vector<zf::EndCandidate> ends;
+    std::uint64_t declared = 0;
+    if (!zf::FindEndRecords(file, ends).Failed() && !ends.empty()) {
+        declared = ends.front().declared;
+        for (const zf::EndReading& reading : ends.front().readings) declared = std::max(declared, reading.location.count);
+    }
+    out.records.reserve(static_cast<std::size_t>(std::min(declared, fileSize / kCentralSize)) + 16);
     Collect collect(out);
     zf::DirectoryFound found;
     if (const zf::Status s = zf::ReadDirectory(file, collect, zf::ReadOptions{}, found); s.Failed())
