@@ -553,7 +553,7 @@ std::int32_t Extraction::Test(std::uint32_t index, const Entry& entry) {
 // Finds the entry's data and opens them, decrypted when they are encrypted.
 std::int32_t Extraction::Prepare(std::uint32_t index, const Entry& entry, EntryData& data,
                                  std::unique_ptr<Source>& source) {
-    // Refused before anything reads it: its data are in no form either decryption reads.
+    // Refused before anything reads it: libzip's attempt at such an entry leaks.
     if (entry.flags & kStrongEncryption) {
         failed_reason_ = std::string(xtrc_error_text(XTRC_ERR_ENCRYPTION)) + ": strong encryption";
         return XTRC_ERR_ENCRYPTION;
