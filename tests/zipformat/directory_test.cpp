@@ -23,6 +23,8 @@ struct Case {
     const char* says;  // in the reason, or for a sound archive in one of the warnings ("" for none)
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const std::string& line : lines) all += line + "\n";

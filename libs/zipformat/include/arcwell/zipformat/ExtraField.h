@@ -9,6 +9,7 @@
 #define ARCWELL_ZIPFORMAT_EXTRA_FIELD_H
 
 #include "arcwell/zipformat/Cursor.h"
+#include "arcwell/zipformat/Format.h"
 
 #include <cstdint>
 #include <optional>
