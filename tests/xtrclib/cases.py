@@ -21,6 +21,7 @@
     cases.py wrapped OUTDIR           65,538 entries under a 16-bit count that wrapped
     cases.py entries PATH N           an archive of N stored entries at PATH
     cases.py replace PATH N           another such archive in its place, same size and time
+    cases.py wide PATH N BYTES        N empty entries whose names take about BYTES bytes each
 """
 import io
 import json
@@ -595,6 +596,15 @@ def replace(path, n):
     os.rename(path + ".new", path)
 
 
+def wide(path, n, name_bytes):
+    """An archive whose directory is large for its entry count: names of 200-byte folders."""
+    folder = "w" * 199 + "/"
+    tail = folder * (name_bytes // len(folder))
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
+        for i in range(n):
+            z.writestr(zipfile.ZipInfo(f"{tail}{i:06d}", (2024, 1, 1, 0, 0, 0)), b"")
+
+
 COMMANDS = {
     "manifest": manifest,
     "sorting": sorting,
@@ -608,6 +618,7 @@ COMMANDS = {
     "wrapped": wrapped,
     "entries": lambda path, n: entries(path, int(n)),
     "replace": lambda path, n: replace(path, int(n)),
+    "wide": lambda path, n, name_bytes: wide(path, int(n), int(name_bytes)),
 }
 
 
