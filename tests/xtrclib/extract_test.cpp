@@ -500,6 +500,7 @@ struct ManyRun {
     std::int32_t code = 0;
     std::vector<Notification> messages;
     std::map<std::string, std::string> tree;  // path to bytes, "dir" for a folder
+    std::map<std::string, unsigned> modes;     // path to permission bits
 };
 
 // Extracts every entry of archive with threads threads; a window answering non-zero to the
@@ -523,6 +524,8 @@ ManyRun ExtractWith(const std::string& archive, const char* threads, std::size_t
         std::ifstream in(dest + "/" + path, std::ios::binary);
         run.tree[path] = fs::is_directory(dest + "/" + path)
                              ? "dir" : std::string(std::istreambuf_iterator<char>(in), {});
+        struct stat status {};
+        if (lstat((dest + "/" + path).c_str(), &status) == 0) run.modes[path] = status.st_mode & 07777;
     }
     return run;
 }
@@ -574,6 +577,39 @@ TEST_F(Extract, NewAndExistingFoldersGiveWhatOneThreadGives) {
             EXPECT_EQ(one.tree.at("d05/f005.txt") == "the second of a name given twice\n",
                       mode == XTRC_OVERWRITE_ALWAYS);
         }
+}
+
+// The destination keeps at most 256 folders open; here each file goes to another of 375
+// folders than the one before, so that folders are let go while other threads may still be
+// writing in them. Many threads must still give the files, modes and messages of one.
+TEST_F(Extract, MoreFoldersThanAreKeptOpenGiveWhatOneThreadGives) {
+    const std::string archive = ScratchDir() + "/folders.zip";
+    Shell(kCases + "folders " + archive);
+    const ManyRun one = ExtractWith(archive, "1", 0);
+    const ManyRun many = ExtractWith(archive, "8", 0);
+    EXPECT_EQ(one.code, XTRC_OK);
+    EXPECT_EQ(many.code, XTRC_OK);
+    EXPECT_EQ(one.tree.size(), 375u + 600u);
+    EXPECT_EQ(one.modes.at("f028/file004.txt"), 0755u);
+    EXPECT_EQ(one.modes.at("f021"), 0750u) << "a folder's own entry gives its mode";
+    std::vector<std::string> differing;  // paths whose bytes or mode differ, or missing
+    for (const auto& [path, bytes] : one.tree)
+        if (!many.tree.contains(path) || many.tree.at(path) != bytes || many.modes.at(path) != one.modes.at(path))
+            differing.push_back(path);
+    EXPECT_EQ(differing, std::vector<std::string>{});
+    EXPECT_EQ(many.tree.size(), one.tree.size());
+    const auto progress = [](const ManyRun& run) {
+        return std::count_if(run.messages.begin(), run.messages.end(),
+                             [](const Notification& n) { return n.message == WM_UNZIP_EXPANDING; });
+    };
+    EXPECT_GE(progress(one), 600);
+    EXPECT_EQ(progress(many), progress(one));
+    ASSERT_EQ(many.messages.size(), one.messages.size());
+    for (std::size_t i = 0; i < one.messages.size(); ++i) {
+        EXPECT_EQ(many.messages[i].message, one.messages[i].message) << i;
+        EXPECT_EQ(many.messages[i].wParam, one.messages[i].wParam) << i;
+        EXPECT_EQ(many.messages[i].text, one.messages[i].text) << i;
+    }
 }
 
 // A large deflated entry goes through the mapped output: whole with its progress, and
