@@ -1,6 +1,7 @@
 // Extraction and testing over archives that zip, 7z, bsdtar and Python make at test time:
 // the tree each gives matches what an independent reader extracts; hostile archives write
 // nothing outside the destination and answer their codes.
+#include "support/cases.h"
 #include "support/scripted_host.h"
 #include "support.h"
 
@@ -25,41 +26,21 @@ namespace {
 
 const std::string kCases = std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py ";
 
-struct Case {
-    std::string file;
-    std::string expect;  // the oracle, or the code for a hostile archive
-    std::string password;
-};
-
-std::vector<Case> ReadCases(const std::string& command) {
-    std::vector<Case> cases;
-    for (const std::string& line : Split(Shell(kCases + command), '\n')) {
-        std::vector<std::string> f = Split(line, '\t');
-        f.resize(3);
-        cases.push_back({f[0], f[1], f[2]});
-    }
-    return cases;
-}
+using testsupport::ExtractCase;
 
 const std::string& ToolDir() {
-    static const std::string dir = ARCWELL_BINARY_DIR "/tests/xtrclib/extract-tools";
+    static const std::string dir = testsupport::ExtractCaseDir("tools");
     return dir;
 }
 
-const std::vector<Case>& ToolCases() {
-    static const std::vector<Case> cases = ReadCases("tools " + ToolDir());
-    return cases;
-}
+const std::vector<ExtractCase>& ToolCases() { return testsupport::ExtractCases("tools"); }
 
 const std::string& HostileDir() {
-    static const std::string dir = ARCWELL_BINARY_DIR "/tests/xtrclib/extract-hostile";
+    static const std::string dir = testsupport::ExtractCaseDir("hostile");
     return dir;
 }
 
-const std::vector<Case>& HostileCases() {
-    static const std::vector<Case> cases = ReadCases("hostile " + HostileDir());
-    return cases;
-}
+const std::vector<ExtractCase>& HostileCases() { return testsupport::ExtractCases("hostile"); }
 
 // A new empty folder under the scratch folder.
 std::string NewFolder(const std::string& name) {
@@ -88,12 +69,12 @@ class View : public Extract {};
 
 TEST_F(Extract, EveryToolsArchiveGivesTheTreeAnIndependentReaderGives) {
     ASSERT_GE(ToolCases().size(), 25u);
-    for (const Case& c : ToolCases()) {
-        SCOPED_TRACE(c.file);
+    for (const ExtractCase& c : ToolCases()) {
+        SCOPED_TRACE(c.name);
         ScriptedHost host;
         if (!c.password.empty()) host.passwords = {c.password};
-        const std::string archive = ToolDir() + "/" + c.file;
-        const std::string dest = NewFolder(c.file);
+        const std::string& archive = c.path;
+        const std::string dest = NewFolder(c.name);
         EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
         EXPECT_EQ(TESTZIPFILES(archive.c_str(), nullptr), XTRC_OK);
         EXPECT_LE(host.password_entries.size(), 1u) << "asked once per archive";
@@ -152,16 +133,16 @@ TEST_F(Extract, AnArchivesModeStandsUnderATightUmask) {
 // file stays, and nothing that the archive means to escape is written.
 TEST_F(Extract, HostileArchivesWriteNothingOutsideAndAnswerTheirCodes) {
     ASSERT_GE(HostileCases().size(), 15u);
-    for (const Case& c : HostileCases()) {
-        SCOPED_TRACE(c.file);
-        const std::string root = NewFolder("hostile-" + c.file);
+    for (const ExtractCase& c : HostileCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string root = NewFolder("hostile-" + c.name);
         const std::string dest = root + "/a/b/dest";
         fs::create_directories(dest);
         fs::create_directories(root + "/outside");
         fs::create_directory_symlink("../../../outside", dest + "/pre");
         ScriptedHost host;
         host.passwords = {c.password, c.password, c.password};
-        const std::string archive = HostileDir() + "/" + c.file;
+        const std::string& archive = c.path;
         EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_ALWAYS, 1),
                   std::stoi(c.expect));
         for (const std::string& path : Walk(root)) {
