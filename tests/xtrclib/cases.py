@@ -1,9 +1,6 @@
 #!/usr/bin/env python3
 """Archives and lists for the extraction library's tests.
 
-    cases.py manifest MANIFEST.json   the fixture manifest as tab-separated lines:
-                                      A file tool feature / E is_dir encrypted size Y M D h m s path
-                                      / B file case code
     cases.py sorting OUTDIR           sort.zip: entries that every order puts differently;
                                       prints each entry's compression rate
     cases.py odd OUTDIR               good archives that are built unusually
@@ -24,24 +21,11 @@
     cases.py wide PATH N BYTES        N empty entries whose names take about BYTES bytes each
 """
 import io
-import json
 import struct
 import sys
 import zipfile
 
 END = b"PK\x05\x06"
-
-
-def manifest(path):
-    with open(path, encoding="utf-8") as f:
-        m = json.load(f)
-    for a in m["archives"]:
-        print("\t".join(["A", a["file"], a["tool"], a["feature"]]))
-        for e in a["entries"]:
-            print("\t".join(["E", str(int(e["is_directory"])), str(int(e["encrypted"])),
-                             str(e["size"])] + [str(v) for v in e["date_time"]] + [e["path"]]))
-    for b in m["bad"]:
-        print("\t".join(["B", b["file"], b["case"], str(b["code"])]))
 
 
 def archive(entries, method=zipfile.ZIP_STORED, comment=b""):
@@ -606,7 +590,6 @@ def wide(path, n, name_bytes):
 
 
 COMMANDS = {
-    "manifest": manifest,
     "sorting": sorting,
     "odd": odd,
     "hostile": hostile,
