@@ -33,7 +33,8 @@ const std::string& CaseDir() {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = [] {
         std::vector<Case> read;
-        for (const testsupport::Case& c : testsupport::ReadCases("tests/xtrclib/integrity_cases.py", {"cases"}, CaseDir(), 3))
+        const auto printed = testsupport::ReadCases("tests/xtrclib/integrity_cases.py", {"cases"}, CaseDir(), 3);
+        for (const testsupport::Case& c : printed)
             read.push_back({c.path, std::stoi(c.fields[0]), c.fields[1], c.fields[2]});
         return read;
     }();

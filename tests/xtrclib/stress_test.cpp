@@ -112,8 +112,7 @@ TEST(Stress, TwoExtractionsOnPoolsOfFourThreadsAtOnce) {
                              Kind{"folders", XTRC_OK, "f293/file599.txt"}}) {
         SCOPED_TRACE(kind.name);
         const std::string archive = ScratchDir() + "/stress-" + kind.name + ".zip";
-        Shell(std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py " + kind.name +
-              " " + archive);
+        testsupport::Python("tests/xtrclib/extract_cases.py", {kind.name, archive});
         setenv("ARCWELL_THREADS", "4", 1);
         std::atomic<int> faults{0};
         std::vector<std::thread> threads;
