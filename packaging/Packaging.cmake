@@ -11,10 +11,17 @@ set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${packaging_dir}/${ARCWELL_APP_ID}.metainfo.xml.in ${packaging_out}/${ARCWELL_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${packaging_out}/${ARCWELL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The man pages are installed compressed, as Debian keeps them.
+set(man_pages "")
 foreach(page arcwell arcwell-cli)
   configure_file(${packaging_dir}/man/${page}.1.in ${packaging_out}/man/${page}.1 @ONLY)
-  install(FILES ${packaging_out}/man/${page}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  add_custom_command(OUTPUT ${packaging_out}/man/${page}.1.gz
+    COMMAND gzip -9nf -k ${packaging_out}/man/${page}.1
+    DEPENDS ${packaging_out}/man/${page}.1 VERBATIM)
+  list(APPEND man_pages ${packaging_out}/man/${page}.1.gz)
+  install(FILES ${packaging_out}/man/${page}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 endforeach()
+add_custom_target(arcwell_man_pages ALL DEPENDS ${man_pages})
 
 # The PNG sizes of the icon, drawn from the one SVG at build time.
 set(ARCWELL_ICON_SIZES 16 22 24 32 48 64 128 256)
@@ -64,15 +71,15 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Arcwell")
 set(CPACK_PACKAGE_CONTACT "Arcwell developers <arcwell@arcwell.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "ZIP archive manager for the Linux desktop")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Arcwell opens each ZIP archive in a window of its own that lists its entries, and extracts,\n"
-    "tests, adds, deletes and repairs; arcwell-cli does the same from a shell. The file\n"
-    "managers get Extract Here, Extract to a folder and Compress to ZIP.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_DESCRIPTION "Arcwell opens each ZIP archive in a window of its own that lists its entries, \
+and extracts, tests, adds, deletes and repairs. arcwell-cli does the same from a shell. The file managers get \
+Extract Here, Extract to a folder and Compress to ZIP.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Qt loads the SVG icon through a plugin, which no binary links.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/lib)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://arcwell.org/")
 set(CPACK_STRIP_FILES ON)

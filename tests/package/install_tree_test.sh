@@ -40,8 +40,8 @@ for size in 16 22 24 32 48 64 128 256; do
 done
 
 for page in arcwell arcwell-cli; do
-  expect share/man/man1/$page.1
-  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l share/man/man1/$page.1 2>&1 >"$work/$page.txt") ||
+  expect share/man/man1/$page.1.gz
+  warnings=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l share/man/man1/$page.1.gz 2>&1 >"$work/$page.txt") ||
     fail "man -l $page.1 failed"
   [[ -z $warnings ]] || fail "man -l $page.1 warns: $warnings"
   grep -q "EXIT STATUS" "$work/$page.txt" || fail "$page(1) documents no exit status"
