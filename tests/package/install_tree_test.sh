@@ -51,6 +51,8 @@ done
 expect share/bash-completion/completions/arcwell-cli share/zsh/vendor-completions/_arcwell-cli \
   share/fish/vendor_completions.d/arcwell-cli.fish
 bash -n share/bash-completion/completions/arcwell-cli || fail "the bash completion does not parse"
+zsh -n share/zsh/vendor-completions/_arcwell-cli || fail "the zsh completion does not parse"
+fish -n share/fish/vendor_completions.d/arcwell-cli.fish || fail "the fish completion does not parse"
 
 actions=(share/kio/servicemenus/arcwell-extract.desktop share/kio/servicemenus/arcwell-compress.desktop
   share/nemo/actions/arcwell-{extract-here,extract-to,compress}.nemo_action
