@@ -93,6 +93,7 @@ bool TActionRunner::Entries(const QString& archive, QStringList& entries, QStrin
 // The input block lets the event loop run while the library works, so the progress window
 // paints and its Cancel answers; there is no frame whose input it would drop.
 TCommandReport TActionRunner::Extract(const QString& archive, const QString& folder) {
+    stopped_ = false;
     QStringList entries;
     QString reason;
     if (!Entries(archive, entries, reason)) return {true, "Cannot extract " + archive + ": " + reason};
@@ -115,10 +116,12 @@ TCommandReport TActionRunner::Extract(const QString& archive, const QString& fol
         extractSizes_.clear();
     });
     const std::int32_t result = unZip_.Extract();
+    stopped_ = result == XTRC_ERR_STOPPED;
     return ExtractReport(result, tally_, names.Count(), folder);
 }
 
 TCommandReport TActionRunner::Compress(const QString& archive, const QStringList& files) {
+    stopped_ = false;
     tally_ = {};
     zipCurrent_.clear();
     TStringList names;
@@ -137,5 +140,6 @@ TCommandReport TActionRunner::Compress(const QString& archive, const QStringList
         });
         result = zip_.Add();
     }
+    stopped_ = zip_.StopAdding();
     return AddReport(result, tally_, names.Count(), zip_.StopAdding(), archive);
 }

@@ -35,6 +35,9 @@ public:
     // replaced only when the person says so. Cancel ends it with the archive as it was.
     TCommandReport Compress(const QString& archive, const QStringList& files);
 
+    // Whether Cancel ended the last Extract or Compress.
+    bool Stopped() const { return stopped_; }
+
 private:
     TUnZip20 unZip_;
     TZip20 zip_;
@@ -43,6 +46,7 @@ private:
     TCommandTally tally_;
     std::unordered_map<std::string, std::int64_t> extractSizes_;
     std::string zipCurrent_;
+    bool stopped_ = false;
 };
 
 #endif

@@ -40,14 +40,21 @@ QStringList Absolute(const QStringList& paths) {
     return absolute;
 }
 
+// A run that Cancel ended is not done either, though nothing failed.
+int StatusOf(const TActionRunner& runner, const TCommandReport& report) {
+    return Told(report) && !runner.Stopped() ? 0 : kFailed;
+}
+
 int ExtractEach(TActionRunner& runner, const QStringList& archives, const QString& folder) {
     if (!QDir().mkpath(folder)) {
         Told({true, "Cannot make the folder " + folder});
         return kFailed;
     }
     int status = 0;
-    for (const QString& archive : archives)
-        if (!Told(runner.Extract(archive, folder))) status = kFailed;
+    for (const QString& archive : archives) {
+        if (StatusOf(runner, runner.Extract(archive, folder)) != 0) status = kFailed;
+        if (runner.Stopped()) break;
+    }
     return status;
 }
 
@@ -69,7 +76,8 @@ int ExtractHere(TActionRunner& runner, const QStringList& archives) {
             status = kFailed;
             continue;
         }
-        if (!Told(runner.Extract(archive, place.destination))) status = kFailed;
+        if (StatusOf(runner, runner.Extract(archive, place.destination)) != 0) status = kFailed;
+        if (runner.Stopped()) break;
     }
     return status;
 }
@@ -81,7 +89,7 @@ int ExtractAsked(TActionRunner& runner, const QStringList& archives) {
 }
 
 int Compress(TActionRunner& runner, const QString& archive, const QStringList& files) {
-    return Told(runner.Compress(archive, files)) ? 0 : kFailed;
+    return StatusOf(runner, runner.Compress(archive, files));
 }
 
 // One file or folder names the archive ("notes.txt" gives "notes.zip"); several give it their

@@ -18,7 +18,7 @@
 //   --compress-here FILE...         as --compress into a new archive beside the first file,
 //                                   named after it (one file) or after its folder (several)
 // 0 when every archive or file was done, 1 when something failed (told in an error box and
-// on standard error) or the person cancelled, 2 for a mode without its operands (the usage on
+// on standard error) or the person cancelled (Cancel also skips the archives after), 2 for a mode without its operands (the usage on
 // standard error). Answers nothing when arguments name none of these modes.
 std::optional<int> RunDesktopAction(const QStringList& arguments);
 
