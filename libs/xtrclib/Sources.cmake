@@ -6,19 +6,16 @@ set(XTRCLIB_SOURCES
   src/ArchiveFile.cpp
   src/CentralDirectory.cpp
   src/CheckedSink.cpp
-  src/DirectoryReader.cpp
   src/Decode.cpp
   src/Deflate64.cpp
   src/Implode.cpp
   src/Destination.cpp
-  src/EndOfDirectory.cpp
   src/Entries.cpp
   src/EntryName.cpp
   src/EntryPath.cpp
   src/EntrySource.cpp
   src/ExtractEntries.cpp
   src/Extraction.cpp
-  src/ExtraField.cpp
   src/LocalHeader.cpp
   src/MappedInflate.cpp
   src/Messages.cpp

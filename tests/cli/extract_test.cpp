@@ -145,6 +145,38 @@ TEST(CliExtract, AChangedAesEntryFailsItsAuthenticationAndLeavesNoFile) {
     }
 }
 
+// An archive behind a stub whose offsets were left as they were (cat stub a.zip), as 7z reads
+// it: its ZipCrypto entries (of zip -P) and AES ones (of 7z) extract with their
+// password, and a wrong one extracts nothing.
+TEST(CliExtract, EncryptedEntriesBehindAnUnadjustedStubExtract) {
+    testsupport::TempDir dir;
+    std::string text;
+    for (int i = 0; i < 2000; ++i) text += "line " + std::to_string(i) + " behind a stub\n";
+    testsupport::WriteFile(dir / "notes.txt", text);
+    testsupport::WriteFile(dir / "small.txt", "a small one\n");
+    testsupport::WriteFile(dir / "stub", "#!/bin/sh\necho this stub runs first\nexit 0\n" + std::string(300, '#'));
+    const std::string in = "cd '" + dir.str() + "' && ";
+    testsupport::Shell(in + "zip -q -P right crypto.zip notes.txt small.txt && cat stub crypto.zip > crypto-sfx.zip");
+    testsupport::Shell(in + "7z a -tzip -bd -pright -mem=AES256 aes.zip notes.txt small.txt >/dev/null && "
+                            "cat stub aes.zip > aes-sfx.zip");
+    for (const char* made : {"crypto-sfx.zip", "aes-sfx.zip"}) {
+        SCOPED_TRACE(made);
+        const std::string archive = (dir / made).string();
+        testsupport::Shell("7z t -tzip -bd -pright '" + archive + "' >/dev/null");  // the peer reads it as it stands
+        testsupport::TempDir dest;
+        const RunResult extracted =
+            testsupport::Run({"sh", "-c", "printf 'right\\n' | " + kCli + " extract -P " + archive + " " + dest.str()});
+        EXPECT_EQ(extracted.status, 0) << extracted.err;
+        EXPECT_EQ(testsupport::ReadFile(dest / "notes.txt"), text);
+        EXPECT_EQ(testsupport::ReadFile(dest / "small.txt"), "a small one\n");
+        testsupport::TempDir wrong;
+        const RunResult refused =
+            testsupport::Run({"sh", "-c", "printf 'wrong\\n' | " + kCli + " extract -P " + archive + " " + wrong.str()});
+        EXPECT_NE(refused.status, 0);
+        EXPECT_FALSE(fs::exists(wrong / "notes.txt"));
+    }
+}
+
 TEST(CliExtract, WrongUsageAndNoPasswordOnTheCommandLine) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"extract", "a.zip"}, {"extract", "-Psecret", "a.zip", "d"},

@@ -5,6 +5,8 @@
 #include "EntryName.h"
 #include "xtrclib.h"
 
+#include "arcwell/zipformat/Directory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <map>
@@ -12,11 +14,9 @@
 #include <utility>
 
 using namespace xtrc;
+namespace zf = arcwell::zipformat;
 
 namespace {
-
-constexpr std::uint64_t kUnset32 = 0xFFFFFFFF;
-constexpr std::size_t kEndSize = 22;
 
 // Adds up the entries as they come and keeps the end records they came from.
 class InfoSink : public EntrySink {
@@ -28,8 +28,8 @@ public:
         info_.size += static_cast<std::int64_t>(entry.size);
         info_.compressed_size += static_cast<std::int64_t>(entry.compressed_size);
         if (entry.IsEncrypted()) ++info_.encrypted;
-        if (entry.method == 99) ++info_.aes;
-        if (entry.size >= kUnset32 || entry.compressed_size >= kUnset32 || entry.local_offset >= kUnset32)
+        if (entry.method == zf::kAesMethod) ++info_.aes;
+        if (entry.size >= zf::kMax32 || entry.compressed_size >= zf::kMax32 || entry.local_offset >= zf::kMax32)
             info_.zip64 = 1;
         AddMethod(entry.method);
         ++makers_[{entry.host, entry.made_version}];
@@ -73,12 +73,14 @@ private:
 // The archive comment after the end record, as UTF-8 (stored UTF-8 kept, else read as code
 // page 437); a comment that runs past the file keeps what the file holds.
 Status ReadComment(const ArchiveFile& file, const DirectoryLocation& location, std::string& comment) {
-    unsigned char end[kEndSize];
-    if (const std::int32_t code = file.ReadAt(location.end_record, sizeof end, end); code != XTRC_OK)
+    unsigned char bytes_of_end[zf::kEndSize];
+    if (const std::int32_t code = file.ReadAt(location.end_record, sizeof bytes_of_end, bytes_of_end); code != XTRC_OK)
         return Fail(code);
-    const std::uint64_t after = location.end_record + kEndSize;
+    zf::EndRecord end;
+    zf::ParseEndRecord(bytes_of_end, end);
+    const std::uint64_t after = location.end_record + zf::kEndSize;
     const std::size_t length = static_cast<std::size_t>(
-        std::min<std::uint64_t>(end[20] | end[21] << 8, file.Size() - std::min(after, file.Size())));
+        std::min<std::uint64_t>(end.comment_size, file.Size() - std::min(after, file.Size())));
     std::string bytes(length, '\0');
     if (length > 0)
         if (const std::int32_t code = file.ReadAt(after, length, reinterpret_cast<unsigned char*>(bytes.data()));

@@ -1,6 +1,6 @@
 // Reading an archive's central directory into its entries.
 //
-// The records are read here rather than through libzip: the end records, then the central
+// The records are read by the format core rather than through libzip: the end records, then the central
 // directory in pieces of a fixed size, parsed in place, list 100,000 entries several times
 // faster than zip_open and zip_stat_index of each entry, which is what opening a large
 // archive costs. Memory grows with the entries found, never with what the end records
@@ -9,12 +9,15 @@
 #define XTRC_CENTRAL_DIRECTORY_H
 
 #include "Archive.h"
-#include "EndOfDirectory.h"
 #include "Status.h"
+
+#include "arcwell/zipformat/Directory.h"
 
 #include <cstdint>
 
 namespace xtrc {
+
+using DirectoryLocation = arcwell::zipformat::DirectoryLocation;
 
 // What the entries go to as they are read and checked, one by one in the archive's order.
 class EntrySink {
@@ -30,11 +33,11 @@ public:
     virtual void Located(const DirectoryLocation&) {}
 };
 
-// Reads the directory of the open file into sink. The end records are tried as
-// FindEndRecords orders them, and the first whose directory holds is taken (one with
-// entries before an empty one); every count, offset and length is checked against the file
-// as each record comes, and the reading stops at the first that does not hold. When none
-// holds, sink is cleared and the failure of the first is answered.
+// Reads the directory of the open file into sink, as the format core chooses and checks it
+// (arcwell::zipformat::ReadDirectory): the end records in their order, the first whose
+// directory holds taken (one with entries before an empty one), every count, offset and
+// length checked against the file as each record comes. When none holds, sink is cleared and
+// the failure of the first is answered.
 // Answers XTRC_OK, or XTRC_ERR_NOT_ZIP, _DAMAGED (with its reason), _TOO_MANY, _READ,
 // _MEMORY, or the failure of sink.
 Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink);

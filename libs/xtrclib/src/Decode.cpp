@@ -3,8 +3,9 @@
 // PPMd by decoders of this library.
 #include "Decode.h"
 
-#include "LittleEndian.h"
 #include "xtrclib.h"
+
+#include "arcwell/zipformat/Cursor.h"
 
 #include <bzlib.h>
 #include <libdeflate.h>
@@ -163,7 +164,7 @@ std::int32_t Lzma(std::uint64_t size, Source& source, Sink& sink) {
         data += take;
         length -= take;
     }
-    if (Le16(head + 2) != 5) return XTRC_ERR_CORRUPT;
+    if (arcwell::zipformat::Le16(head + 2) != 5) return XTRC_ERR_CORRUPT;
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
     if (lzma_properties_decode(&filters[0], nullptr, head + 4, 5) != LZMA_OK)
         return XTRC_ERR_CORRUPT;

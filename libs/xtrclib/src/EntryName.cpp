@@ -2,8 +2,7 @@
 // bytes, or CP437.
 #include "EntryName.h"
 
-#include "ExtraField.h"
-#include "LittleEndian.h"
+#include "arcwell/zipformat/ExtraField.h"
 
 #include "arcwell/utf8.h"
 
@@ -18,7 +17,6 @@ namespace {
 
 constexpr std::uint16_t kUtf8Flag = 1u << 11;
 constexpr std::uint8_t kUnixHost = 3;
-constexpr std::uint16_t kUnicodePathTag = 0x7075;
 
 // Code points of the bytes 0x80..0xFF in code page 437; 0x00..0x7F are ASCII.
 constexpr char16_t kCp437High[128] = {
@@ -63,12 +61,12 @@ std::string FromCp437(std::string_view bytes) {
 
 // The UTF-8 text of a version-1 Unicode Path field whose CRC-32 matches the stored name.
 std::optional<std::string_view> UnicodePath(std::string_view extra, std::string_view name) {
-    const std::optional<std::string_view> block = FindExtraField(extra, kUnicodePathTag);
+    const std::optional<std::string_view> block = arcwell::zipformat::FindExtra(extra, arcwell::zipformat::kUnicodePathTag);
     if (!block || block->size() < 5 || (*block)[0] != 1) return std::nullopt;
     const auto* p = reinterpret_cast<const unsigned char*>(block->data());
     const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(name.data()), static_cast<uInt>(name.size()));
     const std::string_view text = block->substr(5);
-    if (Le32(p + 1) != crc || !IsValidUtf8(text)) return std::nullopt;
+    if (arcwell::zipformat::Le32(p + 1) != crc || !IsValidUtf8(text)) return std::nullopt;
     return text;
 }
 

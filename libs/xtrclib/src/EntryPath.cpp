@@ -3,6 +3,8 @@
 
 #include "xtrclib.h"
 
+#include "arcwell/zipformat/DosTime.h"
+
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -69,26 +71,10 @@ unsigned Umask() {
     return mask;
 }
 
-// The DOS time is local time. mktime would read the zone file again for every entry, so the
-// fields are taken as UTC and moved by the zone's offset at that moment (found twice, for a
-// time near a change of offset).
+// The DOS time is read as local time, as the format core reads it for every library.
 std::time_t ModificationTime(const Entry& entry, std::optional<std::int64_t> extended) {
     if (extended) return static_cast<std::time_t>(*extended);
-    std::tm parts{};
-    parts.tm_year = 80 + (entry.dos_date >> 9);
-    parts.tm_mon = ((entry.dos_date >> 5) & 15) - 1;
-    parts.tm_mday = entry.dos_date & 31;
-    parts.tm_hour = entry.dos_time >> 11;
-    parts.tm_min = (entry.dos_time >> 5) & 63;
-    parts.tm_sec = (entry.dos_time & 31) * 2;
-    const std::time_t as_utc = timegm(&parts);
-    std::tm local{};
-    std::time_t time = as_utc;
-    for (int pass = 0; pass < 2; ++pass) {
-        if (localtime_r(&time, &local) == nullptr) return as_utc;
-        time = as_utc - local.tm_gmtoff;
-    }
-    return time;
+    return static_cast<std::time_t>(arcwell::zipformat::DosToUnix({entry.dos_date, entry.dos_time}));
 }
 
 }  // namespace xtrc

@@ -1,10 +1,12 @@
-// Reading an entry's bytes: straight from the file, or through libzip's decryption
-// (traditional and WinZip AES, the latter on OpenSSL's libcrypto).
+// Reading an entry's bytes: straight from the file, or decrypted with the traditional
+// encryption (WinZip AES has its own source).
 #include "EntrySource.h"
 
 #include "xtrclib.h"
 
-#include <zip.h>
+#include "arcwell/zipformat/ZipCrypto.h"
+
+#include <vector>
 
 namespace xtrc {
 
@@ -12,24 +14,32 @@ namespace {
 
 thread_local std::unique_ptr<unsigned char[]> g_input(new unsigned char[kChunkSize]);
 
-// The decrypted bytes of an entry opened by libzip; closed when destroyed.
-class DecryptedSource : public Source {
+namespace zf = arcwell::zipformat;
+
+// The data after the encrypted header, decrypted chunk by chunk as they are read.
+class ZipCryptoSource : public Source {
 public:
-    explicit DecryptedSource(zip_file_t* file) : file_(file) {}
-    ~DecryptedSource() override { zip_fclose(file_); }
+    ZipCryptoSource(const ArchiveFile& file, std::uint64_t offset, std::uint64_t length, const std::string& password)
+        : data_(file, offset, length), keys_(password) {}
+
+    // Decrypts the header that the data start with and checks its last byte.
+    bool CheckHeader(const unsigned char* header, const Entry& entry) {
+        return keys_.CheckHeader(header, entry.flags, entry.crc, entry.dos_time);
+    }
+
     std::int32_t Next(const unsigned char*& data, std::size_t& size) override {
-        const zip_int64_t got = zip_fread(file_, g_input.get(), kChunkSize);
-        if (got < 0) {
-            const int error = zip_error_code_zip(zip_file_get_error(file_));
-            return error == ZIP_ER_CRC ? XTRC_ERR_CRC : XTRC_ERR_CORRUPT;
-        }
-        data = g_input.get();
-        size = static_cast<std::size_t>(got);
+        const unsigned char* cipher_text = nullptr;
+        if (const std::int32_t code = data_.Next(cipher_text, size)) return code;
+        plain_.resize(size);
+        keys_.Decrypt(cipher_text, plain_.data(), size);
+        data = plain_.data();
         return XTRC_OK;
     }
 
 private:
-    zip_file_t* file_;
+    FileSource data_;
+    zf::ZipCrypto keys_;
+    std::vector<unsigned char> plain_;
 };
 
 }  // namespace
@@ -50,31 +60,16 @@ std::int32_t FileSource::Next(const unsigned char*& data, std::size_t& size) {
     return XTRC_OK;
 }
 
-Decryptor::~Decryptor() {
-    if (archive_) zip_discard(archive_);
-}
-
-std::int32_t Decryptor::Open(const char* path, std::uint32_t index, std::uint32_t crc,
-                             std::uint64_t compressed_size, const std::string& password,
-                             std::unique_ptr<Source>& source) {
-    if (!archive_) {
-        int error = 0;
-        archive_ = zip_open(path, ZIP_RDONLY, &error);
-        if (!archive_) return error == ZIP_ER_MEMORY ? XTRC_ERR_MEMORY : XTRC_ERR_DAMAGED;
-    }
-    zip_stat_t status;
-    if (zip_stat_index(archive_, index, ZIP_FL_UNCHANGED, &status) != 0 ||
-        status.comp_size != compressed_size || (status.crc != crc && crc != 0))
-        return XTRC_ERR_DAMAGED;
-    zip_file_t* file = zip_fopen_index_encrypted(archive_, index, ZIP_FL_COMPRESSED, password.c_str());
-    if (!file) {
-        const int error = zip_error_code_zip(zip_get_error(archive_));
-        zip_error_clear(archive_);
-        if (error == ZIP_ER_WRONGPASSWD || error == ZIP_ER_NOPASSWD) return XTRC_ERR_BAD_PASSWORD;
-        if (error == ZIP_ER_ENCRNOTSUPP) return XTRC_ERR_METHOD;
-        return error == ZIP_ER_MEMORY ? XTRC_ERR_MEMORY : XTRC_ERR_CORRUPT;
-    }
-    source = std::make_unique<DecryptedSource>(file);
+std::int32_t OpenZipCrypto(const ArchiveFile& file, const Entry& entry, std::uint64_t offset,
+                           std::uint64_t length, const std::string& password,
+                           std::unique_ptr<Source>& source) {
+    if (length < zf::kZipCryptoHeaderSize) return XTRC_ERR_CORRUPT;
+    unsigned char header[zf::kZipCryptoHeaderSize];
+    if (const std::int32_t code = file.ReadAt(offset, sizeof header, header))
+        return code == XTRC_ERR_DAMAGED ? XTRC_ERR_CORRUPT : code;
+    auto decrypted = std::make_unique<ZipCryptoSource>(file, offset + sizeof header, length - sizeof header, password);
+    if (!decrypted->CheckHeader(header, entry)) return XTRC_ERR_BAD_PASSWORD;
+    source = std::move(decrypted);
     return XTRC_OK;
 }
 

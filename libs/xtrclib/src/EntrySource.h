@@ -1,16 +1,14 @@
-// The compressed bytes of an entry: read from the archive file, or decrypted by libzip.
+// The compressed bytes of an entry: read from the archive file, or decrypted from it.
 #ifndef XTRC_ENTRY_SOURCE_H
 #define XTRC_ENTRY_SOURCE_H
 
+#include "Archive.h"
 #include "ArchiveFile.h"
 #include "Decode.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-struct zip;
-struct zip_file;
 
 namespace xtrc {
 
@@ -44,24 +42,14 @@ private:
     std::size_t left_;
 };
 
-// An archive opened by libzip for its decryption, kept for the entries of one call.
-class Decryptor {
-public:
-    Decryptor() = default;
-    ~Decryptor();
-    Decryptor(const Decryptor&) = delete;
-    Decryptor& operator=(const Decryptor&) = delete;
-
-    // Opens entry index of the archive at path with password, giving its decrypted (still
-    // compressed) bytes. crc and compressed_size must agree with libzip's reading of the
-    // directory. Answers XTRC_OK, XTRC_ERR_BAD_PASSWORD, XTRC_ERR_DAMAGED, XTRC_ERR_MEMORY.
-    std::int32_t Open(const char* path, std::uint32_t index, std::uint32_t crc,
-                      std::uint64_t compressed_size, const std::string& password,
-                      std::unique_ptr<Source>& source);
-
-private:
-    struct zip* archive_ = nullptr;
-};
+// Opens the traditionally (ZipCrypto) encrypted data of entry at offset, length bytes: the
+// 12-byte encrypted header, then the data, giving the decrypted (still compressed) bytes. The
+// header's last byte checks the password against the entry's CRC-32 (or DOS time).
+// Answers XTRC_OK, XTRC_ERR_BAD_PASSWORD, XTRC_ERR_CORRUPT (shorter than its header) or a
+// read code.
+std::int32_t OpenZipCrypto(const ArchiveFile& file, const Entry& entry, std::uint64_t offset,
+                           std::uint64_t length, const std::string& password,
+                           std::unique_ptr<Source>& source);
 
 }  // namespace xtrc
 

@@ -169,7 +169,6 @@ private:
     std::shared_ptr<const Archive> archive_;
     std::shared_ptr<const NameIndex> index_;
     Destination destination_;
-    Decryptor decryptor_;
     std::vector<FolderStamp> folders_;
     std::string failed_reason_;  // of the entry in hand, when more is known than its code
     std::string written_;
@@ -571,7 +570,7 @@ std::int32_t Extraction::Prepare(std::uint32_t index, const Entry& entry, EntryD
 }
 
 // The password is the archive's kept one, else asked; a wrong one is asked again.
-std::int32_t Extraction::OpenSource(std::uint32_t index, const Entry& entry,
+std::int32_t Extraction::OpenSource(std::uint32_t /*index*/, const Entry& entry,
                                     const EntryData& data, std::unique_ptr<Source>& source) {
     if (!entry.IsEncrypted()) {
         const std::uint64_t in_head = data.offset - entry.local_offset;
@@ -589,8 +588,7 @@ std::int32_t Extraction::OpenSource(std::uint32_t index, const Entry& entry,
             return password_refused_ = wrong ? XTRC_ERR_BAD_PASSWORD : XTRC_ERR_NO_PASSWORD;
         const std::int32_t code =
             data.aes ? OpenAes(file_, data.offset, data.length, data.aes->strength, password, source)
-                     : decryptor_.Open(request_.path, index, entry.crc, entry.compressed_size,
-                                       password, source);
+                     : OpenZipCrypto(file_, entry, data.offset, data.length, password, source);
         explicit_bzero(password.data(), password.size());
         if (code != XTRC_ERR_BAD_PASSWORD) return code;
         wrong = true;

@@ -7,6 +7,8 @@
 #include "ArchiveFile.h"
 #include "NameIndex.h"
 
+#include "arcwell/zipformat/ExtraField.h"
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -16,11 +18,7 @@
 namespace xtrc {
 
 // WinZip AES encryption as its extra field (0x9901) gives it.
-struct AesInfo {
-    std::uint16_t vendor_version = 0;  // 1: AE-1 (CRC kept), 2: AE-2 (CRC 0, not checked)
-    std::uint8_t strength = 0;         // 1, 2, 3: AES-128, 192, 256
-    std::uint16_t method = 0;          // the compression method under the encryption
-};
+using AesInfo = arcwell::zipformat::AesField;
 
 struct EntryData {
     std::uint64_t offset = 0;            // of the (possibly encrypted) data in the file

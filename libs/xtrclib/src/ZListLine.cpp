@@ -2,6 +2,7 @@
 #include "ZListLine.h"
 
 #include "arcwell/utf8.h"
+#include "arcwell/zipformat/Format.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,7 +15,6 @@ namespace {
 constexpr std::size_t kIndexAt = 3, kSizeAt = 12, kDateAt = 29, kTimeAt = 33, kRateAt = 38,
                       kFlagsAt = 41, kPathAt = 43;
 constexpr std::uint8_t kDirectoryFlag = 1, kEncryptedFlag = 2;
-constexpr std::uint16_t kStored = 0;
 constexpr char kDigits[] = "0123456789abcdef";
 
 void PutHex(std::uint64_t value, std::size_t digits, char* at) {
@@ -37,7 +37,7 @@ bool GetHex(std::string_view text, std::size_t at, std::size_t digits, std::uint
 
 // The percentage that compression saved, rounded, 0 to 100; 0 for an empty or stored entry.
 std::uint8_t Rate(const Entry& entry) {
-    if (entry.size == 0 || entry.method == kStored || entry.compressed_size >= entry.size) return 0;
+    if (entry.size == 0 || entry.method == arcwell::zipformat::kStored || entry.compressed_size >= entry.size) return 0;
     const double saved = static_cast<double>(entry.size - entry.compressed_size);
     const double rate = std::round(100.0 * saved / static_cast<double>(entry.size));
     return static_cast<std::uint8_t>(std::clamp(rate, 0.0, 100.0));
