@@ -16,8 +16,8 @@
 #include "NameList.h"
 #include "Password.h"
 #include "Settings.h"
+#include "arcwell/pool.h"
 #include "arcwell/threads.h"
-#include "WorkPool.h"
 #include "xtrclib.h"
 
 #include <cerrno>
@@ -103,7 +103,7 @@ void SetTime(int fd, std::time_t mtime) {
 // A file written on a pool thread, unseen until the calling thread has sent its messages and
 // puts it in place, in the entries' order.
 struct FileJob {
-    WorkPool::Job job;
+    arcwell::Pool::Handle task;
     const Entry* entry = nullptr;
     std::uint32_t index = 0;
     std::int32_t code = XTRC_OK;  // of the planning, then of the writing
@@ -183,7 +183,7 @@ private:
     std::unordered_set<std::string> keys_;          // the paths of the files in flight
     std::uint64_t flight_bytes_ = 0;                // the sizes of the files in flight
     std::size_t unnamed_ = 0;                       // files in flight not made in place
-    std::unique_ptr<WorkPool> pool_;                // made at the first file for it; ends first
+    std::unique_ptr<arcwell::Pool> pool_;           // made at the first file for it; ends first
 };
 
 std::int32_t Extraction::OpenArchive() {
@@ -316,14 +316,13 @@ bool Extraction::Queue(std::uint32_t index, const Entry& entry) {
     // removes the folders it made with those of the others, once the pool has stopped.
     if (job->opened) {
         keys_.insert(job->key);
-        job->job.run = [this, file = job.get()] { Write(*file); };
-        // A file made in place takes its folder's lock; an unnamed one does not (the calling
-        // thread links it in).
-        job->job.group = job->in_place ? job->folder : -1;
         flight_bytes_ += entry.size;
         unnamed_ += !job->in_place;
-        if (!pool_) pool_ = std::make_unique<WorkPool>(threads_);
-        pool_->Add(job->job);
+        // Many small files: a thread that is done takes the next cheaper than a wake.
+        if (!pool_) pool_ = std::make_unique<arcwell::Pool>(threads_, arcwell::Pool::Wake::Behind);
+        // A file made in place takes its folder's lock; an unnamed one does not (the calling
+        // thread links it in).
+        job->task = pool_->Submit([this, file = job.get()] { Write(*file); }, job->in_place ? job->folder : -1);
     }
     flight_.push_back(std::move(job));
     while (!stopped_ && (flight_.size() > kMaxInFlight || flight_bytes_ > kMaxFlightBytes ||
@@ -433,7 +432,7 @@ void Extraction::LandOldest() {
     std::unique_ptr<FileJob> job = std::move(flight_.front());
     flight_.pop_front();
     if (job->opened) {
-        pool_->Finish(job->job);
+        pool_->Wait(job->task);
         keys_.erase(job->key);
         flight_bytes_ -= job->entry->size;
         unnamed_ -= !job->in_place;
