@@ -2,8 +2,8 @@
 #include "Scan.h"
 
 #include "Extra.h"
-#include "arcwell/pool.h"
 #include "arcwell/threads.h"
+#include "arcwell/pool.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
