@@ -13,7 +13,6 @@ set(CMPRLIB_SOURCES
   src/Messages.cpp
   src/Options.cpp
   src/Output.cpp
-  src/Pool.cpp
   src/Records.cpp
   src/Repair.cpp
   src/Scan.cpp

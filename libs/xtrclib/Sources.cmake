@@ -28,6 +28,5 @@ set(XTRCLIB_SOURCES
   src/Shrink.cpp
   src/SortOrder.cpp
   src/ViewFolders.cpp
-  src/WorkPool.cpp
   src/ZList.cpp
   src/ZListLine.cpp)

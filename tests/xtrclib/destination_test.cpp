@@ -118,16 +118,16 @@ TEST(Destination, AnExistingFileIsKeptOrReplacedAsAskedAndNeverAFolder) {
         EXPECT_EQ(write(file->Descriptor(), text.data(), text.size()), static_cast<ssize_t>(text.size()));
         return file;
     };
-    EXPECT_EQ(pending("new")->Commit("f", false), 1) << "kept";
+    EXPECT_EQ(pending("new")->Commit("f", false), xtrc::Committed::kNameTaken) << "kept";
     EXPECT_EQ(ReadFile(tree.dest / "f"), "a file");
-    EXPECT_EQ(pending("newer")->Commit("f", true), XTRC_OK);
+    EXPECT_EQ(pending("newer")->Commit("f", true), xtrc::Committed::kInPlace);
     EXPECT_EQ(ReadFile(tree.dest / "f"), "newer");
     struct stat status {};
     ASSERT_EQ(stat((tree.dest / "f").c_str(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0640u & ~static_cast<unsigned>(umask(umask(0))));
-    EXPECT_NE(pending("over a folder")->Commit("a", true), XTRC_OK);
+    EXPECT_EQ(pending("over a folder")->Commit("a", true), xtrc::Committed::kFailed);
     EXPECT_TRUE(fs::is_directory(tree.dest / "a"));
-    EXPECT_EQ(pending("fresh")->Commit("g", false), XTRC_OK);
+    EXPECT_EQ(pending("fresh")->Commit("g", false), xtrc::Committed::kInPlace);
     EXPECT_EQ(ReadFile(tree.dest / "g"), "fresh");
 
     PendingFile placed;
@@ -136,8 +136,8 @@ TEST(Destination, AnExistingFileIsKeptOrReplacedAsAskedAndNeverAFolder) {
 
     PendingFile link;
     ASSERT_EQ(link.CreateLink(root, "a"), XTRC_OK);
-    EXPECT_EQ(link.Commit("g", false), 1);
-    EXPECT_EQ(link.Commit("g", true), XTRC_OK);
+    EXPECT_EQ(link.Commit("g", false), xtrc::Committed::kNameTaken);
+    EXPECT_EQ(link.Commit("g", true), xtrc::Committed::kInPlace);
     EXPECT_TRUE(fs::is_symlink(tree.dest / "g"));
     EXPECT_EQ(fs::read_symlink(tree.dest / "g"), "a");
     EXPECT_EQ(Names(tree.dest), (std::vector<std::string>{"a", "f", "g", "out", "up"})) << "no temporary left";
