@@ -145,7 +145,8 @@ struct Job {
 
 class Extraction {
 public:
-    explicit Extraction(const Request& request) : request_(request), mode_(request.overwrite) {}
+    explicit Extraction(const Request& request)
+        : request_(request), mode_(request.overwrite), umask_(Umask()) {}
     Outcome Run();
 
 private:
@@ -180,6 +181,7 @@ private:
 
     const Request& request_;
     std::int32_t mode_;
+    unsigned umask_;  // the process's, read once per extraction: the host may change it between two
     ArchiveFile file_;
     std::shared_ptr<const Archive> archive_;
     std::shared_ptr<const NameIndex> index_;
@@ -397,7 +399,7 @@ Status Extraction::Plan(Job& job, bool pooled) {
     job.way = link ? Way::kLink : mapped ? Way::kMapped : Way::kFile;
     // Made with its mode; only permissions that the umask takes away need setting again.
     job.mode = Permissions(entry);
-    job.set_mode = job.mode && (*job.mode & Umask()) != 0;
+    job.set_mode = job.mode && (*job.mode & umask_) != 0;
     job.in_place = job.fresh && entry.size <= kPlaceLimit;
     job.folder = folder;
     job.pooled = pooled;
