@@ -1,5 +1,6 @@
 // main.cpp - starts Arcwell: its title, its forms, the archives named on the command line,
 // then the message loop until the frame closes.
+#include "DesktopActions.h"
 #include "HostServices.h"
 #include "Main.h"
 #include "MainGuard.h"
@@ -12,6 +13,8 @@ int main(int argc, char** argv) {
     QApplication application(argc, argv);
     InstallStopSignals();
     SetApplicationTitle();
+    // The file managers' actions run without the frame.
+    if (const auto status = RunDesktopAction(QApplication::arguments())) return *status;
     const QStringList archives = ArchivesNamed(QApplication::arguments());
     CreateForms();
     InstallQtHostServices();

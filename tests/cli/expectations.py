@@ -11,10 +11,12 @@ Writes into OUTDIR:
                   archives without encrypted entries
   bad.txt         FILE TAB CODE for each file that is no good archive
 """
-import json
 import os
 import sys
 import zipfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures"))
+from manifest import load  # noqa: E402
 
 
 def rate(info):
@@ -40,7 +42,7 @@ def row(path, info, is_directory):
 
 def main():
     out, expected = sys.argv[1], sys.argv[2]
-    manifest = json.load(open(os.path.join(out, "manifest.json"), encoding="utf-8"))
+    manifest = load(out)
     os.makedirs(expected, exist_ok=True)
 
     def write(name, lines):

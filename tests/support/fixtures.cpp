@@ -2,6 +2,7 @@
 // renamed into place, so that programs running side by side never see half of them.
 #include "support/fixtures.h"
 
+#include "support/files.h"
 #include "support/run.h"
 
 #include <gtest/gtest.h>
@@ -46,6 +47,26 @@ std::string Make() {
 const std::string& FixtureDir() {
     static const std::string folder = Make();
     return folder;
+}
+
+const FixtureManifest& Manifest() {
+    static const FixtureManifest manifest = [] {
+        FixtureManifest m;
+        for (const std::string& line : Lines(Python("tests/fixtures/manifest.py", {FixtureDir()}))) {
+            const std::vector<std::string> f = Split(line, '\t');
+            if (f[0] == "A") {
+                m.archives.push_back(FixtureArchive{f.at(1), f.at(2), f.at(3), {}});
+            } else if (f[0] == "E") {
+                FixtureEntry e{f.at(10), f[1] == "1", f[2] == "1", std::stoll(f[3]), {}};
+                for (int k = 0; k < 6; ++k) e.date_time[k] = std::stoi(f[4 + k]);
+                m.archives.back().entries.push_back(e);
+            } else if (f[0] == "B") {
+                m.bad.push_back(BadFixture{f.at(1), f.at(2), std::stoi(f.at(3))});
+            }
+        }
+        return m;
+    }();
+    return manifest;
 }
 
 }  // namespace testsupport

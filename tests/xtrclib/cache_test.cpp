@@ -1,6 +1,8 @@
-// The directory of an archive is kept across calls, and read again once the file changed.
+// The directory of an archive is kept across calls, and read again once the file changed;
+// the cache's own counts show what it found, read and dropped.
 #include "support.h"
 
+#include "ArchiveCache.h"
 #include "arcwell/platform_cxx.h"
 
 #include <gtest/gtest.h>
@@ -17,14 +19,81 @@ std::vector<std::string> Paths(const Listing& listing) {
     return paths;
 }
 
+// What the cache did while call ran.
+template <typename Call>
+xtrc::CacheCounts Counted(Call call) {
+    const xtrc::CacheCounts before = xtrc::CountsOfCache();
+    call();
+    const xtrc::CacheCounts after = xtrc::CountsOfCache();
+    return {after.hits - before.hits, after.reads - before.reads, after.evictions - before.evictions};
+}
+
+// One call of a scenario and what the cache should do for it.
+struct Step {
+    const char* archive;  // a file name under the scratch folder
+    bool listed;          // GETZLIST, else COUNTFILEINZIP
+    std::int32_t entries;
+    std::uint64_t hits, reads;
+    std::uint64_t evictions;  // at least; outcomes of the program's earlier tests may go first
+};
+
+// Runs the steps in turn, each answering its archive's entries with the counts given.
+void RunSteps(const std::vector<Step>& steps) {
+    for (std::size_t at = 0; at < steps.size(); ++at) {
+        const Step& step = steps[at];
+        SCOPED_TRACE("step " + std::to_string(at) + ": " + step.archive);
+        const std::string path = ScratchDir() + "/" + step.archive;
+        std::int32_t answer = -1;
+        const xtrc::CacheCounts counts = Counted([&] {
+            if (!step.listed) {
+                answer = COUNTFILEINZIP(path.c_str());
+                return;
+            }
+            ListHandle list;
+            EXPECT_EQ(GETZLIST(path.c_str(), list.get(), 0, XTRC_SORT_NONE, 1), XTRC_OK);
+            answer = list.Lines();
+        });
+        EXPECT_EQ(answer, step.entries);
+        EXPECT_EQ(counts.hits, step.hits);
+        EXPECT_EQ(counts.reads, step.reads);
+        if (step.evictions == 0) EXPECT_EQ(counts.evictions, 0u);
+        else EXPECT_GE(counts.evictions, step.evictions);
+    }
+}
+
 TEST(Cache, ARewrittenArchiveIsReadAgain) {
     const std::string path = ScratchDir() + "/rewritten.zip";
     Cases("entries " + path + " 3");
-    EXPECT_EQ(List(path).count, 3);
+    RunSteps({{"rewritten.zip", false, 3, 0, 1, 0}, {"rewritten.zip", true, 3, 1, 0, 0}});
     Cases("entries " + path + " 5");
     const Listing listing = List(path);
     EXPECT_EQ(listing.count, 5);
     EXPECT_EQ(listing.lines, 5);
+    RunSteps({{"rewritten.zip", true, 5, 1, 0, 0}});
+}
+
+// Directories of about 24 MiB each: two fit in the cache's 64 MiB, a third pushes out the
+// one used least recently, which is then read again.
+TEST(Cache, BeyondItsBoundTheLeastRecentlyUsedDirectoryGoes) {
+    for (const char* name : {"wide-a.zip", "wide-b.zip", "wide-c.zip"})
+        Cases("wide " + ScratchDir() + "/" + name + " 6000 4000");
+    RunSteps({{"wide-a.zip", false, 6000, 0, 1, 0},
+         {"wide-b.zip", false, 6000, 0, 1, 0},
+         {"wide-a.zip", true, 6000, 1, 0, 0},  // a is now used after b
+         {"wide-c.zip", false, 6000, 0, 1, 1},  // b goes
+         {"wide-a.zip", false, 6000, 1, 0, 0},
+         {"wide-b.zip", true, 6000, 0, 1, 1},  // read again; c goes
+         {"wide-a.zip", false, 6000, 1, 0, 0}});
+}
+
+// A directory of about 36 MiB, more than one archive may take: its count is kept, and
+// every listing reads it again.
+TEST(Cache, ADirectoryTooLargeToKeepIsCountedFromTheCacheAndListedAfresh) {
+    Cases("wide " + ScratchDir() + "/wider.zip 9000 4000");
+    RunSteps({{"wider.zip", false, 9000, 0, 1, 0},
+         {"wider.zip", false, 9000, 1, 0, 0},
+         {"wider.zip", true, 9000, 1, 1, 0},
+         {"wider.zip", true, 9000, 1, 1, 0}});
 }
 
 // Same path, size and modification time: the new inode alone tells the files apart.

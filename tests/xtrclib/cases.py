@@ -1,9 +1,6 @@
 #!/usr/bin/env python3
 """Archives and lists for the extraction library's tests.
 
-    cases.py manifest MANIFEST.json   the fixture manifest as tab-separated lines:
-                                      A file tool feature / E is_dir encrypted size Y M D h m s path
-                                      / B file case code
     cases.py sorting OUTDIR           sort.zip: entries that every order puts differently;
                                       prints each entry's compression rate
     cases.py odd OUTDIR               good archives that are built unusually
@@ -21,26 +18,14 @@
     cases.py wrapped OUTDIR           65,538 entries under a 16-bit count that wrapped
     cases.py entries PATH N           an archive of N stored entries at PATH
     cases.py replace PATH N           another such archive in its place, same size and time
+    cases.py wide PATH N BYTES        N empty entries whose names take about BYTES bytes each
 """
 import io
-import json
 import struct
 import sys
 import zipfile
 
 END = b"PK\x05\x06"
-
-
-def manifest(path):
-    with open(path, encoding="utf-8") as f:
-        m = json.load(f)
-    for a in m["archives"]:
-        print("\t".join(["A", a["file"], a["tool"], a["feature"]]))
-        for e in a["entries"]:
-            print("\t".join(["E", str(int(e["is_directory"])), str(int(e["encrypted"])),
-                             str(e["size"])] + [str(v) for v in e["date_time"]] + [e["path"]]))
-    for b in m["bad"]:
-        print("\t".join(["B", b["file"], b["case"], str(b["code"])]))
 
 
 def archive(entries, method=zipfile.ZIP_STORED, comment=b""):
@@ -595,8 +580,16 @@ def replace(path, n):
     os.rename(path + ".new", path)
 
 
+def wide(path, n, name_bytes):
+    """An archive whose directory is large for its entry count: names of 200-byte folders."""
+    folder = "w" * 199 + "/"
+    tail = folder * (name_bytes // len(folder))
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
+        for i in range(n):
+            z.writestr(zipfile.ZipInfo(f"{tail}{i:06d}", (2024, 1, 1, 0, 0, 0)), b"")
+
+
 COMMANDS = {
-    "manifest": manifest,
     "sorting": sorting,
     "odd": odd,
     "hostile": hostile,
@@ -608,6 +601,7 @@ COMMANDS = {
     "wrapped": wrapped,
     "entries": lambda path, n: entries(path, int(n)),
     "replace": lambda path, n: replace(path, int(n)),
+    "wide": lambda path, n, name_bytes: wide(path, int(n), int(name_bytes)),
 }
 
 

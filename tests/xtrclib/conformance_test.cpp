@@ -11,51 +11,12 @@ using namespace xtrctest;
 
 namespace {
 
-struct Expected {
-    std::string path;
-    bool is_directory;
-    bool encrypted;
-    std::int64_t size;
-    int date_time[6];  // year, month, day, hour, minute, second
-};
+using testsupport::BadFixture;
+using testsupport::FixtureArchive;
+using testsupport::FixtureEntry;
+using testsupport::Manifest;
 
-struct ArchiveCase {
-    std::string file, tool, feature;
-    std::vector<Expected> entries;
-};
-
-struct BadCase {
-    std::string file, name;
-    std::int32_t code;
-};
-
-struct Manifest {
-    std::vector<ArchiveCase> archives;
-    std::vector<BadCase> bad;
-};
-
-const Manifest& ReadManifest() {
-    static const Manifest manifest = [] {
-        Manifest m;
-        const std::string text = Cases("manifest " + FixtureDir() + "/manifest.json");
-        for (const std::string& line : Split(text, '\n')) {
-            const std::vector<std::string> f = Split(line, '\t');
-            if (f[0] == "A") {
-                m.archives.push_back(ArchiveCase{f.at(1), f.at(2), f.at(3), {}});
-            } else if (f[0] == "E") {
-                Expected e{f.at(10), f[1] == "1", f[2] == "1", std::stoll(f[3]), {}};
-                for (int k = 0; k < 6; ++k) e.date_time[k] = std::stoi(f[4 + k]);
-                m.archives.back().entries.push_back(e);
-            } else if (f[0] == "B") {
-                m.bad.push_back(BadCase{f.at(1), f.at(2), std::stoi(f.at(3))});
-            }
-        }
-        return m;
-    }();
-    return manifest;
-}
-
-void ExpectEntry(const Item& item, const Expected& e) {
+void ExpectEntry(const Item& item, const FixtureEntry& e) {
     EXPECT_EQ(item.Path(), e.path);
     EXPECT_EQ(item.is_directory, e.is_directory);
     if (e.is_directory) {
@@ -71,10 +32,10 @@ void ExpectEntry(const Item& item, const Expected& e) {
 }
 
 TEST(Conformance, EveryToolAndFeatureListsAsTheManifestSays) {
-    const Manifest& manifest = ReadManifest();
+    const testsupport::FixtureManifest& manifest = Manifest();
     ASSERT_GE(manifest.archives.size(), 30u) << "each tool should have made its archives";
     std::map<std::string, int> tools;
-    for (const ArchiveCase& a : manifest.archives) {
+    for (const FixtureArchive& a : manifest.archives) {
         SCOPED_TRACE(a.file);
         ++tools[a.tool];
         const Listing listing = List(FixtureDir() + "/" + a.file);
@@ -91,7 +52,7 @@ TEST(Conformance, EveryToolAndFeatureListsAsTheManifestSays) {
 
 // Rates: 0 for stored and empty entries, and a highly compressible text saves most of its size.
 TEST(Conformance, RatesFollowTheCompression) {
-    for (const ArchiveCase& a : ReadManifest().archives) {
+    for (const FixtureArchive& a : Manifest().archives) {
         SCOPED_TRACE(a.file);
         const Listing listing = List(FixtureDir() + "/" + a.file);
         for (const Item& item : listing.items) {
@@ -129,9 +90,9 @@ TEST(Conformance, RandomArchivesOfEveryToolListAsZipfileReadsThem) {
 }
 
 TEST(Conformance, BadFilesAnswerTheirCodeAndListNothing) {
-    const Manifest& manifest = ReadManifest();
+    const testsupport::FixtureManifest& manifest = Manifest();
     ASSERT_GE(manifest.bad.size(), 5u);
-    for (const BadCase& bad : manifest.bad) {
+    for (const BadFixture& bad : manifest.bad) {
         SCOPED_TRACE(bad.name);
         const Listing listing = List(FixtureDir() + "/" + bad.file);
         EXPECT_EQ(listing.code, bad.code) << xtrc_error_text(listing.code);

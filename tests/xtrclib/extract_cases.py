@@ -14,6 +14,8 @@
     extract_cases.py many ARCHIVE           400 files in 20 folders, deflated and stored, among
                                             them a damaged entry, a name given twice and a file
                                             that a later entry takes as its folder
+    extract_cases.py folders ARCHIVE        600 files by turns in 300 folders, some of them nested
+                                            and with entries of their own, of several modes
     extract_cases.py large OUTDIR           one deflated entry of 40 MiB with long runs of zeros,
                                             sound, damaged, and inflating past its size
     extract_cases.py seeds OUTDIR           small archives of every method 7z writes, for the
@@ -440,6 +442,27 @@ def many(archive):
         f.write(data)
 
 
+def folders(archive):
+    """Each file goes to another folder than the one before, so that an extraction keeps
+    more folders open than it holds at once."""
+    rng = random.Random(13)
+    modes = [0o600, 0o640, 0o644, 0o700, 0o755]
+    with zipfile.ZipFile(archive, "w") as z:
+        for n in range(600):
+            folder = f"f{n * 7 % 300:03d}"
+            if n % 300 % 4 == 1:
+                folder += "/inner"
+            if n < 300 and n % 10 == 3:
+                entry = zipfile.ZipInfo(folder + "/", (2024, 1, 2, 3, 4, 6))
+                entry.external_attr = (stat.S_IFDIR | 0o750) << 16 | 0x10
+                z.writestr(entry, b"")
+            entry = zipfile.ZipInfo(f"{folder}/file{n:03d}.txt", (2024, 1, 2, 3, 4, 6))
+            entry.external_attr = (stat.S_IFREG | modes[n % len(modes)]) << 16
+            entry.create_system = 3
+            entry.compress_type = zipfile.ZIP_STORED if n % 5 == 0 else zipfile.ZIP_DEFLATED
+            z.writestr(entry, BIG[rng.randrange(0, 100000):][:rng.randrange(0, 30000)])
+
+
 def large(out):
     rng = random.Random(40)
     data = b"".join(BIG[:rng.randrange(1 << 20)] + b"\0" * rng.randrange(6 << 20) for _ in range(12))
@@ -510,6 +533,8 @@ def main():
         cut(sys.argv[2])
     elif command == "many" and len(sys.argv) == 3:
         many(sys.argv[2])
+    elif command == "folders" and len(sys.argv) == 3:
+        folders(sys.argv[2])
     elif command == "seeds" and len(sys.argv) == 3:
         seeds(sys.argv[2])
     elif command == "compare" and len(sys.argv) == 6:

@@ -1,6 +1,7 @@
 // Extraction and testing over archives that zip, 7z, bsdtar and Python make at test time:
 // the tree each gives matches what an independent reader extracts; hostile archives write
 // nothing outside the destination and answer their codes.
+#include "support/cases.h"
 #include "support/scripted_host.h"
 #include "support.h"
 
@@ -25,41 +26,21 @@ namespace {
 
 const std::string kCases = std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py ";
 
-struct Case {
-    std::string file;
-    std::string expect;  // the oracle, or the code for a hostile archive
-    std::string password;
-};
-
-std::vector<Case> ReadCases(const std::string& command) {
-    std::vector<Case> cases;
-    for (const std::string& line : Split(Shell(kCases + command), '\n')) {
-        std::vector<std::string> f = Split(line, '\t');
-        f.resize(3);
-        cases.push_back({f[0], f[1], f[2]});
-    }
-    return cases;
-}
+using testsupport::ExtractCase;
 
 const std::string& ToolDir() {
-    static const std::string dir = ARCWELL_BINARY_DIR "/tests/xtrclib/extract-tools";
+    static const std::string dir = testsupport::ExtractCaseDir("tools");
     return dir;
 }
 
-const std::vector<Case>& ToolCases() {
-    static const std::vector<Case> cases = ReadCases("tools " + ToolDir());
-    return cases;
-}
+const std::vector<ExtractCase>& ToolCases() { return testsupport::ExtractCases("tools"); }
 
 const std::string& HostileDir() {
-    static const std::string dir = ARCWELL_BINARY_DIR "/tests/xtrclib/extract-hostile";
+    static const std::string dir = testsupport::ExtractCaseDir("hostile");
     return dir;
 }
 
-const std::vector<Case>& HostileCases() {
-    static const std::vector<Case> cases = ReadCases("hostile " + HostileDir());
-    return cases;
-}
+const std::vector<ExtractCase>& HostileCases() { return testsupport::ExtractCases("hostile"); }
 
 // A new empty folder under the scratch folder.
 std::string NewFolder(const std::string& name) {
@@ -88,12 +69,12 @@ class View : public Extract {};
 
 TEST_F(Extract, EveryToolsArchiveGivesTheTreeAnIndependentReaderGives) {
     ASSERT_GE(ToolCases().size(), 25u);
-    for (const Case& c : ToolCases()) {
-        SCOPED_TRACE(c.file);
+    for (const ExtractCase& c : ToolCases()) {
+        SCOPED_TRACE(c.name);
         ScriptedHost host;
         if (!c.password.empty()) host.passwords = {c.password};
-        const std::string archive = ToolDir() + "/" + c.file;
-        const std::string dest = NewFolder(c.file);
+        const std::string& archive = c.path;
+        const std::string dest = NewFolder(c.name);
         EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
         EXPECT_EQ(TESTZIPFILES(archive.c_str(), nullptr), XTRC_OK);
         EXPECT_LE(host.password_entries.size(), 1u) << "asked once per archive";
@@ -152,16 +133,16 @@ TEST_F(Extract, AnArchivesModeStandsUnderATightUmask) {
 // file stays, and nothing that the archive means to escape is written.
 TEST_F(Extract, HostileArchivesWriteNothingOutsideAndAnswerTheirCodes) {
     ASSERT_GE(HostileCases().size(), 15u);
-    for (const Case& c : HostileCases()) {
-        SCOPED_TRACE(c.file);
-        const std::string root = NewFolder("hostile-" + c.file);
+    for (const ExtractCase& c : HostileCases()) {
+        SCOPED_TRACE(c.name);
+        const std::string root = NewFolder("hostile-" + c.name);
         const std::string dest = root + "/a/b/dest";
         fs::create_directories(dest);
         fs::create_directories(root + "/outside");
         fs::create_directory_symlink("../../../outside", dest + "/pre");
         ScriptedHost host;
         host.passwords = {c.password, c.password, c.password};
-        const std::string archive = HostileDir() + "/" + c.file;
+        const std::string& archive = c.path;
         EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_ALWAYS, 1),
                   std::stoi(c.expect));
         for (const std::string& path : Walk(root)) {
@@ -500,6 +481,7 @@ struct ManyRun {
     std::int32_t code = 0;
     std::vector<Notification> messages;
     std::map<std::string, std::string> tree;  // path to bytes, "dir" for a folder
+    std::map<std::string, unsigned> modes;     // path to permission bits
 };
 
 // Extracts every entry of archive with threads threads; a window answering non-zero to the
@@ -523,6 +505,8 @@ ManyRun ExtractWith(const std::string& archive, const char* threads, std::size_t
         std::ifstream in(dest + "/" + path, std::ios::binary);
         run.tree[path] = fs::is_directory(dest + "/" + path)
                              ? "dir" : std::string(std::istreambuf_iterator<char>(in), {});
+        struct stat status {};
+        if (lstat((dest + "/" + path).c_str(), &status) == 0) run.modes[path] = status.st_mode & 07777;
     }
     return run;
 }
@@ -574,6 +558,39 @@ TEST_F(Extract, NewAndExistingFoldersGiveWhatOneThreadGives) {
             EXPECT_EQ(one.tree.at("d05/f005.txt") == "the second of a name given twice\n",
                       mode == XTRC_OVERWRITE_ALWAYS);
         }
+}
+
+// The destination keeps at most 256 folders open; here each file goes to another of 375
+// folders than the one before, so that folders are let go while other threads may still be
+// writing in them. Many threads must still give the files, modes and messages of one.
+TEST_F(Extract, MoreFoldersThanAreKeptOpenGiveWhatOneThreadGives) {
+    const std::string archive = ScratchDir() + "/folders.zip";
+    Shell(kCases + "folders " + archive);
+    const ManyRun one = ExtractWith(archive, "1", 0);
+    const ManyRun many = ExtractWith(archive, "8", 0);
+    EXPECT_EQ(one.code, XTRC_OK);
+    EXPECT_EQ(many.code, XTRC_OK);
+    EXPECT_EQ(one.tree.size(), 375u + 600u);
+    EXPECT_EQ(one.modes.at("f028/file004.txt"), 0755u);
+    EXPECT_EQ(one.modes.at("f021"), 0750u) << "a folder's own entry gives its mode";
+    std::vector<std::string> differing;  // paths whose bytes or mode differ, or missing
+    for (const auto& [path, bytes] : one.tree)
+        if (!many.tree.contains(path) || many.tree.at(path) != bytes || many.modes.at(path) != one.modes.at(path))
+            differing.push_back(path);
+    EXPECT_EQ(differing, std::vector<std::string>{});
+    EXPECT_EQ(many.tree.size(), one.tree.size());
+    const auto progress = [](const ManyRun& run) {
+        return std::count_if(run.messages.begin(), run.messages.end(),
+                             [](const Notification& n) { return n.message == WM_UNZIP_EXPANDING; });
+    };
+    EXPECT_GE(progress(one), 600);
+    EXPECT_EQ(progress(many), progress(one));
+    ASSERT_EQ(many.messages.size(), one.messages.size());
+    for (std::size_t i = 0; i < one.messages.size(); ++i) {
+        EXPECT_EQ(many.messages[i].message, one.messages[i].message) << i;
+        EXPECT_EQ(many.messages[i].wParam, one.messages[i].wParam) << i;
+        EXPECT_EQ(many.messages[i].text, one.messages[i].text) << i;
+    }
 }
 
 // A large deflated entry goes through the mapped output: whole with its progress, and

@@ -3,6 +3,7 @@
 // wrong passwords that pass the traditional check; each fails with its code and a reason that
 // names the entry and what is wrong, leaving no file, while the sound oddities still read.
 // And the reasons of a destination that cannot be written.
+#include "support/cases.h"
 #include "support/scripted_host.h"
 #include "support.h"
 
@@ -32,13 +33,9 @@ const std::string& CaseDir() {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = [] {
         std::vector<Case> read;
-        const std::string command = std::string(ARCWELL_PYTHON) +
-                                    " " ARCWELL_SOURCE_DIR "/tests/xtrclib/integrity_cases.py cases " + CaseDir();
-        for (const std::string& line : Split(Shell(command), '\n')) {
-            std::vector<std::string> f = Split(line, '\t');
-            f.resize(4);
-            read.push_back({CaseDir() + "/" + f[0], std::stoi(f[1]), f[2], f[3]});
-        }
+        const auto printed = testsupport::ReadCases("tests/xtrclib/integrity_cases.py", {"cases"}, CaseDir(), 3);
+        for (const testsupport::Case& c : printed)
+            read.push_back({c.path, std::stoi(c.fields[0]), c.fields[1], c.fields[2]});
         return read;
     }();
     return cases;

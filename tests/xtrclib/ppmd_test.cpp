@@ -1,6 +1,7 @@
 // PPMd entries that 7z writes at test time: every order, memory and way of meeting a full
 // memory extracts to the packed bytes, plain and under AES; damaged data, and an AES entry
 // whose authentication code was changed, are refused and leave no file.
+#include "support/cases.h"
 #include "support/scripted_host.h"
 #include "support.h"
 
@@ -28,13 +29,8 @@ const std::string& CaseDir() {
 const std::vector<Case>& Cases() {
     static const std::vector<Case> cases = [] {
         std::vector<Case> read;
-        const std::string printed = Shell(std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR
-                                          "/tests/xtrclib/ppmd_cases.py " + CaseDir());
-        for (const std::string& line : Split(printed, '\n')) {
-            std::vector<std::string> f = Split(line, '\t');
-            f.resize(3);
-            read.push_back({f[0], f[1], f[2]});
-        }
+        for (const testsupport::Case& c : testsupport::ReadCases("tests/xtrclib/ppmd_cases.py", {}, CaseDir(), 2))
+            read.push_back({c.name, c.fields[0], c.fields[1]});
         return read;
     }();
     return cases;

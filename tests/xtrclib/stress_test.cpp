@@ -100,36 +100,46 @@ TEST(Stress, FiveThreadsListReadAndSortTheirOwnArchivesAtOnce) {
 
 // Two threads each extract 400 files at once on a pool of four, a window stopping one of
 // every three calls at its 100th file: under ThreadSanitizer this shows the pool, the
-// planning beside it and the landing in order free of races.
+// planning beside it and the landing in order free of races. The same with 600 files in
+// more folders than the destination keeps open, which it lets go as the threads write.
 TEST(Stress, TwoExtractionsOnPoolsOfFourThreadsAtOnce) {
-    const std::string archive = ScratchDir() + "/stress-many.zip";
-    Shell(std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py many " + archive);
-    setenv("ARCWELL_THREADS", "4", 1);
-    std::atomic<int> faults{0};
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 2; ++t) {
-        threads.emplace_back([&, t] {
-            for (int round = 0; round < 6; ++round) {
-                int opened = 0;
-                const bool stops = round % 3 == 2;
-                const HWND window = AllocateHWnd([&](UINT message, WPARAM, LPARAM) -> LRESULT {
-                    return stops && message == WM_UNZIP_OPENFILE && ++opened == 100;
-                });
-                UNZIPSETRECEIVINGWINDOW(window);
-                const std::string dest = ScratchDir() + "/stress-many-" + std::to_string(t);
-                std::filesystem::remove_all(dest);
-                const std::int32_t code =
-                    EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_ALWAYS, 1);
-                faults += code != (stops ? XTRC_ERR_STOPPED : XTRC_ERR_CORRUPT);
-                if (!stops) faults += !std::filesystem::exists(dest + "/d19/f399.txt");
-                UNZIPSETRECEIVINGWINDOW(0);
-                DeallocateHWnd(window);
-            }
-        });
+    struct Kind {
+        const char* name;  // of extract_cases.py
+        std::int32_t code;
+        const char* last;  // the last file written
+    };
+    for (const Kind& kind : {Kind{"many", XTRC_ERR_CORRUPT, "d19/f399.txt"},
+                             Kind{"folders", XTRC_OK, "f293/file599.txt"}}) {
+        SCOPED_TRACE(kind.name);
+        const std::string archive = ScratchDir() + "/stress-" + kind.name + ".zip";
+        testsupport::Python("tests/xtrclib/extract_cases.py", {kind.name, archive});
+        setenv("ARCWELL_THREADS", "4", 1);
+        std::atomic<int> faults{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 2; ++t) {
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 6; ++round) {
+                    int opened = 0;
+                    const bool stops = round % 3 == 2;
+                    const HWND window = AllocateHWnd([&](UINT message, WPARAM, LPARAM) -> LRESULT {
+                        return stops && message == WM_UNZIP_OPENFILE && ++opened == 100;
+                    });
+                    UNZIPSETRECEIVINGWINDOW(window);
+                    const std::string dest = ScratchDir() + "/stress-many-" + std::to_string(t);
+                    std::filesystem::remove_all(dest);
+                    const std::int32_t code =
+                        EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_ALWAYS, 1);
+                    faults += code != (stops ? XTRC_ERR_STOPPED : kind.code);
+                    if (!stops) faults += !std::filesystem::exists(dest + "/" + kind.last);
+                    UNZIPSETRECEIVINGWINDOW(0);
+                    DeallocateHWnd(window);
+                }
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        unsetenv("ARCWELL_THREADS");
+        EXPECT_EQ(faults.load(), 0);
     }
-    for (std::thread& thread : threads) thread.join();
-    unsetenv("ARCWELL_THREADS");
-    EXPECT_EQ(faults.load(), 0);
 }
 
 }  // namespace

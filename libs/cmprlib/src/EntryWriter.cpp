@@ -6,8 +6,8 @@
 #include "Files.h"
 #include "Notify.h"
 #include "Options.h"
-#include "Pool.h"
 #include "Records.h"
+#include "arcwell/pool.h"
 #include "arcwell/threads.h"
 #include "WholeEntry.h"
 
@@ -106,7 +106,7 @@ struct EntryWriter::State {
     // A file being made whole ahead of the writing.
     struct Ahead {
         std::shared_ptr<WholeEntry> entry;
-        WorkerPool::Handle task;
+        arcwell::Pool::Handle task;
     };
 
     const int level;
@@ -119,7 +119,7 @@ struct EntryWriter::State {
     std::size_t aheadCount = 0;     // files given and not yet written
     std::uint64_t aheadBytes = 0;   // their sizes
     std::vector<std::shared_ptr<Piece>> spare;  // pieces written, for the next ones
-    WorkerPool pool;  // last: its threads end before anything they use goes
+    arcwell::Pool pool;  // last: its threads end before anything they use goes
 
     int Written(Output& out) const { return out.Error() != 0 ? WriteFailure(out.Error()) : CMPR_OK; }
 
@@ -199,14 +199,14 @@ EntryWriter::EntryWriter(int level, std::string password, bool traditional, HWND
     : state_(std::make_unique<State>(level, std::move(password), traditional, window, sources)) {}
 
 EntryWriter::~EntryWriter() {
-    state_->pool.Stop();  // no worker reads the password any more
+    state_->pool.Cancel();  // no worker reads the password any more
     std::string& password = state_->password;
     std::fill(password.begin(), password.end(), '\0');
 }
 
 void EntryWriter::State::Lookahead(std::size_t index) {
-    const bool alone = pool.Threads() == 0;
-    const std::size_t window = alone ? 1 : 4 * kGroupFiles * pool.Threads();
+    const bool alone = pool.Limit() == 0;
+    const std::size_t window = alone ? 1 : 4 * kGroupFiles * pool.Limit();
     while (considered < sources.size()) {
         if (considered > index && (aheadCount >= window || aheadBytes >= kAheadBytes)) break;
         if (MadeWhole(sources[considered])) SubmitGroup(alone ? 1 : kGroupFiles);
@@ -308,8 +308,8 @@ bool EntryWriter::State::ReadPiece(int fd, Bytes& window, std::shared_ptr<Piece>
 
 int EntryWriter::State::PackPieces(Sink& sink, int fd, Progress& progress, std::uint64_t& total,
                                    std::uint32_t& crc) {
-    const std::size_t inFlight = pool.Threads() == 0 ? 1 : std::min<std::size_t>(2 * pool.Threads() + 2, kMostPieces);
-    std::deque<std::pair<std::shared_ptr<Piece>, WorkerPool::Handle>> pending;
+    const std::size_t inFlight = pool.Limit() == 0 ? 1 : std::min<std::size_t>(2 * pool.Limit() + 2, kMostPieces);
+    std::deque<std::pair<std::shared_ptr<Piece>, arcwell::Pool::Handle>> pending;
     Bytes window;
     bool readAll = false;
     const int pieceLevel = level;

@@ -4,14 +4,13 @@
 #include "arcwell/zipformat/ExtraField.h"
 #include "arcwell/zipformat/Records.h"
 #include "arcwell/threads.h"
+#include "arcwell/pool.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
-#include <thread>
 #include <cstring>
 #include <iterator>
 #include <string_view>
@@ -129,13 +128,11 @@ bool CheckAll(const std::uint8_t* data, const std::vector<Deferred>& work) {
     };
     unsigned count = std::min<unsigned>(arcwell::ThreadCount(), kMaxThreads);
     count = static_cast<unsigned>(std::min<std::size_t>(count, work.size() / 16 + 1));
-    std::vector<std::thread> threads;
-    try {
-        for (unsigned k = 1; k < count; ++k) threads.emplace_back(check);
-    } catch (const std::system_error&) {  // fewer threads, then
-    }
+    arcwell::Pool pool(count - 1);
+    std::vector<arcwell::Pool::Handle> helpers;
+    for (unsigned k = 1; k < count; ++k) helpers.push_back(pool.Submit(check));
     check();
-    for (std::thread& t : threads) t.join();
+    for (const arcwell::Pool::Handle& helper : helpers) pool.Wait(helper);  // one not taken finds nothing left
     return allChecked;
 }
 

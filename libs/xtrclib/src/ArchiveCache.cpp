@@ -2,6 +2,7 @@
 #include "ArchiveCache.h"
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <list>
 #include <mutex>
@@ -13,6 +14,8 @@ namespace xtrc {
 namespace {
 
 constexpr std::size_t kOutcomeBytes = 256;  // what a cached outcome takes beside its entries
+
+std::atomic<std::uint64_t> hits{0}, reads{0}, evictions{0};  // see CacheCounts
 
 // What reading one version of an archive gave.
 struct Cached {
@@ -37,6 +40,7 @@ public:
             return std::nullopt;
         }
         items_.splice(items_.begin(), items_, found);
+        hits.fetch_add(1, std::memory_order_relaxed);
         return items_.front();
     }
 
@@ -49,7 +53,10 @@ public:
         if (same != items_.end()) Drop(same);
         bytes_ += cached.bytes;
         items_.push_front(std::move(cached));
-        while (bytes_ > kCacheBytes && items_.size() > 1) Drop(std::prev(items_.end()));
+        while (bytes_ > kCacheBytes && items_.size() > 1) {
+            Drop(std::prev(items_.end()));
+            evictions.fetch_add(1, std::memory_order_relaxed);
+        }
     }
 
 private:
@@ -140,6 +147,7 @@ bool Keepable(const Status& status) {
 // Reads the archive into next (if any) and keeps what it gave.
 Cached ReadAndKeep(const char* path, const ArchiveFile& file, EntrySink* next) {
     GatheringSink gathering(file.Identity(), next);
+    reads.fetch_add(1, std::memory_order_relaxed);
     Status status = ReadCentralDirectory(file, gathering);
     Cached cached = gathering.Outcome(path, file.Identity(), std::move(status));
     if (Keepable(cached.status)) TheCache().Keep(cached);
@@ -149,6 +157,7 @@ Cached ReadAndKeep(const char* path, const ArchiveFile& file, EntrySink* next) {
 // Reads the whole directory for a caller that needs it, and keeps it when it fits.
 Status ReadWhole(const char* path, const ArchiveFile& file, std::shared_ptr<const Archive>& archive) {
     auto read = std::make_shared<Archive>();
+    reads.fetch_add(1, std::memory_order_relaxed);
     Status status = ReadCentralDirectory(file, *read);
     Cached outcome{path, file.Identity(), status, read->entries.size(), nullptr, kOutcomeBytes};
     std::size_t bytes = 0;
@@ -181,6 +190,11 @@ Status LoadArchive(const char* path, std::shared_ptr<const Archive>& archive, st
     }
     reason = ReasonOf(status);
     return status;
+}
+
+CacheCounts CountsOfCache() {
+    return {hits.load(std::memory_order_relaxed), reads.load(std::memory_order_relaxed),
+            evictions.load(std::memory_order_relaxed)};
 }
 
 std::int32_t LoadArchive(const char* path, std::shared_ptr<const Archive>& archive) {

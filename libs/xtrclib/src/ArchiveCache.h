@@ -40,6 +40,15 @@ Status StreamArchive(const char* path, EntrySink& sink, std::shared_ptr<const Ar
 // The estimated bytes an entry takes in memory.
 std::size_t EntryBytes(const Entry& entry);
 
+// What the cache has done since the process started, for tests that watch it: outcomes found
+// for an unchanged file, directories read from a file, outcomes dropped to stay in the bound.
+struct CacheCounts {
+    std::uint64_t hits = 0;
+    std::uint64_t reads = 0;
+    std::uint64_t evictions = 0;
+};
+CacheCounts CountsOfCache();
+
 }  // namespace xtrc
 
 #endif

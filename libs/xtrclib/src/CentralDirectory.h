@@ -1,9 +1,8 @@
 // Reading an archive's central directory into its entries.
 //
-// The records are read by the format core rather than through libzip: the end records, then the central
-// directory in pieces of a fixed size, parsed in place, list 100,000 entries several times
-// faster than zip_open and zip_stat_index of each entry, which is what opening a large
-// archive costs. Memory grows with the entries found, never with what the end records
+// The records are read by the format core: the end records, then the central directory in
+// pieces of a fixed size, parsed in place, so that opening an archive of 100,000 entries costs
+// one pass over its directory. Memory grows with the entries found, never with what the end records
 // declare.
 #ifndef XTRC_CENTRAL_DIRECTORY_H
 #define XTRC_CENTRAL_DIRECTORY_H

@@ -263,33 +263,33 @@ std::int32_t PendingFile::Name() {
     return XTRC_OK;
 }
 
-std::int32_t PendingFile::Commit(const std::string& name, bool replace) {
+Committed PendingFile::Commit(const std::string& name, bool replace) {
     if (placed_) {
         if (close(std::exchange(fd_, -1)) != 0) {
             error_ = errno;
-            return XTRC_ERR_WRITE;
+            return Committed::kFailed;
         }
         name_.clear();
-        return XTRC_OK;
+        return Committed::kInPlace;
     }
     if (unnamed_ && !replace) {
         const std::string self = "/proc/self/fd/" + std::to_string(fd_);
         if (linkat(AT_FDCWD, self.c_str(), folder_, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
             unnamed_ = false;
-            return close(std::exchange(fd_, -1)) == 0 ? XTRC_OK : XTRC_ERR_WRITE;
+            return close(std::exchange(fd_, -1)) == 0 ? Committed::kInPlace : Committed::kFailed;
         }
-        if (errno == EEXIST) return 1;
+        if (errno == EEXIST) return Committed::kNameTaken;
         error_ = errno;
     }
-    if (unnamed_ && Name() != XTRC_OK) return XTRC_ERR_WRITE;
-    if (fd_ >= 0 && close(std::exchange(fd_, -1)) != 0) return XTRC_ERR_WRITE;
+    if (unnamed_ && Name() != XTRC_OK) return Committed::kFailed;
+    if (fd_ >= 0 && close(std::exchange(fd_, -1)) != 0) return Committed::kFailed;
     const unsigned flags = replace ? 0 : RENAME_NOREPLACE;
     if (renameat2(folder_, name_.c_str(), folder_, name.c_str(), flags) != 0) {
         error_ = errno;
-        return errno == EEXIST ? 1 : XTRC_ERR_WRITE;  // onto a folder: EISDIR
+        return errno == EEXIST ? Committed::kNameTaken : Committed::kFailed;  // onto a folder: EISDIR
     }
     name_.clear();
-    return XTRC_OK;
+    return Committed::kInPlace;
 }
 
 std::string JoinParts(const std::vector<std::string>& parts, std::size_t count) {

@@ -61,6 +61,13 @@ private:
     std::unordered_set<std::string> fresh_;          // folders made here, private, by joined parts
 };
 
+// What PendingFile::Commit did with the file.
+enum class Committed {
+    kInPlace,    // it stands under its name
+    kNameTaken,  // another file took the name meanwhile and is kept; this one is dropped
+    kFailed,     // it could not be put in place; PendingFile::Error says why when known
+};
+
 // A new file being written in a folder, unseen until Commit puts it in place: an unnamed
 // file (O_TMPFILE) linked in under its name, or where the file system has none, a file under
 // a temporary name renamed into place. Either way a file that is never committed leaves
@@ -86,8 +93,8 @@ public:
     int Error() const { return error_; }
 
     // Puts the file in place as name in its folder, replacing what is there when replace
-    // (never a folder), else keeping it. Answers XTRC_OK, XTRC_ERR_WRITE, or 1 when kept.
-    std::int32_t Commit(const std::string& name, bool replace);
+    // (never a folder), else keeping it.
+    Committed Commit(const std::string& name, bool replace);
 
 private:
     std::int32_t Name();  // links an unnamed file in under a temporary name

@@ -51,24 +51,22 @@ std::optional<unsigned> Permissions(const Entry& entry) {
 
 // The process's umask as the kernel reports it. Reading it by setting and restoring it would
 // let files made meanwhile, on the pool's threads or the host's, be made under the wrong mask;
-// only a kernel without the status line (before Linux 4.7) is asked that way.
+// only a kernel without the status line (before Linux 4.7) is asked that way. Not kept: the host
+// may change its umask between two extractions, and each reads it once.
 unsigned Umask() {
-    static const unsigned mask = [] {
-        std::FILE* status = std::fopen("/proc/self/status", "re");
-        unsigned found = 0;
-        bool read = false;
-        if (status != nullptr) {
-            char line[256];
-            while (!read && std::fgets(line, sizeof line, status) != nullptr)
-                read = std::sscanf(line, "Umask: %o", &found) == 1;
-            std::fclose(status);
-        }
-        if (read) return found;
-        const mode_t current = umask(022);
-        umask(current);
-        return static_cast<unsigned>(current);
-    }();
-    return mask;
+    std::FILE* status = std::fopen("/proc/self/status", "re");
+    unsigned found = 0;
+    bool read = false;
+    if (status != nullptr) {
+        char line[256];
+        while (!read && std::fgets(line, sizeof line, status) != nullptr)
+            read = std::sscanf(line, "Umask: %o", &found) == 1;
+        std::fclose(status);
+    }
+    if (read) return found;
+    const mode_t current = umask(022);
+    umask(current);
+    return static_cast<unsigned>(current);
 }
 
 // The DOS time is read as local time, as the format core reads it for every library.

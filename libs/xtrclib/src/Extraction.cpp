@@ -1,5 +1,7 @@
-// The entries of one call, one by one: where each goes, whether an existing file is
-// replaced, its data decoded through a temporary file into place, its mode and time.
+// The entries of one call, as one pipeline: each entry is planned on the calling thread
+// (where it goes, whether an existing file is replaced, room, mode, its data opened), then
+// written the way its plan chose (a small plain file on the pool's threads, anything else
+// inline), then landed in the entries' order (its messages sent, the file committed in place).
 #include "Extraction.h"
 
 #include "AesSource.h"
@@ -16,8 +18,10 @@
 #include "NameList.h"
 #include "Password.h"
 #include "Settings.h"
+#include "Status.h"
+#include "arcwell/pool.h"
+#include "arcwell/zipformat/Format.h"
 #include "arcwell/threads.h"
-#include "WorkPool.h"
 #include "xtrclib.h"
 
 #include <cerrno>
@@ -62,12 +66,8 @@ struct FolderStamp {
     std::time_t mtime;
 };
 
-constexpr std::uint16_t kStrongEncryption = 1u << 6;
-
-// The reason a failed entry sends: the one found for it, else its code's text.
-std::string Reason(std::int32_t code, const std::string& found) {
-    return found.empty() ? xtrc_error_text(code) : found;
-}
+// A failure with what is known of it beyond its code.
+Status Failure(std::int32_t code, std::string reason) { return Status{code, std::move(reason), {}}; }
 
 // Why a file or folder could not be made, from the system's error: a name too long and
 // something in the way are said as such, anything else in the system's words.
@@ -100,77 +100,93 @@ void SetTime(int fd, std::time_t mtime) {
     futimens(fd, times);
 }
 
-// A file written on a pool thread, unseen until the calling thread has sent its messages and
-// puts it in place, in the entries' order.
-struct FileJob {
-    WorkPool::Job job;
-    const Entry* entry = nullptr;
-    std::uint32_t index = 0;
-    std::int32_t code = XTRC_OK;  // of the planning, then of the writing
+// How an entry's data are written, chosen when it is planned.
+enum class Way {
+    kNothing,  // a folder, a file kept, a name refused: nothing to write
+    kTest,     // decoded and checked, kept nowhere
+    kFile,     // decoded through the checked sink into a pending file
+    kMapped,   // a large deflated file, inflated at once into its mapped output (else as kFile)
+    kLink,     // a symbolic link: its target decoded and kept inside the destination
+};
+
+// One entry on its way through the pipeline. A pooled job (a small plain file) is written on
+// a pool thread, unseen until the calling thread lands it: its progress is kept for then.
+// Every other job is written inline, on the calling thread, once the jobs before it landed:
+// it sends its opening and its progress at once, and may ask for a password again.
+struct Job {
+    Job(std::uint32_t index, const Entry& entry) : index(index), entry(entry) {}
+
+    const std::uint32_t index;
+    const Entry& entry;
+    Status status;                // of the naming, the planning, the writing, the landing
+    Way way = Way::kNothing;
+    bool pooled = false;
     bool opened = false;          // planned for writing: its messages open and close it
-    std::string reason;           // of a failure, when more is known than its code
+    bool announced = false;       // its opening is sent (inline, before the writing)
+    std::vector<std::string> parts;  // where it goes under the destination
     EntryData data;
     std::unique_ptr<Source> source;
     std::optional<unsigned> mode;
     bool set_mode = false;        // the umask takes permissions away: set them again
     int folder = -1;
-    std::string name;
     std::string key;              // the joined path, while in flight
     bool replace = false;
     bool fresh = false;           // in a folder this extraction made: the name was not checked
     bool in_place = false;        // made under its name at once (PendingFile::Place)
-    bool taken = false;           // the unchecked name was taken: written again by One
-    PendingFile pending;
-    std::vector<int> percents;
+    bool taken = false;           // the unchecked name was taken: written again inline
+    std::optional<PendingFile> pending;
+    std::vector<int> percents;    // a pooled job's progress
     std::vector<std::string> made;  // the folders its planning made
     std::optional<FolderStamp> stamp;  // of a folder entry, kept once it lands
+    arcwell::Pool::Handle task;
+
+    const std::string& Name() const { return parts.back(); }
 };
 
 class Extraction {
 public:
-    explicit Extraction(const Request& request) : request_(request), mode_(request.overwrite) {}
+    explicit Extraction(const Request& request)
+        : request_(request), mode_(request.overwrite), umask_(Umask()) {}
     Outcome Run();
 
 private:
     std::int32_t OpenArchive();
     std::vector<std::uint32_t> Selected();
-    std::int32_t One(std::uint32_t index);
-    std::int32_t Report(const Entry& entry, std::int32_t code, bool opened, const std::string& reason);
-    bool Queue(std::uint32_t index, const Entry& entry);
+    void Take(std::uint32_t index);
+    Status Named(const Entry& entry, std::vector<std::string>& parts) const;
+    bool Poolable(const Job& job) const;
     bool Collides(const std::vector<std::string>& parts) const;
-    std::int32_t Plan(std::uint32_t index, FileJob& job, const std::vector<std::string>& parts);
-    void Write(FileJob& job);
-    std::int32_t Land(FileJob& job);
+    std::int32_t Inline(Job& job);
+    std::int32_t Again(std::uint32_t index);
+    Status Plan(Job& job, bool pooled);
+    void Write(Job& job);
+    Status WriteOnce(Job& job);
+    Status WriteFile(Job& job);
+    Status WriteLink(Job& job);
+    std::int32_t Land(Job& job);
+    std::int32_t Report(const Entry& entry, const Status& status, bool opened);
+    void Note(std::int32_t code);
     void LandOldest();
     void LandAll();
     void Abandon();
-    std::int32_t Extract(std::uint32_t index, const Entry& entry, bool& opened);
-    std::int32_t Test(std::uint32_t index, const Entry& entry);
-    std::int32_t Prepare(std::uint32_t index, const Entry& entry, EntryData& data,
-                         std::unique_ptr<Source>& source);
+    Status Prepare(Job& job);
     std::int32_t OpenSource(std::uint32_t index, const Entry& entry, const EntryData& data,
                             std::unique_ptr<Source>& source);
-    bool AskAgain(std::uint32_t index, const Entry& entry, const EntryData& data,
-                  std::unique_ptr<Source>& source, std::int32_t& code, int& attempt);
-    std::int32_t DecodeInto(const Entry& entry, const EntryData& data, Source& source,
-                            CheckedSink& sink, std::string& reason);
-    std::int32_t FolderFor(const std::vector<std::string>& parts, std::size_t count, int& folder,
-                           std::vector<std::string>* made = nullptr);
-    std::int32_t WriteFile(const Entry& entry, const EntryData& data, Source& source, int folder,
-                           const std::string& name, bool replace);
-    std::int32_t WriteLink(const Entry& entry, const EntryData& data, Source& source, int folder,
-                           const std::vector<std::string>& parts, bool replace);
+    bool AskAgain(Job& job, int& attempt);
+    Status DecodeInto(const Job& job, CheckedSink& sink);
+    Status FolderFor(const std::vector<std::string>& parts, std::size_t count, int& folder,
+                     std::vector<std::string>* made);
     bool Replaces(const Entry& entry, int folder, const std::vector<std::string>& parts);
     void StampFolders();
 
     const Request& request_;
     std::int32_t mode_;
+    unsigned umask_;  // the process's, read once per extraction: the host may change it between two
     ArchiveFile file_;
     std::shared_ptr<const Archive> archive_;
     std::shared_ptr<const NameIndex> index_;
     Destination destination_;
     std::vector<FolderStamp> folders_;
-    std::string failed_reason_;  // of the entry in hand, when more is known than its code
     std::string written_;
     std::int32_t password_refused_ = XTRC_OK;  // none given, or wrong every time: not asked again
     bool password_doubted_ = false;  // an entry failed with the kept password: forget it at the end
@@ -178,11 +194,11 @@ private:
     bool missing_ = false;                     // a name of the list matched nothing
     std::int32_t first_code_ = XTRC_OK;
     unsigned threads_ = 1;
-    std::deque<std::unique_ptr<FileJob>> flight_;  // planned, not yet landed, in order
-    std::unordered_set<std::string> keys_;          // the paths of the files in flight
-    std::uint64_t flight_bytes_ = 0;                // the sizes of the files in flight
-    std::size_t unnamed_ = 0;                       // files in flight not made in place
-    std::unique_ptr<WorkPool> pool_;                // made at the first file for it; ends first
+    std::deque<std::unique_ptr<Job>> flight_;  // pooled, not yet landed, in order
+    std::unordered_set<std::string> keys_;     // the paths of the files in flight
+    std::uint64_t flight_bytes_ = 0;           // the sizes of the files in flight
+    std::size_t unnamed_ = 0;                  // files in flight not made in place
+    std::unique_ptr<arcwell::Pool> pool_;      // made at the first file for it; ends first
 };
 
 std::int32_t Extraction::OpenArchive() {
@@ -231,12 +247,7 @@ Outcome Extraction::Run() {
         first_code_ = outcome.code;
         threads_ = request_.dest && entries.size() > 1 ? arcwell::ThreadCount() : 1;
         for (std::uint32_t index : entries) {
-            if (!Queue(index, archive_->entries[index])) {
-                LandAll();
-                if (stopped_) break;
-                const std::int32_t code = One(index);
-                if (first_code_ == XTRC_OK) first_code_ = code;
-            }
+            Take(index);
             if (stopped_) break;
         }
         LandAll();
@@ -252,83 +263,65 @@ Outcome Extraction::Run() {
     return outcome;
 }
 
-// One entry, with its messages: a failure sends its reason, and closes the entry if opened.
-std::int32_t Extraction::One(std::uint32_t index) {
-    const Entry& entry = archive_->entries[index];
-    bool opened = false;
-    failed_reason_.clear();
-    std::int32_t code = XTRC_ERR_MEMORY;
+// One entry into the pipeline. A pooled one is planned and handed to the pool, after the
+// files before it landed when its path meets one in flight, or the folder cache would drop
+// a folder a thread may be writing in; then the oldest land while too many are in flight.
+// Any other entry lands the flight first, then goes through inline.
+void Extraction::Take(std::uint32_t index) {
+    auto job = std::make_unique<Job>(index, archive_->entries[index]);
+    if (request_.dest) job->status = Named(job->entry, job->parts);
+    if (!Poolable(*job)) {
+        LandAll();
+        if (!stopped_) Note(Inline(*job));
+        return;
+    }
+    const std::vector<std::string>& parts = job->parts;
+    if (Collides(parts) || destination_.WouldForget(parts, parts.size() - (job->entry.IsDirectory() ? 0 : 1)))
+        LandAll();
+    if (stopped_) return;
     try {
-        code = request_.dest ? Extract(index, entry, opened) : Test(index, entry);
+        job->status = Plan(*job, true);
     } catch (const std::bad_alloc&) {
+        job->status = Fail(XTRC_ERR_MEMORY);
+        job->opened = false;
     }
-    return Report(entry, code, opened, failed_reason_);
-}
-
-// The messages that end an entry: its close or test, and a failure's reason.
-std::int32_t Extraction::Report(const Entry& entry, std::int32_t code, bool opened,
-                                const std::string& found) {
-    if (code == XTRC_ERR_STOPPED) stopped_ = true;
-    if (request_.dest) {
-        if (opened && Notify(WM_UNZIP_CLOSEFILE, code == XTRC_OK, entry.path)) stopped_ = true;
-    } else if (Notify(WM_UNZIP_TEST, code == XTRC_OK, entry.path)) {
-        stopped_ = true;
-    }
-    if (code == XTRC_ERR_BAD_PASSWORD) password_doubted_ = true;
-    if (code != XTRC_OK) {
-        const std::string reason = entry.path + "\t" + Reason(code, found);
-        if (Notify(WM_UNZIP_REASON, static_cast<WPARAM>(code), reason)) stopped_ = true;
-    }
-    if (stopped_ && code == XTRC_OK) code = XTRC_ERR_STOPPED;
-    return code;
-}
-
-// Plans a plain file for the pool, as Extract would write it: answers false, having done
-// nothing, for an entry the calling thread writes itself (a folder, a link, an encrypted or a
-// large file; a single entry, or a single core). Files whose paths meet one in flight, an
-// overwrite question and a full folder cache wait until the files before them landed.
-bool Extraction::Queue(std::uint32_t index, const Entry& entry) {
-    const bool folder = entry.IsDirectory();
-    if (threads_ < 2 || request_.files_only || (folder && !request_.with_paths) ||
-        IsSymbolicLink(entry) || entry.IsEncrypted() || entry.size > kPoolLimit || entry.name_has_nul)
-        return false;
-    std::vector<std::string> parts;
-    if (SplitEntryPath(entry.path, parts) != XTRC_OK || parts.empty()) return false;
-    if (!request_.with_paths) parts.erase(parts.begin(), parts.end() - 1);
-    if (Collides(parts) || destination_.WouldForget(parts, parts.size() - (folder ? 0 : 1))) LandAll();
-    if (stopped_) return true;
-    auto job = std::make_unique<FileJob>();
-    job->entry = &entry;
-    job->index = index;
-    failed_reason_.clear();
-    // A folder entry joins the flight made, so that the files of the folders after it go
-    // on being written beside those before it; its stamp waits for its landing.
-    if (folder) {
-        int made = -1;
-        job->code = FolderFor(parts, parts.size(), made, &job->made);
-        if (job->code == XTRC_OK) job->stamp = FolderStamp{parts, Permissions(entry), ModificationTime(entry, std::nullopt)};
-    } else {
-        job->code = Plan(index, *job, parts);
-    }
-    job->reason = std::move(failed_reason_);
     // Stopped while the files before it landed, it joins the flight unopened, and Abandon
     // removes the folders it made with those of the others, once the pool has stopped.
     if (job->opened) {
         keys_.insert(job->key);
-        job->job.run = [this, file = job.get()] { Write(*file); };
+        flight_bytes_ += job->entry.size;
+        unnamed_ += !job->in_place;
+        // Many small files: a thread that is done takes the next cheaper than a wake.
+        if (!pool_) pool_ = std::make_unique<arcwell::Pool>(threads_, arcwell::Pool::Wake::Behind);
         // A file made in place takes its folder's lock; an unnamed one does not (the calling
         // thread links it in).
-        job->job.group = job->in_place ? job->folder : -1;
-        flight_bytes_ += entry.size;
-        unnamed_ += !job->in_place;
-        if (!pool_) pool_ = std::make_unique<WorkPool>(threads_);
-        pool_->Add(job->job);
+        job->task = pool_->Submit([this, file = job.get()] { Write(*file); }, job->in_place ? job->folder : -1);
     }
     flight_.push_back(std::move(job));
     while (!stopped_ && (flight_.size() > kMaxInFlight || flight_bytes_ > kMaxFlightBytes ||
                          unnamed_ > kUnnamedPerThread * threads_))
         LandOldest();
-    return true;
+}
+
+// The parts an extracted entry's path is made under (only its last without the folders), or
+// why its name is refused: a name cut at a NUL byte would put the entry under a name the
+// archive does not give.
+Status Extraction::Named(const Entry& entry, std::vector<std::string>& parts) const {
+    if (entry.name_has_nul) return Failure(XTRC_ERR_NAME, "the name holds a NUL byte");
+    if (entry.path.empty()) return Failure(XTRC_ERR_NAME, "the name is empty");
+    if (const std::int32_t code = SplitEntryPath(entry.path, parts)) return Fail(code);
+    if (!request_.with_paths && !entry.IsDirectory() && !parts.empty()) parts.erase(parts.begin(), parts.end() - 1);
+    return Ok();
+}
+
+// Whether the entry is written on the pool: a plain file small enough, or a folder made in
+// turn with them; not a link or an encrypted file, not a view, not when there is one core
+// or a single entry.
+bool Extraction::Poolable(const Job& job) const {
+    const Entry& entry = job.entry;
+    return threads_ >= 2 && !request_.files_only && !(entry.IsDirectory() && !request_.with_paths) &&
+           !IsSymbolicLink(entry) && !entry.IsEncrypted() && entry.size <= kPoolLimit && !job.status.Failed() &&
+           !job.parts.empty();
 }
 
 // Whether the path, or a folder on its way, is the path of a file in flight.
@@ -339,106 +332,221 @@ bool Extraction::Collides(const std::vector<std::string>& parts) const {
     return false;
 }
 
-// The steps of Extract before the file is opened, on the calling thread.
-std::int32_t Extraction::Plan(std::uint32_t index, FileJob& job,
-                              const std::vector<std::string>& parts) {
-    const Entry& entry = *job.entry;
+// One entry through the pipeline on the calling thread: planned, opened, written, landed.
+std::int32_t Extraction::Inline(Job& job) {
+    try {
+        if (!job.status.Failed()) job.status = Plan(job, false);
+        if (!job.status.Failed() && job.way != Way::kNothing) {
+            if (job.opened) {
+                job.announced = true;
+                if (Notify(WM_UNZIP_OPENFILE, 1, job.entry.path)) job.status = Fail(XTRC_ERR_STOPPED);
+            }
+            if (!job.status.Failed()) Write(job);
+        }
+    } catch (const std::bad_alloc&) {
+        job.status = Fail(XTRC_ERR_MEMORY);
+    }
+    return Land(job);
+}
+
+// An entry whose name, unchecked, an earlier one took: again inline, where its name is checked.
+std::int32_t Extraction::Again(std::uint32_t index) {
+    Job job(index, archive_->entries[index]);
+    job.status = Named(job.entry, job.parts);
+    return Inline(job);
+}
+
+// Everything before the writing, on the calling thread: the folders, the overwrite rule
+// (an existing file is replaced by the mode or the person's answer, asked after the messages
+// of the files before), the data opened, the room, the mode. A job nothing is to be written
+// for answers with its way kNothing. For a pooled file, a name in a folder this extraction
+// made is not checked: the create or the link finds it taken.
+Status Extraction::Plan(Job& job, bool pooled) {
+    const Entry& entry = job.entry;
+    if (!request_.dest) {
+        if (entry.IsDirectory()) return Ok();
+        job.way = Way::kTest;
+        return Prepare(job);
+    }
+    std::vector<std::string>& parts = job.parts;
     int folder = -1;
-    if (const std::int32_t code = FolderFor(parts, parts.size() - 1, folder, &job.made)) return code;
-    const std::string& name = parts.back();
-    // In a folder this extraction made, only its own entries can stand: the name is checked
-    // by the create or the link, and a name taken sends the entry through One.
-    job.fresh = destination_.Fresh(parts, parts.size() - 1);
+    if (entry.IsDirectory()) {
+        if (!request_.with_paths || request_.files_only || parts.empty()) return Ok();
+        if (Status status = FolderFor(parts, parts.size(), folder, &job.made); status.Failed()) return status;
+        // Its stamp waits for its landing, so that the files of the folders after it go on
+        // being written beside those before it.
+        job.stamp = FolderStamp{parts, Permissions(entry), ModificationTime(entry, std::nullopt)};
+        return Ok();
+    }
+    if (parts.empty()) return Failure(XTRC_ERR_NAME, "the name is empty once its \".\" parts are dropped");
+    const bool link = IsSymbolicLink(entry);
+    if (link && request_.files_only) return Ok();
+    if (Status status = FolderFor(parts, parts.size() - 1, folder, &job.made); status.Failed()) return status;
+    job.fresh = pooled && destination_.Fresh(parts, parts.size() - 1);
     bool is_folder = false;
-    if (!job.fresh && Exists(folder, name, &is_folder)) {
-        if (is_folder) {
-            failed_reason_ = WriteReason(EISDIR);
-            return XTRC_ERR_WRITE;
+    if (!job.fresh && Exists(folder, job.Name(), &is_folder)) {
+        if (is_folder) return Failure(XTRC_ERR_WRITE, WriteReason(EISDIR));
+        if (pooled && mode_ == XTRC_OVERWRITE_ASK) {
+            LandAll();
+            if (stopped_) return Fail(XTRC_ERR_STOPPED);
         }
-        if (mode_ == XTRC_OVERWRITE_ASK) {
-            LandAll();  // the question comes after the messages of the files before
-            if (stopped_) return XTRC_ERR_STOPPED;
-        }
-        if (!Replaces(entry, folder, parts)) return stopped_ ? XTRC_ERR_STOPPED : XTRC_OK;  // kept
+        if (!Replaces(entry, folder, parts)) return stopped_ ? Fail(XTRC_ERR_STOPPED) : Ok();  // kept
         job.replace = true;
     }
-    if (const std::int32_t code = Prepare(index, entry, job.data, job.source)) return code;
-    if (!HasRoomFor(folder, entry.size)) return XTRC_ERR_DISK_FULL;
+    if (Status status = Prepare(job); status.Failed()) return status;
+    if (!HasRoomFor(folder, entry.size)) return Fail(XTRC_ERR_DISK_FULL);
+    const bool mapped = job.data.method == kDeflate && !entry.IsEncrypted() && entry.size >= kMapFrom;
+    job.way = link ? Way::kLink : mapped ? Way::kMapped : Way::kFile;
+    // Made with its mode; only permissions that the umask takes away need setting again.
     job.mode = Permissions(entry);
-    job.set_mode = job.mode && (*job.mode & Umask()) != 0;
+    job.set_mode = job.mode && (*job.mode & umask_) != 0;
     job.in_place = job.fresh && entry.size <= kPlaceLimit;
     job.folder = folder;
-    job.name = name;
-    job.key = JoinParts(parts, parts.size());
+    job.pooled = pooled;
+    if (pooled) job.key = JoinParts(parts, parts.size());
     job.opened = true;
-    return XTRC_OK;
+    return Ok();
 }
 
-// On a pool thread: the file written unseen, its progress kept for the calling thread.
-void Extraction::Write(FileJob& job) {
-    const Entry& entry = *job.entry;
+// Writes the job the way its plan chose, on whichever thread runs it; a wrong password of a
+// traditionally encrypted entry (inline only) is asked again.
+void Extraction::Write(Job& job) {
     try {
-        const unsigned mode = job.mode ? *job.mode : 0666;
-        job.code = job.in_place ? job.pending.Place(job.folder, job.name, mode)
-                                : job.pending.Create(job.folder, mode);
-        if (job.code == 1) {
-            job.taken = true;
-            job.code = XTRC_OK;
-            return;
+        for (int attempt = 1;;) {
+            job.status = WriteOnce(job);
+            if (!AskAgain(job, attempt)) return;
         }
-        if (job.code) {
-            if (job.code == XTRC_ERR_WRITE) job.reason = WriteReason(job.pending.Error());
-            return;
-        }
-        if (job.set_mode && fchmod(job.pending.Descriptor(), *job.mode) != 0) {
-            job.reason = WriteReason(errno);
-            job.code = XTRC_ERR_WRITE;
-            return;
-        }
-        CheckedSink sink(entry.size, entry.path, true);
-        sink.WriteTo(job.pending.Descriptor());
-        sink.RecordProgress(&job.percents);
-        job.code = DecodeInto(entry, job.data, *job.source, sink, job.reason);
-        if (job.code == XTRC_OK) SetTime(job.pending.Descriptor(), ModificationTime(entry, job.data.mtime));
     } catch (const std::bad_alloc&) {
-        job.code = XTRC_ERR_MEMORY;
+        job.status = Fail(XTRC_ERR_MEMORY);
     }
 }
 
-// On the calling thread, once the job ran: its messages as Extract would have sent them,
-// and the file put in place unless a window asked to stop.
-std::int32_t Extraction::Land(FileJob& job) {
-    const Entry& entry = *job.entry;
-    std::int32_t code = job.code;
-    if (job.taken) return One(job.index);
+Status Extraction::WriteOnce(Job& job) {
+    switch (job.way) {
+    case Way::kTest: {
+        CheckedSink sink(job.entry.size, job.entry.path, false);
+        return DecodeInto(job, sink);
+    }
+    case Way::kLink: return WriteLink(job);
+    case Way::kFile: case Way::kMapped: return WriteFile(job);
+    case Way::kNothing: break;
+    }
+    return Ok();
+}
+
+// The file written unseen, with its mode and time, for its landing to commit.
+Status Extraction::WriteFile(Job& job) {
+    const Entry& entry = job.entry;
+    const unsigned mode = job.mode ? *job.mode : 0666;
+    PendingFile& pending = job.pending.emplace();
+    const std::int32_t made = job.in_place ? pending.Place(job.folder, job.Name(), mode)
+                                           : pending.Create(job.folder, mode);
+    if (made == 1 && job.in_place) {
+        job.taken = true;
+        return Ok();
+    }
+    if (made == XTRC_ERR_WRITE) return Failure(made, WriteReason(pending.Error()));
+    if (made != XTRC_OK) return Fail(made);
+    if (job.set_mode && fchmod(pending.Descriptor(), *job.mode) != 0) return Failure(XTRC_ERR_WRITE, WriteReason(errno));
+    Status status = Fail(kNotMapped);
+    if (job.way == Way::kMapped) {
+        // Inline only: its progress goes out as it comes.
+        const MappedEntry mapped{file_.Descriptor(), job.data.offset, job.data.length, entry.size, entry.crc};
+        status.code = InflateMapped(mapped, pending.Descriptor(), [&](int percent) {
+            return Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(percent), entry.path);
+        });
+        if (IsDataFault(status.code) && !job.data.suspect.empty())
+            status = Failure(XTRC_ERR_DAMAGED, "damaged: " + job.data.suspect);
+    }
+    if (status.code == kNotMapped) {
+        CheckedSink sink(entry.size, entry.path, true);
+        sink.WriteTo(pending.Descriptor());
+        if (job.pooled) sink.RecordProgress(&job.percents);
+        status = DecodeInto(job, sink);
+    }
+    if (!status.Failed()) SetTime(pending.Descriptor(), ModificationTime(entry, job.data.mtime));
+    return status;
+}
+
+// The link made unseen, once its target is known to stay inside the destination.
+Status Extraction::WriteLink(Job& job) {
+    const Entry& entry = job.entry;
+    if (entry.size >= kMaxLinkTarget) return Fail(XTRC_ERR_UNSAFE_LINK);
+    std::string target;
+    CheckedSink sink(entry.size, entry.path, false);
+    sink.KeepIn(&target);
+    if (Status status = DecodeInto(job, sink); status.Failed()) return status;
+    if (target.find('\0') != std::string::npos ||
+        !destination_.LinkStaysInside(job.parts, job.parts.size() - 1, target))
+        return Fail(XTRC_ERR_UNSAFE_LINK);
+    return Fail(job.pending.emplace().CreateLink(job.folder, target));
+}
+
+// On the calling thread, in the entries' order: a pooled job's opening and progress as an
+// inline one sends them, the file or link committed unless a window asked to stop, and the
+// messages that end the entry. A name found taken sends the entry through again inline.
+std::int32_t Extraction::Land(Job& job) {
+    if (job.taken) return Again(job.index);
     if (job.stamp) folders_.push_back(std::move(*job.stamp));
+    const Entry& entry = job.entry;
+    Status status = std::move(job.status);
     if (job.opened) {
-        if (Notify(WM_UNZIP_OPENFILE, 1, entry.path)) code = XTRC_ERR_STOPPED;
-        for (std::size_t i = 0; code != XTRC_ERR_STOPPED && i < job.percents.size(); ++i)
+        // A stop asked here keeps what was found of a failure.
+        if (!job.announced && Notify(WM_UNZIP_OPENFILE, 1, entry.path)) status.code = XTRC_ERR_STOPPED;
+        for (std::size_t i = 0; status.code != XTRC_ERR_STOPPED && i < job.percents.size(); ++i)
             if (Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(job.percents[i]), entry.path))
-                code = XTRC_ERR_STOPPED;
-        if (code == XTRC_OK) {
-            code = job.pending.Commit(job.name, job.replace);
-            if (code == 1 && job.fresh) return One(job.index);  // an earlier entry took the name
-            if (code == XTRC_OK) written_ = job.name;
-            if (code == XTRC_ERR_WRITE) job.reason = WriteReason(job.pending.Error());
-            if (code == 1) code = XTRC_OK;  // another file took the name meanwhile: kept
+                status.code = XTRC_ERR_STOPPED;
+        if (!status.Failed() && job.pending) {
+            switch (job.pending->Commit(job.Name(), job.replace)) {
+            case Committed::kInPlace:
+                if (job.way != Way::kLink) written_ = job.Name();
+                break;
+            case Committed::kNameTaken:  // another file took the name meanwhile: kept
+                if (job.fresh) return Again(job.index);  // an earlier entry took it
+                break;
+            case Committed::kFailed:
+                status = Failure(XTRC_ERR_WRITE, WriteReason(job.pending->Error()));
+                break;
+            }
         }
     }
-    return Report(entry, code, job.opened, job.reason);
+    return Report(entry, status, job.opened);
+}
+
+// The messages that end an entry: its close or test, and a failure's reason (the one found,
+// else its code's text). Answers the entry's code, XTRC_ERR_STOPPED when a window asked to stop.
+std::int32_t Extraction::Report(const Entry& entry, const Status& status, bool opened) {
+    std::int32_t code = status.code;
+    if (code == XTRC_ERR_STOPPED) stopped_ = true;
+    if (request_.dest) {
+        if (opened && Notify(WM_UNZIP_CLOSEFILE, code == XTRC_OK, entry.path)) stopped_ = true;
+    } else if (Notify(WM_UNZIP_TEST, code == XTRC_OK, entry.path)) {
+        stopped_ = true;
+    }
+    if (code == XTRC_ERR_BAD_PASSWORD) password_doubted_ = true;
+    if (code != XTRC_OK) {
+        const std::string reason = entry.path + "\t" + ReasonOf(status);
+        if (Notify(WM_UNZIP_REASON, static_cast<WPARAM>(code), reason)) stopped_ = true;
+    }
+    if (stopped_ && code == XTRC_OK) code = XTRC_ERR_STOPPED;
+    return code;
+}
+
+// The call answers the first entry's failure.
+void Extraction::Note(std::int32_t code) {
+    if (first_code_ == XTRC_OK) first_code_ = code;
 }
 
 void Extraction::LandOldest() {
-    std::unique_ptr<FileJob> job = std::move(flight_.front());
+    std::unique_ptr<Job> job = std::move(flight_.front());
     flight_.pop_front();
     if (job->opened) {
-        pool_->Finish(job->job);
+        pool_->Wait(job->task);
         keys_.erase(job->key);
-        flight_bytes_ -= job->entry->size;
+        flight_bytes_ -= job->entry.size;
         unnamed_ -= !job->in_place;
     }
-    const std::int32_t code = Land(*job);
-    if (first_code_ == XTRC_OK) first_code_ = code;
+    Note(Land(*job));
 }
 
 void Extraction::LandAll() {
@@ -478,95 +586,24 @@ bool Extraction::Replaces(const Entry& entry, int folder, const std::vector<std:
     }
 }
 
-// The folder parts[0 .. count) under the destination, a failure's reason kept.
-std::int32_t Extraction::FolderFor(const std::vector<std::string>& parts, std::size_t count,
-                                   int& folder, std::vector<std::string>* made) {
+// The folder parts[0 .. count) under the destination, a failure's reason with it.
+Status Extraction::FolderFor(const std::vector<std::string>& parts, std::size_t count, int& folder,
+                             std::vector<std::string>* made) {
     const std::int32_t code = destination_.Folder(parts, count, folder, made);
-    if (code == XTRC_ERR_WRITE) failed_reason_ = WriteReason(destination_.Error());
-    return code;
-}
-
-std::int32_t Extraction::Extract(std::uint32_t index, const Entry& entry, bool& opened) {
-    // A name cut at a NUL byte would put the entry under a name the archive does not give.
-    if (entry.name_has_nul) {
-        failed_reason_ = "the name holds a NUL byte";
-        return XTRC_ERR_NAME;
-    }
-    if (entry.path.empty()) {
-        failed_reason_ = "the name is empty";
-        return XTRC_ERR_NAME;
-    }
-    std::vector<std::string> parts;
-    if (const std::int32_t code = SplitEntryPath(entry.path, parts)) return code;
-    if (entry.IsDirectory()) {
-        if (!request_.with_paths || request_.files_only || parts.empty()) return XTRC_OK;
-        int folder = -1;
-        if (const std::int32_t code = FolderFor(parts, parts.size(), folder)) return code;
-        folders_.push_back({parts, Permissions(entry), ModificationTime(entry, std::nullopt)});
-        return XTRC_OK;
-    }
-    if (parts.empty()) {
-        failed_reason_ = "the name is empty once its \".\" parts are dropped";
-        return XTRC_ERR_NAME;
-    }
-    const bool link = IsSymbolicLink(entry);
-    if (link && request_.files_only) return XTRC_OK;
-    if (!request_.with_paths) parts.erase(parts.begin(), parts.end() - 1);
-    int folder = -1;
-    if (const std::int32_t code = FolderFor(parts, parts.size() - 1, folder)) return code;
-    const std::string& name = parts.back();
-    bool replace = false;
-    bool is_folder = false;
-    if (Exists(folder, name, &is_folder)) {
-        if (is_folder) {
-            failed_reason_ = WriteReason(EISDIR);
-            return XTRC_ERR_WRITE;
-        }
-        if (!Replaces(entry, folder, parts)) return stopped_ ? XTRC_ERR_STOPPED : XTRC_OK;  // kept
-        replace = true;
-    }
-    EntryData data;
-    std::unique_ptr<Source> source;
-    if (const std::int32_t code = Prepare(index, entry, data, source)) return code;
-    if (!HasRoomFor(folder, entry.size)) return XTRC_ERR_DISK_FULL;
-    opened = true;
-    if (Notify(WM_UNZIP_OPENFILE, 1, entry.path)) return XTRC_ERR_STOPPED;
-    for (int attempt = 1;; ) {
-        std::int32_t code = link ? WriteLink(entry, data, *source, folder, parts, replace)
-                                 : WriteFile(entry, data, *source, folder, name, replace);
-        if (!AskAgain(index, entry, data, source, code, attempt)) return code;
-    }
-}
-
-std::int32_t Extraction::Test(std::uint32_t index, const Entry& entry) {
-    if (entry.IsDirectory()) return XTRC_OK;
-    EntryData data;
-    std::unique_ptr<Source> source;
-    if (const std::int32_t code = Prepare(index, entry, data, source)) return code;
-    for (int attempt = 1;; ) {
-        CheckedSink sink(entry.size, entry.path, false);
-        std::int32_t code = DecodeInto(entry, data, *source, sink, failed_reason_);
-        if (!AskAgain(index, entry, data, source, code, attempt)) return code;
-    }
+    return code == XTRC_ERR_WRITE ? Failure(code, WriteReason(destination_.Error())) : Fail(code);
 }
 
 // Finds the entry's data and opens them, decrypted when they are encrypted.
-std::int32_t Extraction::Prepare(std::uint32_t index, const Entry& entry, EntryData& data,
-                                 std::unique_ptr<Source>& source) {
-    // Refused before anything reads it: libzip's attempt at such an entry leaks.
-    if (entry.flags & kStrongEncryption) {
-        failed_reason_ = std::string(xtrc_error_text(XTRC_ERR_ENCRYPTION)) + ": strong encryption";
-        return XTRC_ERR_ENCRYPTION;
-    }
-    if (const std::int32_t code = ReadLocalHeader(file_, *index_, entry, data)) {
-        if (code == XTRC_ERR_DAMAGED) failed_reason_ = "damaged: " + data.damage;
-        return code;
-    }
-    if (!CanDecode(data.method)) {
-        failed_reason_ = std::string(xtrc_error_text(XTRC_ERR_METHOD)) + ": " + MethodName(data.method);
-        return XTRC_ERR_METHOD;
-    }
-    return OpenSource(index, entry, data, source);
+Status Extraction::Prepare(Job& job) {
+    const Entry& entry = job.entry;
+    // Refused before anything reads it: its data are encrypted in a way XTRCLIB does not decrypt.
+    if (entry.flags & arcwell::zipformat::kFlagStrongEncryption)
+        return Failure(XTRC_ERR_ENCRYPTION, std::string(xtrc_error_text(XTRC_ERR_ENCRYPTION)) + ": strong encryption");
+    if (const std::int32_t code = ReadLocalHeader(file_, *index_, entry, job.data))
+        return code == XTRC_ERR_DAMAGED ? Failure(code, "damaged: " + job.data.damage) : Fail(code);
+    if (!CanDecode(job.data.method))
+        return Failure(XTRC_ERR_METHOD, std::string(xtrc_error_text(XTRC_ERR_METHOD)) + ": " + MethodName(job.data.method));
+    return Fail(OpenSource(job.index, entry, job.data, job.source));
 }
 
 // The password is the archive's kept one, else asked; a wrong one is asked again.
@@ -599,18 +636,18 @@ std::int32_t Extraction::OpenSource(std::uint32_t /*index*/, const Entry& entry,
 
 // A traditionally encrypted entry checks its password by one byte only: a wrong one that
 // passes shows as data that do not decode. Then, while tries are left, another password is
-// asked and the entry opened anew with it (answers true; code the opening's failure if it
-// failed). When none is given the entry fails, and the kept one serves the other entries,
-// for the data may be damaged and the password right.
-bool Extraction::AskAgain(std::uint32_t index, const Entry& entry, const EntryData& data,
-                          std::unique_ptr<Source>& source, std::int32_t& code, int& attempt) {
-    if (code != XTRC_ERR_BAD_PASSWORD || data.aes || !entry.IsEncrypted()) return false;
+// asked and the entry opened anew with it (answers true; the status takes the opening's code
+// if it failed). When none is given the entry fails, and the kept one serves the other
+// entries, for the data may be damaged and the password right.
+bool Extraction::AskAgain(Job& job, int& attempt) {
+    const Entry& entry = job.entry;
+    if (job.status.code != XTRC_ERR_BAD_PASSWORD || job.data.aes || !entry.IsEncrypted()) return false;
     if (++attempt > kPasswordTries) return false;
     if (!AskAnotherPassword(file_.Identity(), entry.path, Language())) return false;
-    source.reset();
-    const std::int32_t opened = OpenSource(index, entry, data, source);
+    job.source.reset();
+    const std::int32_t opened = OpenSource(job.index, entry, job.data, job.source);
     if (opened == XTRC_OK) return true;
-    code = opened;
+    job.status.code = opened;
     return false;
 }
 
@@ -618,87 +655,24 @@ bool Extraction::AskAgain(std::uint32_t index, const Entry& entry, const EntryDa
 // every byte (also when the decoder did not read to the end), then size and CRC-32. A fault
 // of the data is said as what explains it best: a local extra field that misplaces the data,
 // the authentication code, or for traditional encryption a wrong password.
-std::int32_t Extraction::DecodeInto(const Entry& entry, const EntryData& data, Source& source,
-                                    CheckedSink& sink, std::string& reason) {
-    std::int32_t code = Decode(data.method, entry.flags, entry.size, source, sink);
+Status Extraction::DecodeInto(const Job& job, CheckedSink& sink) {
+    const Entry& entry = job.entry;
+    const EntryData& data = job.data;
+    std::int32_t code = Decode(data.method, entry.flags, entry.size, *job.source, sink);
     bool authentic = true;
     if (code == XTRC_OK || IsDataFault(code)) {
-        const std::int32_t check = source.Finish();
+        const std::int32_t check = job.source->Finish();
         if (check == XTRC_ERR_CRC) authentic = false;
         if (check != XTRC_OK && (code == XTRC_OK || check == XTRC_ERR_CRC)) code = check;
     }
     const bool crc_kept = !(data.aes && data.aes->vendor_version == 2);
     if (code == XTRC_OK) code = sink.Finish(crc_kept, entry.crc);
-    if (!IsDataFault(code)) return code;
-    if (!data.suspect.empty()) {
-        reason = "damaged: " + data.suspect;
-        return XTRC_ERR_DAMAGED;
-    }
-    if (!authentic) {
-        reason = "the authentication code does not match: the data are damaged or were changed";
-        return XTRC_ERR_CRC;
-    }
-    if (entry.IsEncrypted() && !data.aes) {
-        reason = "wrong password or damaged data";
-        return XTRC_ERR_BAD_PASSWORD;
-    }
-    return code;
-}
-
-std::int32_t Extraction::WriteFile(const Entry& entry, const EntryData& data, Source& source,
-                                   int folder, const std::string& name, bool replace) {
-    // Made with its mode; only permissions that the umask takes away need setting again.
-    const std::optional<unsigned> mode = Permissions(entry);
-    PendingFile pending;
-    if (const std::int32_t code = pending.Create(folder, mode ? *mode : 0666)) {
-        if (code == XTRC_ERR_WRITE) failed_reason_ = WriteReason(pending.Error());
-        return code;
-    }
-    if (mode && (*mode & Umask()) != 0 && fchmod(pending.Descriptor(), *mode) != 0) {
-        failed_reason_ = WriteReason(errno);
-        return XTRC_ERR_WRITE;
-    }
-    std::int32_t code = kNotMapped;
-    if (data.method == kDeflate && !entry.IsEncrypted() && entry.size >= kMapFrom) {
-        const MappedEntry mapped{file_.Descriptor(), data.offset, data.length, entry.size, entry.crc};
-        code = InflateMapped(mapped, pending.Descriptor(), [&](int percent) {
-            return Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(percent), entry.path);
-        });
-        if (IsDataFault(code) && !data.suspect.empty()) {
-            failed_reason_ = "damaged: " + data.suspect;
-            code = XTRC_ERR_DAMAGED;
-        }
-    }
-    if (code == kNotMapped) {
-        CheckedSink sink(entry.size, entry.path, true);
-        sink.WriteTo(pending.Descriptor());
-        code = DecodeInto(entry, data, source, sink, failed_reason_);
-    }
-    if (code != XTRC_OK) return code;
-    SetTime(pending.Descriptor(), ModificationTime(entry, data.mtime));
-    code = pending.Commit(name, replace);
-    if (code == 1) return XTRC_OK;  // another file took the name meanwhile: kept
-    if (code == XTRC_OK) written_ = name;
-    if (code == XTRC_ERR_WRITE) failed_reason_ = WriteReason(pending.Error());
-    return code;
-}
-
-std::int32_t Extraction::WriteLink(const Entry& entry, const EntryData& data, Source& source,
-                                   int folder, const std::vector<std::string>& parts,
-                                   bool replace) {
-    if (entry.size >= kMaxLinkTarget) return XTRC_ERR_UNSAFE_LINK;
-    std::string target;
-    CheckedSink sink(entry.size, entry.path, false);
-    sink.KeepIn(&target);
-    if (const std::int32_t code = DecodeInto(entry, data, source, sink, failed_reason_)) return code;
-    if (target.find('\0') != std::string::npos ||
-        !destination_.LinkStaysInside(parts, parts.size() - 1, target))
-        return XTRC_ERR_UNSAFE_LINK;
-    PendingFile pending;
-    if (const std::int32_t code = pending.CreateLink(folder, target)) return code;
-    const std::int32_t code = pending.Commit(parts.back(), replace);
-    if (code == XTRC_ERR_WRITE) failed_reason_ = WriteReason(pending.Error());
-    return code == 1 ? XTRC_OK : code;
+    if (!IsDataFault(code)) return Fail(code);
+    if (!data.suspect.empty()) return Failure(XTRC_ERR_DAMAGED, "damaged: " + data.suspect);
+    if (!authentic)
+        return Failure(XTRC_ERR_CRC, "the authentication code does not match: the data are damaged or were changed");
+    if (entry.IsEncrypted() && !data.aes) return Failure(XTRC_ERR_BAD_PASSWORD, "wrong password or damaged data");
+    return Fail(code);
 }
 
 // Folder modes and times go on last, since writing inside a folder changes its time.

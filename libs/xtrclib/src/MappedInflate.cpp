@@ -1,4 +1,4 @@
-// The inflating runs on a second thread into a shared mapping of the output file, reserved
+// The inflating runs on a thread of a small pool into a shared mapping of the output file, reserved
 // beforehand, so every page not yet written reads as zeros. Two more threads fault the pages
 // in just ahead of it, which would otherwise cost the inflater as much as its own work. The
 // calling thread follows it: a page ahead that holds anything but zeros has been passed, so
@@ -10,6 +10,7 @@
 #include "CheckedSink.h"
 #include "xtrclib.h"
 #include "arcwell/mapguard.h"
+#include "arcwell/pool.h"
 
 #include <algorithm>
 #include <atomic>
@@ -86,18 +87,18 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
     std::atomic<bool> finished{false};
     std::atomic<std::uint64_t> front{0};       // passed by the inflater, as the follower saw
     std::atomic<std::uint64_t> next_chunk{0};  // the next to fault in
-    std::vector<std::thread> threads;
     libdeflate_result result = LIBDEFLATE_SUCCESS;
     std::size_t produced = 0;
-    try {
-        threads.emplace_back([&] {
-            result = libdeflate_deflate_decompress(decompressor.get(), in.data() + skip, entry.length,
-                                                   written.data(), entry.size, &produced);
-            finished.store(true, std::memory_order_release);
-        });
-    } catch (const std::system_error&) {  // no thread to inflate on
-        return XTRC_ERR_MEMORY;
-    }
+    // Declared after what its tasks touch, so that its end (which drops a task not taken
+    // and waits for the running ones) comes first.
+    arcwell::Pool pool(1 + kFaulters);
+    std::vector<arcwell::Pool::Handle> tasks;
+    tasks.push_back(pool.Submit([&] {
+        result = libdeflate_deflate_decompress(decompressor.get(), in.data() + skip, entry.length,
+                                               written.data(), entry.size, &produced);
+        finished.store(true, std::memory_order_release);
+    }));
+    if (pool.Started() == 0) return XTRC_ERR_MEMORY;  // no thread to inflate on
     // Faulting the pages in changes no byte, so it may meet the inflater on a page.
     const std::uint64_t chunks = (entry.size + kFaultChunk - 1) / kFaultChunk;
     auto fault = [&] {
@@ -114,10 +115,7 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
             if (length && madvise(written.data() + from, length, MADV_POPULATE_WRITE) != 0) return;
         }
     };
-    try {
-        for (int i = 0; i < kFaulters; ++i) threads.emplace_back(fault);
-    } catch (const std::system_error&) {  // fewer, then
-    }
+    for (int i = 0; i < kFaulters; ++i) tasks.push_back(pool.Submit(fault));  // one not taken finds the end
 
     std::uint32_t crc = 0;
     std::uint64_t checked = 0;
@@ -147,7 +145,7 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
             stop = progress(percent);  // the inflater cannot be stopped: its work is dropped
         }
     }
-    for (std::thread& thread : threads) thread.join();
+    for (const arcwell::Pool::Handle& task : tasks) pool.Wait(task);
     if (in.Cut()) return XTRC_ERR_READ;
     if (written.Cut()) return XTRC_ERR_WRITE;
     if (stop) return XTRC_ERR_STOPPED;

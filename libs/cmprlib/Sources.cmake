@@ -1,0 +1,24 @@
+# CMPRLIB's sources, one a line, read by the library's build and by the fuzz build alike.
+set(CMPRLIB_SOURCES
+  src/Add.cpp
+  src/AddMany.cpp
+  src/Answer.cpp
+  src/Archive.cpp
+  src/Comment.cpp
+  src/Deflate.cpp
+  src/Delete.cpp
+  src/Directory.cpp
+  src/Encryption.cpp
+  src/EntryWriter.cpp
+  src/Files.cpp
+  src/Messages.cpp
+  src/Options.cpp
+  src/Output.cpp
+  src/Records.cpp
+  src/Repair.cpp
+  src/Scan.cpp
+  src/Siblings.cpp
+  src/Settings.cpp
+  src/Sources.cpp
+  src/Stop.cpp
+  src/WholeEntry.cpp)

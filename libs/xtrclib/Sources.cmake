@@ -1,0 +1,32 @@
+# XTRCLIB's sources, one a line, read by the library's build and by the fuzz build alike.
+set(XTRCLIB_SOURCES
+  src/AesSource.cpp
+  src/ArchiveCache.cpp
+  src/ArchiveInfo.cpp
+  src/ArchiveFile.cpp
+  src/CentralDirectory.cpp
+  src/CheckedSink.cpp
+  src/Decode.cpp
+  src/Deflate64.cpp
+  src/Implode.cpp
+  src/Destination.cpp
+  src/Entries.cpp
+  src/EntryName.cpp
+  src/EntryPath.cpp
+  src/EntrySource.cpp
+  src/ExtractEntries.cpp
+  src/Extraction.cpp
+  src/LocalHeader.cpp
+  src/MappedInflate.cpp
+  src/Messages.cpp
+  src/NameIndex.cpp
+  src/NameList.cpp
+  src/Ppmd.cpp
+  src/Password.cpp
+  src/Reduce.cpp
+  src/Settings.cpp
+  src/Shrink.cpp
+  src/SortOrder.cpp
+  src/ViewFolders.cpp
+  src/ZList.cpp
+  src/ZListLine.cpp)

@@ -1,0 +1,49 @@
+# bash completion for arcwell-cli: its commands, each command's options, ZIP archives where
+# an archive is named, and files or entry names after it.
+
+# The entry paths of the archive named on the line, for the names that extract, test and
+# delete take.
+_arcwell_cli_entries() {
+    local archive=$1
+    [[ -f $archive ]] || return
+    local IFS=$'\n'
+    COMPREPLY+=($(compgen -W "$(arcwell-cli list "$archive" 2>/dev/null)" -- "$cur"))
+}
+
+_arcwell_cli() {
+    local cur prev words cword
+    _init_completion || return
+    if ((cword == 1)); then
+        COMPREPLY=($(compgen -W "list extract test add delete fix --help --version" -- "$cur"))
+        return
+    fi
+    local command=${words[1]} options
+    case $command in
+    list) options="-l" ;;
+    extract) options="-j -o -P" ;;
+    test) options="-P" ;;
+    add) options="-r -p -u -P -Z -0 -1 -2 -3 -4 -5 -6 -7 -8 -9" ;;
+    *) options="" ;;
+    esac
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W "$options" -- "$cur"))
+        return
+    fi
+    # Operands so far, options left out: the archive first, then the rest.
+    local operands=() i
+    for ((i = 2; i < cword; i++)); do
+        [[ ${words[i]} == -* ]] || operands+=("${words[i]}")
+    done
+    if ((${#operands[@]} == 0)); then
+        _filedir zip
+        [[ $command == add ]] && _filedir
+        return
+    fi
+    case $command in
+    extract)
+        if ((${#operands[@]} == 1)); then _filedir -d; else _arcwell_cli_entries "${operands[0]}"; fi ;;
+    test | delete) _arcwell_cli_entries "${operands[0]}" ;;
+    add) _filedir ;;
+    esac
+}
+complete -F _arcwell_cli arcwell-cli
