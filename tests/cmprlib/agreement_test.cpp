@@ -89,8 +89,9 @@ TEST(Agreement, WhatTheReaderTakesIsChangedSoundlyAndWhatIsRefusedTheReaderTells
         const int added = ADDFILETOZIP(archive.c_str(), file.c_str(), CMPR_OVERWRITE_ALWAYS, 0, 0, 0, nullptr);
         // An archive the reader calls damaged is not written over (an empty file is an
         // empty archive to the writer, and no archive to the reader).
-        if (before.code == XTRC_ERR_DAMAGED || before.code == XTRC_ERR_NOT_ZIP)
+        if (before.code == XTRC_ERR_DAMAGED || before.code == XTRC_ERR_NOT_ZIP) {
             EXPECT_GT(added, 1) << before.reason;
+        }
         if (added > 1) {
             ++refused;
             if (kPastTheEnd.count(source.filename().string()) != 0) {
@@ -107,7 +108,9 @@ TEST(Agreement, WhatTheReaderTakesIsChangedSoundlyAndWhatIsRefusedTheReaderTells
             const Reading after = Read(archive);
             EXPECT_EQ(after.code, XTRC_OK) << after.reason;
             EXPECT_TRUE(after.sound);
-            if (before.warnings.empty()) EXPECT_EQ(after.warnings, "");
+            if (before.warnings.empty()) {
+                EXPECT_EQ(after.warnings, "");
+            }
         }
     }
     // Both rules were put to the test.
