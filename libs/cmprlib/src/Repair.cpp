@@ -32,9 +32,11 @@ constexpr std::uint16_t kMadeByDos = 20;
 // of its own name's length.
 bool LocalHeadersAgree(int fd, const Directory& dir) {
     for (const CentralRecord& r : dir.records) {
-        std::uint8_t header[kLocalSize];
-        if (!ReadAt(fd, r.offset, header, sizeof header)) return false;
-        if (Le32(header) != kLocalSignature || Le16(header + 26) != r.Name().size()) return false;
+        std::uint8_t bytes[kLocalSize];
+        zf::LocalRecord header;
+        if (!ReadAt(fd, r.offset, bytes, sizeof bytes) || zf::ParseLocalHeader(bytes, sizeof bytes, header).Failed() ||
+            header.name_size != r.Name().size())
+            return false;
     }
     return true;
 }
