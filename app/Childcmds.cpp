@@ -5,7 +5,7 @@
 #include "AddOptions.h"
 #include "HostServices.h"
 #include "InputBlock.h"
-#include "Main.h"
+#include "LastFolder.h"
 #include "MainGuard.h"
 #include "ProgressTotals.h"
 #include "OpenWith.h"
@@ -100,14 +100,14 @@ void TMDIChild::UpdateCommands() {
 // The save dialog proposes NONAMEn.zip in the last folder used; a name that exists is refused
 // and asked again, so an archive that is there is never taken for the new one.
 bool TMDIChild::NameNewArchive() {
-    SaveDialog->setDirectory(MainForm ? MainForm->LastFolder() : QDir::homePath());
+    SaveDialog->setDirectory(LastFolder());
     SaveDialog->selectFile(windowTitle() + ".zip");
     for (;;) {
         if (SaveDialog->exec() != QDialog::Accepted) return false;
         const QString chosen = SaveDialog->selectedFiles().value(0);
         if (chosen.isEmpty()) return false;
         const QString name = chosen.endsWith(".zip", Qt::CaseInsensitive) ? chosen : chosen + ".zip";
-        if (MainForm) MainForm->SetLastFolder(QFileInfo(name).absolutePath());
+        SetLastFolder(QFileInfo(name).absolutePath());
         if (!QFileInfo::exists(name)) {
             unnamed_ = false;
             setWindowTitle(name);
