@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -151,8 +152,14 @@ private:
     void SelectEveryRow(bool selected);
     // Extracts UnZip's FilesToExtract with UnZipForm shown; answers the report.
     TCommandReport ExtractShown();
+    // Extracts UnZip's FilesToExtract into folder, with the entries' folders when withPaths,
+    // as ExtractShown does; answers its report.
+    TCommandReport ExtractInto(const QString& folder, bool withPaths);
     // Adds Zip's FilesToZip with ZippingForm shown, Cancel wired to Stop, then lists again.
     void AddShown();
+    // Runs change (an add, delete or repair) and lists the archive again however it ended;
+    // answers the change's result, or lets its error go on after the listing.
+    std::int32_t ChangeAndListAgain(const std::function<std::int32_t()>& change);
     std::int32_t AddInProgressWindow();
     // Shows a report: the status line on success, the error box on failure.
     void Report(const TCommandReport& report);
