@@ -194,55 +194,71 @@ bool TUnZip20::View(std::string_view entry, bool flag) {
     return shown;
 }
 
+namespace {
+
 // Raises an open, close or test event: the file name at lParam, OK from wParam's low byte.
-void TUnZip20::OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam) {
-    if (event) event(*this, NotificationText(lParam), LowByteFlag(wParam));
+void OpenCloseTest(TUnZip20& sender, const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam) {
+    if (event) event(sender, NotificationText(lParam), LowByteFlag(wParam));
 }
 
 // Raises OnReason with the failed entry's path and reason, from "path<TAB>reason" at lParam.
-void TUnZip20::RaiseReason(WPARAM wParam, LPARAM lParam) {
+void RaiseReason(TUnZip20& sender, WPARAM wParam, LPARAM lParam) {
+    if (!sender.OnReason) return;
     const std::string text = NotificationText(lParam);
     const std::size_t tab = text.find('\t');
     const std::string reason = tab == std::string::npos ? std::string() : text.substr(tab + 1);
-    OnReason(*this, text.substr(0, tab), static_cast<std::int32_t>(wParam), reason);
+    sender.OnReason(sender, text.substr(0, tab), static_cast<std::int32_t>(wParam), reason);
 }
 
-// Every notification number that has a handler.
-bool TUnZip20::IsHandled(UINT message) {
-    switch (message) {
-    case WM_UNZIP_OPENFILE: case WM_UNZIP_EXPANDING: case WM_UNZIP_CLOSEFILE: case WM_UNZIP_JOINING:
-    case WM_UNZIP_JOINED: case WM_UNZIP_JOINDONESIZE: case WM_UNZIP_JOINDONENAME: case WM_UNZIP_REASON:
-    case WM_UNZIP_TEST:
-        return true;
-    default: return false;
-    }
+// Every notification number with a handler, and how it raises its event with the decoded
+// arguments (an unassigned event reads nothing). The one table both IsHandled and RaiseEvent
+// read, so a number is handled exactly when it raises something.
+struct Notification {
+    UINT message;
+    void (*raise)(TUnZip20& sender, WPARAM wParam, LPARAM lParam);
+};
+
+constexpr Notification kNotifications[] = {
+    {WM_UNZIP_OPENFILE, [](TUnZip20& u, WPARAM w, LPARAM l) { OpenCloseTest(u, u.OnOpenFile, w, l); }},
+    {WM_UNZIP_EXPANDING,
+     [](TUnZip20& u, WPARAM w, LPARAM l) {
+         if (u.OnExpanding) u.OnExpanding(u, NotificationText(l), Signed16(w));
+     }},
+    {WM_UNZIP_CLOSEFILE, [](TUnZip20& u, WPARAM w, LPARAM l) { OpenCloseTest(u, u.OnCloseFile, w, l); }},
+    {WM_UNZIP_JOINING,
+     [](TUnZip20& u, WPARAM w, LPARAM l) {
+         if (u.OnJoining) u.OnJoining(u, NotificationText(l), Signed32(w));
+     }},
+    {WM_UNZIP_JOINED,
+     [](TUnZip20& u, WPARAM w, LPARAM l) {
+         if (u.OnJoined) u.OnJoined(u, Signed16(w), Signed32(static_cast<std::uintptr_t>(l)));
+     }},
+    {WM_UNZIP_JOINDONESIZE,
+     [](TUnZip20& u, WPARAM, LPARAM l) {
+         if (u.OnJoinDoneSize) u.OnJoinDoneSize(u, Signed32(static_cast<std::uintptr_t>(l)));
+     }},
+    {WM_UNZIP_JOINDONENAME,
+     [](TUnZip20& u, WPARAM, LPARAM l) {
+         if (u.OnJoinDoneName) u.OnJoinDoneName(u, NotificationText(l));
+     }},
+    {WM_UNZIP_REASON, RaiseReason},
+    {WM_UNZIP_TEST, [](TUnZip20& u, WPARAM w, LPARAM l) { OpenCloseTest(u, u.OnTest, w, l); }},
+};
+
+const Notification* Find(UINT message) {
+    for (const Notification& notification : kNotifications)
+        if (notification.message == message) return &notification;
+    return nullptr;
 }
 
-// Runs the handler of a notification number: an assigned event is raised with the decoded
-// arguments; an unassigned one reads nothing. Answers false for a number without a handler.
+}  // namespace
+
+bool TUnZip20::IsHandled(UINT message) { return Find(message) != nullptr; }
+
+// Answers false for a number without a handler.
 bool TUnZip20::RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_UNZIP_OPENFILE: OpenCloseTest(OnOpenFile, wParam, lParam); return true;
-    case WM_UNZIP_CLOSEFILE: OpenCloseTest(OnCloseFile, wParam, lParam); return true;
-    case WM_UNZIP_TEST: OpenCloseTest(OnTest, wParam, lParam); return true;
-    case WM_UNZIP_EXPANDING:
-        if (OnExpanding) OnExpanding(*this, NotificationText(lParam), Signed16(wParam));
-        return true;
-    case WM_UNZIP_JOINING:
-        if (OnJoining) OnJoining(*this, NotificationText(lParam), Signed32(wParam));
-        return true;
-    case WM_UNZIP_JOINED:
-        if (OnJoined) OnJoined(*this, Signed16(wParam), Signed32(static_cast<std::uintptr_t>(lParam)));
-        return true;
-    case WM_UNZIP_JOINDONESIZE:
-        if (OnJoinDoneSize) OnJoinDoneSize(*this, Signed32(static_cast<std::uintptr_t>(lParam)));
-        return true;
-    case WM_UNZIP_REASON:
-        if (OnReason) RaiseReason(wParam, lParam);
-        return true;
-    case WM_UNZIP_JOINDONENAME:
-        if (OnJoinDoneName) OnJoinDoneName(*this, NotificationText(lParam));
-        return true;
-    default: return false;
-    }
+    const Notification* notification = Find(message);
+    if (notification == nullptr) return false;
+    notification->raise(*this, wParam, lParam);
+    return true;
 }

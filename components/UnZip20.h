@@ -214,14 +214,14 @@ private:
         HWND handle_ = 0;
     };
 
+    // Whether a notification number has a handler; raises its event. Both read one table of
+    // the notifications (UnZip20.cpp).
     static bool IsHandled(UINT message);
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void BeginCall();
     std::int32_t ExtractList();
     std::string ReasonFor(const char* path) const;
     void TakeWholePath(std::int32_t index, TZipItem& item) const;
-    void OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam);
-    void RaiseReason(WPARAM wParam, LPARAM lParam);
 
     UnZipBinding binding_;
     OwnedList hiddenList_;

@@ -179,9 +179,10 @@ public:
     TZipReasonEvent OnReason;
 
 private:
+    // Raises the event of a notification number, from the table of notifications that also
+    // says which numbers the window handles (Zip20.cpp).
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     std::int32_t AddList();
-    void RaiseReason(WPARAM wParam, LPARAM lParam);
 
     ZipBinding binding_;
     TStringList filesToZip_;
