@@ -63,6 +63,48 @@ std::string TUnZip20::ReasonFor(const char* path) const {
     return reason;
 }
 
+std::int32_t TUnZip20::ReadReason(std::string& reason) const {
+    reason.clear();
+    if (binding_.GETZIPREASON == nullptr || fileName_.Pointer() == nullptr) return XTRC_ERR_ARGUMENT;
+    char text[1024] = "";
+    const std::int32_t code = binding_.GETZIPREASON(fileName_.Pointer(), text, sizeof text);
+    reason = text;
+    return code;
+}
+
+// A text that fills the buffer may have been cut: it is read again into a larger one, up to
+// 1 MiB.
+std::string TUnZip20::Warnings() const {
+    if (binding_.GETZIPWARNINGS == nullptr || fileName_.Pointer() == nullptr) return {};
+    std::vector<char> buffer(4096);
+    for (;;) {
+        buffer[0] = '\0';
+        if (binding_.GETZIPWARNINGS(fileName_.Pointer(), buffer.data(), static_cast<std::int32_t>(buffer.size())) ==
+            XTRC_ERR_ARGUMENT)
+            return {};
+        if (std::strlen(buffer.data()) + 1 < buffer.size() || buffer.size() >= (1u << 20)) break;
+        buffer.resize(buffer.size() * 4);
+    }
+    return buffer.data();
+}
+
+// Most paths fit the first buffer: one call each.
+bool TUnZip20::GetPath(std::int32_t index, std::string& path) const {
+    if (binding_.GETZIPPATH == nullptr) return false;
+    char first[512];
+    const std::int32_t length = binding_.GETZIPPATH(hiddenList_.Handle(), index, first, sizeof first);
+    if (length < 0) return false;
+    if (static_cast<std::size_t>(length) < sizeof first) {
+        path.assign(first, static_cast<std::size_t>(length));
+        return true;
+    }
+    if (length == INT32_MAX) return false;
+    path.resize(static_cast<std::size_t>(length) + 1);
+    if (binding_.GETZIPPATH(hiddenList_.Handle(), index, path.data(), length + 1) != length) return false;
+    path.resize(static_cast<std::size_t>(length));
+    return true;
+}
+
 void TUnZip20::SetSortMode(TUnZipSortOptions value) {
     if (value == sortMode_) return;
     sortMode_ = value;
@@ -96,13 +138,8 @@ bool TUnZip20::GetItem(std::int32_t index, TZipItem& item) {
 // The record's fields hold at most 255 and 4095 bytes; when either may have been cut, the
 // whole path is read from the list (GETZIPPATH) and split again at its last "/".
 void TUnZip20::TakeWholePath(std::int32_t index, TZipItem& item) const {
-    if (binding_.GETZIPPATH == nullptr) return;
-    char probe[1];
-    const std::int32_t length = binding_.GETZIPPATH(hiddenList_.Handle(), index, probe, 1);
-    if (length < 0 || length == INT32_MAX) return;
-    std::string path(static_cast<std::size_t>(length) + 1, '\0');
-    if (binding_.GETZIPPATH(hiddenList_.Handle(), index, path.data(), length + 1) != length) return;
-    path.resize(static_cast<std::size_t>(length));
+    std::string path;
+    if (!GetPath(index, path)) return;
     // npos + 1 is 0: a path without "/" is all name.
     const std::size_t cut = item.IsDirectory ? path.size() : path.rfind('/') + 1;
     item.Directory = path.substr(0, cut);
@@ -143,6 +180,14 @@ std::int32_t TUnZip20::Extract() {
         if (stopped) break;
         if (mode == umQuery) mode = static_cast<std::uint8_t>(binding_.GETQUERYFLAG() & 0xFF);
     }
+    return result;
+}
+
+std::int32_t TUnZip20::ExtractAll() {
+    BeginCall();
+    const std::int32_t result =
+        binding_.EXTRACTZIPFILES(fileName_.Pointer(), nullptr, destDir_.Pointer(), overwriteMode_, withPaths_ ? 1 : 0);
+    notifyWindow_.EndCall();
     return result;
 }
 
