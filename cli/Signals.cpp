@@ -1,8 +1,8 @@
 // Signals.cpp - the stop signals: the handler does only what a handler may (an atomic store
-// through ZIPSTOP, sigaction, raise).
+// through TZip20::StopRunning, sigaction, raise).
 #include "Signals.h"
 
-#include "cmprlib.h"
+#include "Zip20.h"
 
 #include <csignal>
 #include <initializer_list>
@@ -15,7 +15,7 @@ volatile sig_atomic_t extracting = 0;
 void OnSignal(int signal) {
     caught = signal;
     if (extracting != 0) return;  // the extraction's window answers the next message: stop
-    if (ZIPSTOP(1) != 0) return;  // the operation stops, and main ends with 128 + signal
+    if (TZip20::StopRunning()) return;  // the operation stops, and main ends with 128 + signal
     struct sigaction fallback {};
     fallback.sa_handler = SIG_DFL;
     sigaction(signal, &fallback, nullptr);
@@ -25,7 +25,7 @@ void OnSignal(int signal) {
 }  // namespace
 
 void StopOnSignals() {
-    ZIPSTOP(0);  // binds the entry before any handler may need it
+    TZip20::ClearStop();  // binds the entry before any handler may need it
     struct sigaction action {};
     action.sa_handler = OnSignal;
     action.sa_flags = SA_RESTART;
