@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         out.Write("arcwell-cli " ARCWELL_VERSION "\n");
         return out.Flush() ? 0 : 1;
     }
-    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) return Help(out, nullptr);
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return Help(out, nullptr);
     if (args.empty()) {
         err.Write("arcwell-cli: no command given\n");
         return Wrong(err, nullptr);
