@@ -2,6 +2,7 @@
 // make and over hostile ones.
 #include "xtrclib.h"
 
+#include "cli_run.h"
 #include "support/files.h"
 #include "support/fixtures.h"
 #include "support/run.h"
@@ -18,7 +19,6 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::RunResult;
 
-const std::string kCli = ARCWELL_CLI;
 const std::string kCases = std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py ";
 
 struct Case {
@@ -36,10 +36,14 @@ std::vector<Case> Cases(const std::string& command, const std::string& dir) {
     return cases;
 }
 
-RunResult Cli(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{kCli};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return testsupport::Run(argv);
+using clitest::Cli;
+
+// Runs arcwell-cli, which must succeed, with the password on its standard input; answers its output.
+std::string CliWith(const std::string& password, const std::vector<std::string>& arguments,
+                    const fs::path& folder = {}) {
+    const RunResult run = Cli(arguments, {.folder = folder, .input = password + "\n"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
 }
 
 TEST(CliExtract, EveryToolsArchiveExtractsAsAnIndependentReaderDoesAndTestsSound) {
@@ -48,10 +52,9 @@ TEST(CliExtract, EveryToolsArchiveExtractsAsAnIndependentReaderDoesAndTestsSound
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         testsupport::TempDir dest;
-        const std::string password = "printf '%s\\n' '" + c.password + "' | ";
-        testsupport::Shell(password + kCli + " extract -P " + c.file + " " + dest.str());
+        CliWith(c.password, {"extract", "-P", c.file, dest.str()});
         testsupport::Shell(kCases + "compare " + c.file + " " + dest.str() + " " + c.expect + " '" + c.password + "'");
-        const std::string tested = testsupport::Shell(password + kCli + " test -P " + c.file);
+        const std::string tested = CliWith(c.password, {"test", "-P", c.file});
         EXPECT_NE(tested.find(" entries OK"), std::string::npos) << tested;
     }
 }
@@ -119,26 +122,24 @@ TEST(CliExtract, AChangedAesEntryFailsItsAuthenticationAndLeavesNoFile) {
     for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + " of a text that deflates well\n";
     testsupport::WriteFile(dir / "notes.txt", text);
     const std::string in = "cd '" + dir.str() + "' && ";
-    const std::string password = "printf 'right\\n' | ";
     testsupport::Shell(in + "7z a -tzip -bd -pright -mem=AES256 -mm=Deflate 7z-deflate.zip notes.txt >/dev/null");
     testsupport::Shell(in + "7z a -tzip -bd -pright -mem=AES256 -mx=0 7z-store.zip notes.txt >/dev/null");
-    testsupport::Shell(in + password + kCli + " add -P cli-deflate.zip notes.txt");
-    testsupport::Shell(in + password + kCli + " add -P -0 cli-store.zip notes.txt");
+    CliWith("right", {"add", "-P", "cli-deflate.zip", "notes.txt"}, dir.path());
+    CliWith("right", {"add", "-P", "-0", "cli-store.zip", "notes.txt"}, dir.path());
     for (const char* made : {"7z-deflate.zip", "7z-store.zip", "cli-deflate.zip", "cli-store.zip"}) {
         const std::string sound = (dir / made).string();
-        EXPECT_EQ(testsupport::Shell(password + kCli + " test -P " + sound), sound + ": 1 entries OK\n");
+        EXPECT_EQ(CliWith("right", {"test", "-P", sound}), sound + ": 1 entries OK\n");
         for (const char* where : {"data", "code"}) {
             SCOPED_TRACE(std::string(made) + ", changed " + where);
             const std::string changed = (dir / (std::string(where) + "-" + made)).string();
             testsupport::Shell(kCases.substr(0, kCases.find(' ')) + " " ARCWELL_SOURCE_DIR
                                "/tests/xtrclib/integrity_cases.py flip " + sound + " " + where + " " + changed);
-            const RunResult tested = testsupport::Run({"sh", "-c", password + kCli + " test -P " + changed});
+            const RunResult tested = Cli({"test", "-P", changed}, {.input = "right\n"});
             EXPECT_EQ(tested.status, 1);
             EXPECT_EQ(tested.err, "arcwell-cli: notes.txt: the authentication code does not match: the data "
                                   "are damaged or were changed\n");
             testsupport::TempDir dest;
-            const RunResult extracted =
-                testsupport::Run({"sh", "-c", password + kCli + " extract -P " + changed + " " + dest.str()});
+            const RunResult extracted = Cli({"extract", "-P", changed, dest.str()}, {.input = "right\n"});
             EXPECT_EQ(extracted.status, 1);
             EXPECT_TRUE(fs::is_empty(dest.path()));
         }
@@ -183,6 +184,41 @@ TEST(CliExtract, WrongUsageAndNoPasswordOnTheCommandLine) {
           {"extract", "--password", "x", "a.zip", "d"}, {"test"}, {"test", "-o", "a.zip"},
           {"extract", "-jPsecret", "a.zip", "d"}, {"test", "-Po", "a.zip"}}) {
         EXPECT_EQ(Cli(args).status, 2) << args[1];
+    }
+}
+
+// -P means the same for every command: the password is read from standard input, a line
+// each; without -P standard input is left alone and, with no terminal, no password is given.
+TEST(CliExtract, MinusPReadsThePasswordFromStandardInputForEveryCommand) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "a.txt", "alpha\n");
+    testsupport::Shell("cd '" + dir.str() + "' && zip -q -P right zip.zip a.txt");
+    ASSERT_EQ(Cli({"add", "-P", "-Z", "cli.zip", "a.txt"}, {.folder = dir.path(), .input = "right\n"}).status, 0);
+    for (const char* made : {"zip.zip", "cli.zip"}) {
+        SCOPED_TRACE(made);
+        const std::string archive = (dir / made).string();
+        const std::string out = (dir / "out").string();
+        const struct {
+            std::vector<std::string> arguments;
+            std::string input;
+            int status;
+        } runs[] = {
+            {{"test", "-P", archive}, "right\n", 0},
+            {{"test", "-P", archive}, "wrong\nright\n", 0},  // asked again, the next line
+            {{"test", "-P", archive}, "", 1},
+            {{"test", archive}, "right\n", 1},
+            {{"extract", "-P", archive, out}, "right\n", 0},
+            {{"extract", archive, out}, "right\n", 1},
+        };
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run.arguments[0] + " " + run.arguments[1] + " <<< " + run.input);
+            fs::remove_all(out);
+            const RunResult result = Cli(run.arguments, {.input = run.input});
+            EXPECT_EQ(result.status, run.status) << result.err;
+            if (run.arguments[0] == "extract") {
+                EXPECT_EQ(fs::exists(dir / "out/a.txt"), run.status == 0);
+            }
+        }
     }
 }
 
