@@ -4,6 +4,7 @@
 
 #include "cli_run.h"
 #include "support/files.h"
+#include "support/cases.h"
 #include "support/fixtures.h"
 #include "support/run.h"
 #include "support/scratch.h"
@@ -21,20 +22,8 @@ using testsupport::RunResult;
 
 const std::string kCases = std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py ";
 
-struct Case {
-    std::string file, expect, password;
-};
-
-// The archives of extract_cases.py, made once per build for every test program that needs them.
-std::vector<Case> Cases(const std::string& command, const std::string& dir) {
-    std::vector<Case> cases;
-    for (const std::string& line : testsupport::Lines(testsupport::Shell(kCases + command + " " + dir))) {
-        std::vector<std::string> f = testsupport::Split(line, '\t');
-        f.resize(3);
-        cases.push_back({dir + "/" + f[0], f[1], f[2]});
-    }
-    return cases;
-}
+using testsupport::ExtractCase;
+using testsupport::ExtractCases;
 
 using clitest::Cli;
 
@@ -47,26 +36,26 @@ std::string CliWith(const std::string& password, const std::vector<std::string>&
 }
 
 TEST(CliExtract, EveryToolsArchiveExtractsAsAnIndependentReaderDoesAndTestsSound) {
-    const std::vector<Case> cases = Cases("tools", ARCWELL_BINARY_DIR "/tests/xtrclib/extract-tools");
+    const std::vector<ExtractCase>& cases = ExtractCases("tools");
     ASSERT_GE(cases.size(), 25u);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+    for (const ExtractCase& c : cases) {
+        SCOPED_TRACE(c.path);
         testsupport::TempDir dest;
-        CliWith(c.password, {"extract", "-P", c.file, dest.str()});
-        testsupport::Shell(kCases + "compare " + c.file + " " + dest.str() + " " + c.expect + " '" + c.password + "'");
-        const std::string tested = CliWith(c.password, {"test", "-P", c.file});
+        CliWith(c.password, {"extract", "-P", c.path, dest.str()});
+        testsupport::Shell(kCases + "compare " + c.path + " " + dest.str() + " " + c.expect + " '" + c.password + "'");
+        const std::string tested = CliWith(c.password, {"test", "-P", c.path});
         EXPECT_NE(tested.find(" entries OK"), std::string::npos) << tested;
     }
 }
 
 TEST(CliExtract, AHostileArchiveFailsWithOneReasonALineAndWritesNothingOutside) {
-    const std::vector<Case> cases = Cases("hostile", ARCWELL_BINARY_DIR "/tests/xtrclib/extract-hostile");
-    for (const Case& c : cases) {
+    const std::vector<ExtractCase>& cases = ExtractCases("hostile");
+    for (const ExtractCase& c : cases) {
         if (!c.password.empty()) continue;  // no terminal and no -P: those fail for want of one
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.path);
         testsupport::TempDir root;
         const fs::path dest = root / "a/b/dest";
-        const RunResult run = Cli({"extract", c.file, dest.string()});
+        const RunResult run = Cli({"extract", c.path, dest.string()});
         EXPECT_EQ(run.status, 1);
         const std::vector<std::string> lines = testsupport::Lines(run.err);
         ASSERT_GE(lines.size(), 1u);
@@ -79,12 +68,12 @@ TEST(CliExtract, AHostileArchiveFailsWithOneReasonALineAndWritesNothingOutside) 
         const int code = std::stoi(c.expect);
         const bool damaged = code != XTRC_ERR_UNSAFE_NAME && code != XTRC_ERR_UNSAFE_LINK &&
                              code != XTRC_ERR_LINK_IN_PATH;
-        EXPECT_EQ(Cli({"test", c.file}).status, damaged ? 1 : 0);
+        EXPECT_EQ(Cli({"test", c.path}).status, damaged ? 1 : 0);
     }
 }
 
 TEST(CliExtract, JunkPathsOverwriteAndNames) {
-    const std::string archive = Cases("tools", ARCWELL_BINARY_DIR "/tests/xtrclib/extract-tools")[1].file;
+    const std::string archive = ExtractCases("tools")[1].path;
     ASSERT_TRUE(archive.ends_with("python-deflate.zip"));
     testsupport::TempDir dest;
     testsupport::WriteFile(dest / "hello.txt", "mine");
@@ -165,14 +154,12 @@ TEST(CliExtract, EncryptedEntriesBehindAnUnadjustedStubExtract) {
         const std::string archive = (dir / made).string();
         testsupport::Shell("7z t -tzip -bd -pright '" + archive + "' >/dev/null");  // the peer reads it as it stands
         testsupport::TempDir dest;
-        const RunResult extracted =
-            testsupport::Run({"sh", "-c", "printf 'right\\n' | " + kCli + " extract -P " + archive + " " + dest.str()});
+        const RunResult extracted = Cli({"extract", "-P", archive, dest.str()}, {.input = "right\n"});
         EXPECT_EQ(extracted.status, 0) << extracted.err;
         EXPECT_EQ(testsupport::ReadFile(dest / "notes.txt"), text);
         EXPECT_EQ(testsupport::ReadFile(dest / "small.txt"), "a small one\n");
         testsupport::TempDir wrong;
-        const RunResult refused =
-            testsupport::Run({"sh", "-c", "printf 'wrong\\n' | " + kCli + " extract -P " + archive + " " + wrong.str()});
+        const RunResult refused = Cli({"extract", "-P", archive, wrong.str()}, {.input = "wrong\n"});
         EXPECT_NE(refused.status, 0);
         EXPECT_FALSE(fs::exists(wrong / "notes.txt"));
     }
