@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -68,10 +67,6 @@ std::vector<fs::path> Archives(const fs::path& made) {
     return found;
 }
 
-// Archives with bytes after the end record (appended text, bsdtar's padding to its block
-// size): the writer refuses them, as an add or a delete would lose those bytes, while the
-// reader reads past them without a warning.
-const std::set<std::string> kPastTheEnd = {"trailing.zip", "bsdtar-data-descriptor.zip"};
 
 TEST(Agreement, WhatTheReaderTakesIsChangedSoundlyAndWhatIsRefusedTheReaderTellsOf) {
     TempDir dir;
@@ -94,10 +89,6 @@ TEST(Agreement, WhatTheReaderTakesIsChangedSoundlyAndWhatIsRefusedTheReaderTells
         }
         if (added > 1) {
             ++refused;
-            if (kPastTheEnd.count(source.filename().string()) != 0) {
-                EXPECT_EQ(added, CMPR_ERR_DAMAGED);
-                continue;
-            }
             EXPECT_TRUE(before.code != XTRC_OK ? !before.reason.empty() : !before.warnings.empty())
                 << "CMPRLIB: " << cmpr_error_text(added);
             EXPECT_EQ(ReadFile(archive), bytes);

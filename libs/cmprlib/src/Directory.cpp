@@ -152,8 +152,9 @@ int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
     zf::DirectoryFound found;
     if (const zf::Status s = zf::ReadDirectory(file, collect, zf::ReadOptions{}, found); s.Failed())
         return CodeOf(s.code);
-    // The end record must end the file: a change would lose what follows it.
-    if (!found.end.exact) return CMPR_ERR_DAMAGED;
+    // The end record must end the file, but for zeros of a block's padding: a change would
+    // lose what follows it.
+    if (!found.end.exact && !found.after_end_zeros) return CMPR_ERR_DAMAGED;
     const zf::Placement& placed = found.placement;
     out.start = placed.start;
     out.tailLength = static_cast<std::size_t>(fileSize - placed.start);
