@@ -20,5 +20,6 @@ UnZipBinding LinkedUnZipBinding() {
     binding.TESTZIPFILES = ::TESTZIPFILES;
     binding.VIEWFILEFROMZIP = ::VIEWFILEFROMZIP;
     binding.GETZIPINFO = ::GETZIPINFO;
+    binding.GETZIPENTRYFACTS = ::GETZIPENTRYFACTS;
     return binding;
 }
