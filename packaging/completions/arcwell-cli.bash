@@ -19,20 +19,27 @@ _arcwell_cli() {
     fi
     local command=${words[1]} options
     case $command in
-    list) options="-l" ;;
-    extract) options="-j -o -P" ;;
-    test) options="-P" ;;
-    add) options="-r -p -u -P -Z -0 -1 -2 -3 -4 -5 -6 -7 -8 -9" ;;
+    list) options="-l -v -x --long --verbose --exclude" ;;
+    extract) options="-j -o -n -p -P -x --junk-paths --overwrite --never-overwrite --stdout --password-stdin --exclude" ;;
+    test) options="-P -x --password-stdin --exclude" ;;
+    add) options="-r -p -u -P -Z -x -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 --recurse --paths --update --password-stdin --zipcrypto --store --fast --best --exclude" ;;
     *) options="" ;;
     esac
+    # A pattern follows -x: nothing to complete.
+    [[ $prev == -x || $prev == --exclude ]] && return
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
     fi
-    # Operands so far, options left out: the archive first, then the rest.
-    local operands=() i
+    # Operands so far, options and -x patterns left out: the archive first, then the rest.
+    local operands=() i piped=0
     for ((i = 2; i < cword; i++)); do
-        [[ ${words[i]} == -* ]] || operands+=("${words[i]}")
+        case ${words[i]} in
+        -x | --exclude) ((i++)) ;;
+        --stdout | -[a-zA-Z]*p*) piped=1 ;;&
+        -*) ;;
+        *) operands+=("${words[i]}") ;;
+        esac
     done
     if ((${#operands[@]} == 0)); then
         _filedir zip
@@ -41,7 +48,8 @@ _arcwell_cli() {
     fi
     case $command in
     extract)
-        if ((${#operands[@]} == 1)); then _filedir -d; else _arcwell_cli_entries "${operands[0]}"; fi ;;
+        # With -p no destination comes between the archive and the names.
+        if ((${#operands[@]} == 1 && !piped)); then _filedir -d; else _arcwell_cli_entries "${operands[0]}"; fi ;;
     test | delete) _arcwell_cli_entries "${operands[0]}" ;;
     add) _filedir ;;
     esac
