@@ -191,8 +191,9 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
 
     // The entries are looked at before the library runs when some are left out (the library
     // is then handed the others by their paths) and when existing files may be kept (to say
-    // which).
-    const bool keeps = !test && !options.overwrite && !options.to_stdout;
+    // which): not when the destination is still to be made.
+    struct stat there {};
+    const bool keeps = !test && !options.overwrite && !options.to_stdout && stat(options.dest.c_str(), &there) == 0;
     std::vector<Entry> entries;
     std::vector<const Entry*> chosen;
     std::vector<std::string> existing;  // the chosen files' targets that exist, their entries' paths
@@ -201,7 +202,6 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
         chosen = Chosen(entries, options);
     }
     if (keeps) {
-        struct stat there {};
         for (const Entry* entry : chosen)
             if (!entry->directory && lstat(Target(options, *entry).c_str(), &there) == 0) existing.push_back(entry->path);
     }
@@ -222,7 +222,7 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
         if (code == XTRC_ERR_NO_ENTRY) Report(err, subject, xtrc_error_text(code));
         else if (reasons.Failed() == 0) Report(err, options.archive, ArchiveReason(unzip, code));
     };
-    ReportWarnings(err, unzip);
+    ReportWarnings(err, unzip, options.archive);
     if (!options.excludes.empty() && !entries.empty()) {
         // Each name must still take some entry, left out or not, as when nothing is left out.
         for (const std::string& name : options.names) {

@@ -112,7 +112,7 @@ int RunList(const ListOptions& options, Output& out, Output& err) {
     TUnZip20 unzip;
     unzip.SetFileName(input.Path());
     unzip.SetActive(true);
-    ReportWarnings(err, unzip);
+    ReportWarnings(err, unzip, options.archive);
     if (!unzip.Active()) return Fail(err, options.archive, FailureText(unzip));
 
     const std::int32_t count = unzip.FilesInZip();
