@@ -5,6 +5,7 @@
 #include "Options.h"
 #include "Output.h"
 #include "Password.h"
+#include "Progress.h"
 #include "Signals.h"
 #include "StandardStreams.h"
 #include "Zip20.h"
@@ -74,6 +75,11 @@ void OneName(TZip20& zip, const std::string& name) {
 
 int RunAdd(const CommandLine& line, Output& out, Output& err) {
     const std::vector<std::string>& operands = line.operands;
+    const bool piped = operands[0] == "-";
+    struct Catching {
+        bool was;
+        ~Catching() { SetExtracting(was); }
+    } catching{SetExtracting(piped)};
     OutputArchive archive;
     if (!archive.Open(operands[0], err)) return 1;
     const std::string shown = operands[0];
@@ -104,7 +110,11 @@ int RunAdd(const CommandLine& line, Output& out, Output& err) {
     // One call for every operand, so the archive's directory is written once however many
     // there are; each file or operand that could not be added is named by the library.
     bool failed = false;
+    Progress progress(err, STDERR_FILENO, "adding");
+    if (isatty(STDERR_FILENO) == 1)  // no handler otherwise: the library then sends nothing per file
+        zip.OnZipping = [&](TZip20&, std::string name, std::int32_t) { progress.Show(name, -1); };
     zip.OnReason = [&](TZip20&, std::string name, std::int32_t code, std::string reason) {
+        progress.Clear();
         Fail(err, name, reason);
         if (code < 0) failed = true;  // CMPR_SKIPPED: the archive itself, passed over
     };
@@ -133,10 +143,13 @@ int RunAdd(const CommandLine& line, Output& out, Output& err) {
         if (!paths && !folder.empty() && chdir(folder.c_str()) != 0) return Fail(err, folder.string(), "cannot enter the folder");
     }
     zip.SetFilesToZip(names);
-    const bool piped = operands[0] == "-";
-    if (piped) SetExtracting(true);  // a stop signal ends the add, then the private folder goes
+    // During the add a stop signal stops the library, which answers; outside it, for standard
+    // output, it is caught all the same, so that the command returns and its private folder
+    // goes.
+    SetExtracting(false);
     const std::int32_t r = zip.Add();
-    if (piped) SetExtracting(false);
+    SetExtracting(piped);
+    progress.Clear();
     if (StopSignal() != 0) return 1;
     if (r > 1) return Fail(err, shown, cmpr_error_text(r));
     if (r < 0 && !failed) return Fail(err, shown, cmpr_error_text(r));

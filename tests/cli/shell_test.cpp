@@ -284,7 +284,7 @@ TEST_F(CliShell, NoProgressLineInAPipe) {
     const std::vector<std::string> always = {"ARCWELL_PROGRESS_AFTER_MS=0"};
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"extract", Path("plain.zip"), Path("out")}, {"test", Path("plain.zip")},
-          {"extract", "-p", Path("plain.zip")}}) {
+          {"extract", "-p", Path("plain.zip")}, {"add", Path("new.zip"), Path("open.txt")}}) {
         const RunResult r = Cli(arguments, {.environment = always});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
