@@ -1,5 +1,6 @@
 // Extract.cpp - the extract and test commands through TUnZip20, one call per name (one for
-// all when none is given), with the reasons of failed entries taken from its events.
+// all when none is given, and one for the entries chosen by path when some are left out),
+// with the reasons of failed entries taken from its events.
 #include "Extract.h"
 
 #include "EntryPattern.h"
@@ -152,17 +153,17 @@ std::vector<const Entry*> Chosen(const std::vector<Entry>& entries, const Extrac
             if (PathMatches(pattern, path)) return true;
         return false;
     };
-    std::vector<std::string> left;
+    std::set<std::string> left;  // sorted, so what lies under a folder follows its path
     for (const Entry& entry : entries)
-        if (excluded(entry.path)) left.push_back(entry.path);
+        if (excluded(entry.path)) left.insert(entry.path);
     std::vector<const Entry*> chosen;
     for (const Entry& entry : entries) {
         bool taken = options.names.empty();
         for (const std::string& name : options.names) taken = taken || Takes(name, entry.path);
-        if (!taken || excluded(entry.path)) continue;
-        bool holds = false;
-        for (const std::string& out : left) holds = holds || (entry.directory && out.starts_with(entry.path));
-        if (!holds) chosen.push_back(&entry);
+        if (!taken || left.count(entry.path) != 0) continue;
+        const auto next = left.lower_bound(entry.path);
+        if (entry.directory && next != left.end() && next->starts_with(entry.path)) continue;
+        chosen.push_back(&entry);
     }
     return chosen;
 }
