@@ -36,13 +36,14 @@ void Report(Output& err, std::string_view subject, std::string_view text) {
 // call at the component's next event.
 class Reasons {
 public:
-    Reasons(TUnZip20& unzip, Output& err, Progress& progress, const std::string& piped)
-        : err_(err), progress_(progress), piped_(piped) {
+    // track: keep the paths of the entries written or failed (to tell the files kept).
+    Reasons(TUnZip20& unzip, Output& err, Progress& progress, const std::string& piped, bool track)
+        : err_(err), progress_(progress), piped_(piped), track_(track) {
         auto stopOnSignal = [](TUnZip20& sender) {
             if (StopSignal() != 0) sender.Stop();
         };
         unzip.OnOpenFile = [this, stopOnSignal](TUnZip20& sender, std::string name, bool) {
-            touched_.insert(name);
+            if (track_) touched_.insert(std::move(name));
             stopOnSignal(sender);
         };
         unzip.OnExpanding = [this, stopOnSignal](TUnZip20& sender, std::string name, std::int16_t percent) {
@@ -61,7 +62,7 @@ public:
         unzip.OnReason = [this, stopOnSignal](TUnZip20& sender, std::string name, std::int32_t, std::string reason) {
             progress_.Clear();
             Report(err_, name, reason);
-            touched_.insert(name);
+            if (track_) touched_.insert(std::move(name));
             ++failed_;
             stopOnSignal(sender);
         };
@@ -92,6 +93,7 @@ private:
     Output& err_;
     Progress& progress_;
     const std::string& piped_;
+    const bool track_;
     std::set<std::string> touched_;
     int failed_ = 0;
     int tested_ = 0;
@@ -208,7 +210,7 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
     }
 
     Progress progress(err, STDERR_FILENO, test ? "testing" : "extracting");
-    Reasons reasons(unzip, err, progress, piped.Path());
+    Reasons reasons(unzip, err, progress, piped.Path(), !existing.empty());
     std::int32_t failure = XTRC_OK;
     auto run = [&](const std::vector<std::string>& names, const std::string& subject) {
         if (StopSignal() != 0) return;
