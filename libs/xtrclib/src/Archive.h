@@ -39,6 +39,7 @@ struct Entry {
 struct Archive {
     FileIdentity identity;
     std::vector<Entry> entries;
+    std::uint32_t disks = 1;  // of a split set read whole: its disks, which entries' offsets span
 };
 
 }  // namespace xtrc

@@ -102,6 +102,11 @@ public:
 
     bool WantsNames() const override { return next_ != nullptr || archive_ != nullptr; }
 
+    void Located(const DirectoryLocation& location) override {
+        if (archive_) archive_->disks = location.disks;
+        if (next_) next_->Located(location);
+    }
+
     void Clear() override {
         if (next_) next_->Clear();
         count_ = 0;
@@ -127,7 +132,7 @@ private:
 
 // Opens path and looks its outcome up; answers the failure to open, if any.
 Status OpenCached(const char* path, ArchiveFile& file, std::optional<Cached>& cached) {
-    if (const std::int32_t code = file.Open(path)) return Fail(code);
+    if (const std::int32_t code = file.Open(path)) return Status{code, file.Reason(), {}};
     cached = TheCache().Find(path, file.Identity());
     return Ok();
 }
@@ -145,7 +150,7 @@ bool Keepable(const Status& status) {
 }
 
 // Reads the archive into next (if any) and keeps what it gave.
-Cached ReadAndKeep(const char* path, const ArchiveFile& file, EntrySink* next) {
+Cached ReadAndKeep(const char* path, ArchiveFile& file, EntrySink* next) {
     GatheringSink gathering(file.Identity(), next);
     reads.fetch_add(1, std::memory_order_relaxed);
     Status status = ReadCentralDirectory(file, gathering);
@@ -155,7 +160,7 @@ Cached ReadAndKeep(const char* path, const ArchiveFile& file, EntrySink* next) {
 }
 
 // Reads the whole directory for a caller that needs it, and keeps it when it fits.
-Status ReadWhole(const char* path, const ArchiveFile& file, std::shared_ptr<const Archive>& archive) {
+Status ReadWhole(const char* path, ArchiveFile& file, std::shared_ptr<const Archive>& archive) {
     auto read = std::make_shared<Archive>();
     reads.fetch_add(1, std::memory_order_relaxed);
     Status status = ReadCentralDirectory(file, *read);

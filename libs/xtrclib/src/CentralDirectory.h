@@ -38,11 +38,13 @@ public:
 // length checked against the file as each record comes. When none holds, sink is cleared and
 // the failure of the first is answered.
 // Answers XTRC_OK, or XTRC_ERR_NOT_ZIP, _DAMAGED (with its reason), _TOO_MANY, _READ,
-// _MEMORY, or the failure of sink.
-Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink);
+// _MEMORY, _MISSING_VOLUME, or the failure of sink.
+// Of a split set, the file takes in the set's disks as the end records call for them
+// (ArchiveFile::GatherDisks), and a volume not there answers XTRC_ERR_MISSING_VOLUME.
+Status ReadCentralDirectory(ArchiveFile& file, EntrySink& sink);
 
 // Fills archive with the entries of the open file, in the archive's order; answers as above.
-Status ReadCentralDirectory(const ArchiveFile& file, Archive& archive);
+Status ReadCentralDirectory(ArchiveFile& file, Archive& archive);
 
 }  // namespace xtrc
 
