@@ -183,16 +183,20 @@ std::size_t EntryBytes(const Entry& entry) {
     return sizeof(Entry) + (entry.path.size() > kInPlace ? entry.path.size() + 1 : 0);
 }
 
+Status LoadOpened(const char* path, ArchiveFile& file, std::shared_ptr<const Archive>& archive) {
+    const std::optional<Cached> cached = TheCache().Find(path, file.Identity());
+    if (cached && (cached->status.Failed() || cached->archive)) {
+        archive = cached->archive;
+        return cached->status;
+    }
+    return ReadWhole(path, file, archive);  // not cached, or too large to keep
+}
+
 Status LoadArchive(const char* path, std::shared_ptr<const Archive>& archive, std::string& reason) {
     ArchiveFile file;
-    std::optional<Cached> cached;
-    Status status = OpenCached(path, file, cached);
-    if (!status.Failed() && cached && (cached->status.Failed() || cached->archive)) {
-        status = cached->status;
-        archive = cached->archive;
-    } else if (!status.Failed()) {
-        status = ReadWhole(path, file, archive);  // not cached, or too large to keep
-    }
+    Status status;
+    if (const std::int32_t code = file.Open(path)) status = Status{code, file.Reason(), {}};
+    else status = LoadOpened(path, file, archive);
     reason = ReasonOf(status);
     return status;
 }

@@ -203,7 +203,7 @@ private:
 
 std::int32_t Extraction::OpenArchive() {
     if (const std::int32_t code = file_.Open(request_.path)) return code;
-    if (const std::int32_t code = LoadArchive(request_.path, archive_)) return code;
+    if (const Status loaded = LoadOpened(request_.path, file_, archive_); loaded.Failed()) return loaded.code;
     if (!(archive_->identity == file_.Identity())) return XTRC_ERR_READ;  // changed meanwhile
     // A split set's entries lie on its disks: the file takes them in as the directory did.
     if (archive_->disks > 1) {
