@@ -127,6 +127,20 @@ TEST_F(SplitSets, ListTestAndExtractFromAnyVolume) {
     }
 }
 
+// An entry large enough to be inflated at once, its data over many volumes.
+TEST_F(SplitSets, ALargeEntryAcrossVolumesComesOutWhole) {
+    const testsupport::TempDir dir;
+    std::string text;
+    std::mt19937 random(7);
+    while (text.size() < 24 * 1024 * 1024) text += "entry " + std::to_string(random() % 100000) + " ";
+    WriteFile(dir / "big.txt", text);
+    Shell("cd '" + dir.str() + "' && zip -q -s 1m set.zip big.txt");
+    ASSERT_TRUE(fs::exists(dir / "set.z02"));
+    const std::string dest = (dir / "out").string();
+    ASSERT_EQ(EXTRACTZIPFILES((dir / "set.z01").c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
+    EXPECT_TRUE(ReadFile(dest + "/big.txt") == text);
+}
+
 TEST_F(SplitSets, AMissingVolumeIsNamed) {
     const std::vector<std::string> zs = Volumes("zs"), sz = Volumes("sz");
     struct Case {

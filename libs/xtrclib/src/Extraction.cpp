@@ -456,10 +456,23 @@ Status Extraction::WriteFile(Job& job) {
     Status status = Fail(kNotMapped);
     int volume = -1;
     std::uint64_t at = 0;
-    // Mapped when its data lie in one volume of the file; else streamed.
-    if (job.way == Way::kMapped && file_.Region(job.data.offset, job.data.length, volume, at)) {
+    std::vector<unsigned char> held;
+    // Mapped when its data lie in one volume of the file; across volumes read into memory
+    // first when they are not too many; else streamed.
+    const bool one_volume = job.way == Way::kMapped && file_.Region(job.data.offset, job.data.length, volume, at);
+    if (job.way == Way::kMapped && !one_volume && job.data.length <= kHeldAtMost) {
+        try {
+            held.resize(static_cast<std::size_t>(job.data.length));
+        } catch (const std::bad_alloc&) {
+            held.clear();
+        }
+        if (!held.empty() && file_.ReadAt(job.data.offset, held.size(), held.data()) != XTRC_OK)
+            std::vector<unsigned char>().swap(held);  // streamed, to report what is wrong
+    }
+    if (one_volume || !held.empty()) {
         // Inline only: its progress goes out as it comes.
-        const MappedEntry mapped{volume, at, job.data.length, entry.size, entry.crc};
+        const MappedEntry mapped{volume, at, held.empty() ? nullptr : held.data(), job.data.length, entry.size,
+                                 entry.crc};
         status.code = InflateMapped(mapped, pending.Descriptor(), [&](int percent) {
             return Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(percent), entry.path);
         });
