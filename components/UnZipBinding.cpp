@@ -20,5 +20,6 @@ UnZipBinding LinkedUnZipBinding() {
     binding.TESTZIPFILES = ::TESTZIPFILES;
     binding.VIEWFILEFROMZIP = ::VIEWFILEFROMZIP;
     binding.GETZIPINFO = ::GETZIPINFO;
+    binding.UNZIPSETJOINTEXTS = ::UNZIPSETJOINTEXTS;
     return binding;
 }

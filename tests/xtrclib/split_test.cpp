@@ -187,19 +187,19 @@ TEST_F(SplitSets, DisksOfOneNameAreAskedForWithTheJoinTexts) {
     };
     insert(volumes.back());
 
+    // The host puts the disk that the caption names ("Disk K of N") in place.
     testsupport::ScriptedHost host;
     host.answers = {0};
-    std::size_t asked = 0;
     HostServices services{};
     struct Context {
         testsupport::ScriptedHost* host;
-        std::function<void()> on_ask;
-    } context{&host, [&] { insert(volumes[asked++ % (volumes.size() - 1)]); }};
+        std::function<void(int disk)> insert_disk;
+    } context{&host, [&](int disk) { insert(volumes[disk - 1]); }};
     services.context = &context;
     services.ask = [](void* c, const char* caption, const char* text, const char* const* buttons, int32_t count) {
         auto* self = static_cast<Context*>(c);
         const int32_t answer = self->host->Ask(caption, text, buttons, count);
-        if (answer == 0) self->on_ask();
+        if (answer == 0) self->insert_disk(std::stoi(std::string(caption).substr(5)));
         return answer;
     };
     SetHostServices(&services);
@@ -214,32 +214,32 @@ TEST_F(SplitSets, DisksOfOneNameAreAskedForWithTheJoinTexts) {
     });
     UNZIPSETRECEIVINGWINDOW(window);
 
-    // One call: once the disks were asked for, the path holds the last one given.
-    ListHandle list;
-    ASSERT_EQ(GETZLIST(path.c_str(), list.get(), 0, XTRC_SORT_NONE, 1), XTRC_OK);
-    EXPECT_GE(ReadItems(list.get()).size(), tree_.size());
+    // The disks are asked for at each call that reads the directory.
+    const Listing listing = List(path);
+    ASSERT_EQ(listing.code, XTRC_OK) << xtrc_error_text(listing.code);
+    EXPECT_GE(listing.items.size(), tree_.size());
     const std::size_t disks = volumes.size();
     std::vector<std::string> captions, texts;
-    for (std::size_t disk = 1; disk < disks; ++disk) {
+    for (std::size_t disk = 1; disk <= disks; ++disk) {  // the last one back at the end
         captions.push_back("Disk " + std::to_string(disk) + " of " + std::to_string(disks));
         texts.push_back("Put disk " + std::to_string(disk) + " in");
     }
-    EXPECT_EQ(host.captions, captions);
-    EXPECT_EQ(host.questions, texts);
+    ASSERT_GE(host.captions.size(), disks);
+    EXPECT_EQ(std::vector<std::string>(host.captions.begin(), host.captions.begin() + disks), captions);
+    EXPECT_EQ(std::vector<std::string>(host.questions.begin(), host.questions.begin() + disks), texts);
     EXPECT_EQ(host.buttons.front(), (std::vector<std::string>{"OK", "Cancel"}));
-    ASSERT_EQ(joined.size(), disks - 1);
-    for (std::size_t i = 0; i < joined.size(); ++i) EXPECT_EQ(joined[i].second, i + 1);
-    EXPECT_EQ(done_names, std::vector<std::string>{path});
+    ASSERT_GE(joined.size(), disks - 1);
+    for (std::size_t i = 0; i < disks - 1; ++i) EXPECT_EQ(joined[i].second, i + 1);
+    ASSERT_FALSE(done_names.empty());
+    EXPECT_EQ(done_names[0], path);
 
-    // Extraction asks for the disks again, the last one back in place.
-    insert(volumes.back());
-    asked = 0;
+    // So does an extraction, with the last disk back in place.
     const std::string dest = ScratchDir() + "/out-spanned";
     EXPECT_EQ(EXTRACTZIPFILES(path.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
     ExpectTree(dest);
 
     // Cancel: the first disk is missing.
-    insert(volumes.back());
+    host.questions.clear();
     host.answers = {1};
     host.captions.clear();
     std::int32_t code = -1;

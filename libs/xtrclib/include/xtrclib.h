@@ -40,7 +40,9 @@
  *     stands beside it, the set is one spanned over removable disks whose volumes all bear the
  *     name NAME.zip: each earlier disk is asked for in turn through the host (HostAsk, with
  *     the title and message of UNZIPSETJOINTEXTS, buttons OK and Cancel) and read from the
- *     same path once it is there; with none given the file is read alone. Taking in the disks
+ *     same path once it is there, and the last disk is then asked back in its place, so that
+ *     the path names the set for the calls to come; with none given the file is read alone.
+ *     Taking in the disks
  *     sends WM_UNZIP_JOINING and WM_UNZIP_JOINED per disk, then WM_UNZIP_JOINDONESIZE and
  *     WM_UNZIP_JOINDONENAME. The disks are found, or asked for, at every read of the
  *     directory and at every extraction and test; the cache knows the set by NAME.zip.

@@ -245,6 +245,7 @@ Status ArchiveFile::GatherDisks(std::uint32_t last) {
         NotifyJoining(beside ? path : path_, disk, volume.size);
         before.push_back(volume);
     }
+    if (!beside) AskForLastDisk(last);
     TakeDisks(before);
     NotifyJoined(size_, path_);
     return Ok();

@@ -80,7 +80,7 @@ public:
     // Takes in the disks before the opened NAME.zip of a set whose last disk is last (from
     // 0): NAME.z01 ... beside it, or, when none of them is there, the volumes the host gives
     // one by one at the same path (a set spanned over removable disks that all bear one name),
-    // asked for with the join title and message. Tells the receiving window of each volume
+    // asked for with the join title and message, and then the last disk asked back in place. Tells the receiving window of each volume
     // (WM_UNZIP_JOINING, WM_UNZIP_JOINED) and of the whole (WM_UNZIP_JOINDONESIZE,
     // WM_UNZIP_JOINDONENAME). A file of another name, or of a set that nothing of is found or
     // given, is left alone (answers XTRC_OK). Answers XTRC_OK, or XTRC_ERR_MISSING_VOLUME with

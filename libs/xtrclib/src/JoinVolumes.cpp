@@ -62,20 +62,33 @@ void SetJoinTexts(const char* title, const char* message) {
     texts.message = message && *message ? message : kDefaultMessage;
 }
 
+namespace {
+
+// The question for disk (from 0) of last + 1 disks, in the language and join texts.
+bool Question(std::uint32_t disk, std::uint32_t last, std::string& caption, std::string& text) {
+    const std::int32_t language = Language();
+    if (language < XTRC_LANG_FRENCH || language > XTRC_LANG_GERMAN) return false;
+    JoinTexts& texts = Texts();
+    std::lock_guard<std::mutex> lock(texts.mutex);
+    caption = Filled(texts.title, disk + 1, last + 1);
+    text = Filled(texts.message, disk + 1, last + 1);
+    return true;
+}
+
+}  // namespace
+
+void AskForLastDisk(std::uint32_t last) {
+    std::string caption, text;
+    if (Question(last, last, caption, text)) HostAsk(caption.c_str(), text.c_str(), kButtons[Language()], 2, 1);
+}
+
 int AskForDisk(const std::string& path, std::uint32_t disk, std::uint32_t last, std::uint64_t& size,
                const std::function<bool(int fd)>& fresh) {
     errno = ENOENT;
-    const std::int32_t language = Language();
-    if (language < XTRC_LANG_FRENCH || language > XTRC_LANG_GERMAN) return -1;
     std::string caption, text;
-    {
-        JoinTexts& texts = Texts();
-        std::lock_guard<std::mutex> lock(texts.mutex);
-        caption = Filled(texts.title, disk + 1, last + 1);
-        text = Filled(texts.message, disk + 1, last + 1);
-    }
+    if (!Question(disk, last, caption, text)) return -1;
     for (int ask = 0; ask < kAsks; ++ask) {
-        if (HostAsk(caption.c_str(), text.c_str(), kButtons[language], 2, 1) != 0) break;
+        if (HostAsk(caption.c_str(), text.c_str(), kButtons[Language()], 2, 1) != 0) break;
         const int fd = open(path.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;
         struct stat status {};

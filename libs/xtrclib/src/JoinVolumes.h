@@ -20,6 +20,10 @@ void SetJoinTexts(const char* title, const char* message);
 int AskForDisk(const std::string& path, std::uint32_t disk, std::uint32_t last, std::uint64_t& size,
                const std::function<bool(int fd)>& fresh);
 
+// Asks the host to put the set's last disk back at its path, so that the path names the set
+// again for the calls to come; the answer changes nothing.
+void AskForLastDisk(std::uint32_t last);
+
 // WM_UNZIP_JOINING (size, path) and WM_UNZIP_JOINED (disk from 1, size) of one volume.
 void NotifyJoining(const std::string& path, std::uint32_t disk, std::uint64_t size);
 // WM_UNZIP_JOINDONESIZE (every volume's bytes) and WM_UNZIP_JOINDONENAME (the set's NAME.zip).
