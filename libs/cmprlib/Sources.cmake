@@ -18,6 +18,7 @@ set(CMPRLIB_SOURCES
   src/Repair.cpp
   src/Scan.cpp
   src/Siblings.cpp
+  src/Split.cpp
   src/Settings.cpp
   src/Sources.cpp
   src/Stop.cpp
