@@ -106,6 +106,15 @@ void TZip20::Stop() {
 }
 
 std::int32_t TZip20::Add() {
+    const std::int32_t result = AddFiles();
+    if (!split_ || binding_.ZIPSPLITARCHIVE == nullptr || result > 1) return result;
+    notifyWindow_.BeginCall();
+    const std::int32_t split = binding_.ZIPSPLITARCHIVE(fileName_.Pointer(), splitFirstSize_, splitNextSize_, NotifyWindow());
+    notifyWindow_.EndCall();
+    return split > 1 ? split : result;
+}
+
+std::int32_t TZip20::AddFiles() {
     const std::int32_t last = filesToZip_.Count() - 1;
     if (last < 0) return -1;
     stopAdding_ = false;

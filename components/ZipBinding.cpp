@@ -12,6 +12,7 @@ ZipBinding LinkedZipBinding() {
     binding.ZIPSETMODE = ::ZIPSETMODE;
     binding.ZIPSETENCRYPTION = ::ZIPSETENCRYPTION;
     binding.ZIPSETCOMMENT = ::ZIPSETCOMMENT;
+    binding.ZIPSPLITARCHIVE = ::ZIPSPLITARCHIVE;
     return binding;
 }
 

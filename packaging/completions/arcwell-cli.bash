@@ -22,7 +22,7 @@ _arcwell_cli() {
     list) options="-l" ;;
     extract) options="-j -o -P" ;;
     test) options="-P" ;;
-    add) options="-r -p -u -P -Z -0 -1 -2 -3 -4 -5 -6 -7 -8 -9" ;;
+    add) options="-r -p -u -P -Z -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -s" ;;
     *) options="" ;;
     esac
     if [[ $cur == -* ]]; then

@@ -187,7 +187,7 @@ TEST_F(CliUsage, WrongUsageSaysWhyThenPrintsTheUsageOnStandardErrorAndExits2) {
          "usage: arcwell-cli extract [-j] [-o] [-P] ARCHIVE DEST [NAME...]"},
         {{"test", "-o", "a.zip"}, "arcwell-cli: test: unknown option -o", "usage: arcwell-cli test [-P] ARCHIVE [NAME...]"},
         {{"add", "-x", "a.zip", "f"}, "arcwell-cli: add: unknown option -x",
-         "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE..."},
+         "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] ARCHIVE FILE..."},
         {{"delete", "-r", "a.zip", "f"}, "arcwell-cli: delete: unknown option -r", "usage: arcwell-cli delete ARCHIVE NAME..."},
         {{"fix"}, "arcwell-cli: fix: missing operand", "usage: arcwell-cli fix ARCHIVE"},
     };
@@ -214,7 +214,7 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         {{"-h"}, "usage: arcwell-cli list [-l] ARCHIVE\n       arcwell-cli extract"},
         {{"list", "--help"}, "usage: arcwell-cli list [-l] ARCHIVE\n\n"},
         {{"extract", "-h", "a.zip"}, "usage: arcwell-cli extract [-j] [-o] [-P] ARCHIVE DEST [NAME...]\n\n"},
-        {{"add", "a.zip", "--help"}, "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE...\n\n"},
+        {{"add", "a.zip", "--help"}, "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] ARCHIVE FILE...\n\n"},
         {{"fix", "-h"}, "usage: arcwell-cli fix ARCHIVE\n\n"},
     };
     for (const auto& c : asked) {

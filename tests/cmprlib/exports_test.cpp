@@ -6,7 +6,7 @@
 namespace {
 
 TEST(CmprlibExports, ExactlyTheLibraryEntries) {
-    EXPECT_EQ(testsupport::ExportedSymbols(CMPRLIB_FILE), (std::set<std::string>{"ADDFILETOZIP", "ADDFILESTOZIP", "ZIPDELETEFILES", "ZIPREPARE", "ZIPSETLANGUAGE", "ZIPSETMODE", "ZIPSTOP", "ZIPSETENCRYPTION", "ZIPSETCOMMENT"}));
+    EXPECT_EQ(testsupport::ExportedSymbols(CMPRLIB_FILE), (std::set<std::string>{"ADDFILETOZIP", "ADDFILESTOZIP", "ZIPDELETEFILES", "ZIPREPARE", "ZIPSETLANGUAGE", "ZIPSETMODE", "ZIPSTOP", "ZIPSETENCRYPTION", "ZIPSETCOMMENT", "ZIPSPLITARCHIVE"}));
 }
 
 }  // namespace

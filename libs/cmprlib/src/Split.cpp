@@ -35,8 +35,8 @@ constexpr std::uint32_t kMostDisks = 0xFFFE;       // the end record's 16-bit di
 // The volumes being written, each a temporary file beside the archive until all are whole.
 class Volumes {
 public:
-    Volumes(std::string path, std::uint64_t first, std::uint64_t next, HWND window)
-        : path_(std::move(path)), first_(first), next_(next), window_(window) {}
+    Volumes(std::string path, std::uint64_t first, std::uint64_t next, mode_t mode, HWND window)
+        : path_(std::move(path)), first_(first), next_(next), mode_(mode), window_(window) {}
     ~Volumes() {
         if (fd_ >= 0) close(fd_);
         for (const std::string& made : made_) unlink(made.c_str());
@@ -119,6 +119,7 @@ private:
         fd_ = mkostemp(made.data(), O_CLOEXEC);
         if (fd_ < 0) return CMPR_ERR_WRITE;
         made_.push_back(made);
+        if (fchmod(fd_, mode_) != 0) return CMPR_ERR_WRITE;  // each disk as the archive was
         used_ = 0;
         if (!Notify(window_, WM_ZIP_SPLITTING, 0, path_.c_str())) return CMPR_ERR_CANCELLED;
         if (made_.size() == 1) {
@@ -132,6 +133,7 @@ private:
 
     std::string path_;
     std::uint64_t first_, next_;
+    mode_t mode_;
     HWND window_;
     std::vector<std::string> made_;
     int fd_ = -1;
@@ -166,7 +168,8 @@ int Split(const char* path, std::int64_t first, std::int64_t next, HWND window) 
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         return dir.records[a].offset < dir.records[b].offset;
     });
-    Volumes volumes(path, static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(next), window);
+    Volumes volumes(path, static_cast<std::uint64_t>(first), static_cast<std::uint64_t>(next),
+                    archive.st.st_mode & 07777, window);
     std::vector<std::pair<std::uint32_t, std::uint64_t>> placed(dir.records.size());
     for (std::size_t k = 0; k < order.size(); ++k) {
         const CentralRecord& record = dir.records[order[k]];
