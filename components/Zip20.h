@@ -42,6 +42,8 @@ struct ZipBinding {
     // Optional: without it an add never writes a split set.
     std::int32_t (*ZIPSPLITARCHIVE)(const char* path, std::int64_t first_size, std::int64_t next_size,
                                     HWND window) = nullptr;
+    // Optional: without it a split set is changed as its last disk alone (CMPRLIB refuses it).
+    std::int32_t (*ZIPJOINARCHIVE)(const char* path, std::int64_t* volume_size, HWND window) = nullptr;
 };
 
 // The binding to the linked CMPRLIB.
@@ -150,11 +152,14 @@ public:
     // it, one ADDFILETOZIP call per name until a result greater than 1 or StopAdding after a
     // call, answering the last result. Answers -1 when FilesToZip is empty (no call).
     // With Split, an add that wrote the archive (a result below 2) then has it rewritten as a
-    // split set (ZIPSPLITARCHIVE), whose failure (above 1) is then answered.
+    // split set (ZIPSPLITARCHIVE), whose failure (above 1) is then answered. An archive that
+    // is a split set is joined first (ZIPJOINARCHIVE) and written as a set again afterwards,
+    // of its own volume size unless Split gives one, whatever the add answered.
     std::int32_t Add();
 
     // Deletes each name of FilesToZip from the archive, one ZIPDELETEFILES call per name
-    // whatever the results. Answers the last result, or -1 when FilesToZip is empty.
+    // whatever the results. Answers the last result, or -1 when FilesToZip is empty. A split
+    // set is joined first and written as a set again, as Add does.
     std::int32_t Delete();
 
     // Asks every CMPRLIB operation running in the process, whichever component started it, to
@@ -202,6 +207,9 @@ private:
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     std::int32_t AddList();
     std::int32_t AddFiles();
+    std::int32_t DeleteNames();
+    std::int64_t JoinSet();
+    std::int32_t SplitAgain(std::int32_t result, std::int64_t volume, bool added);
 
     ZipBinding binding_;
     TStringList filesToZip_;

@@ -13,6 +13,7 @@ ZipBinding LinkedZipBinding() {
     binding.ZIPSETENCRYPTION = ::ZIPSETENCRYPTION;
     binding.ZIPSETCOMMENT = ::ZIPSETCOMMENT;
     binding.ZIPSPLITARCHIVE = ::ZIPSPLITARCHIVE;
+    binding.ZIPJOINARCHIVE = ::ZIPJOINARCHIVE;
     return binding;
 }
 

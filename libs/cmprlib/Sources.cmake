@@ -11,6 +11,7 @@ set(CMPRLIB_SOURCES
   src/Encryption.cpp
   src/EntryWriter.cpp
   src/Files.cpp
+  src/Join.cpp
   src/Messages.cpp
   src/Options.cpp
   src/Output.cpp

@@ -300,6 +300,21 @@ TEST(SplitAdd, AddWithAVolumeSizeWritesASetThePeersRead) {
     for (std::size_t i = 0; i < noise.size(); ++i)
         EXPECT_TRUE(ReadFile(dir / "out" / "tree" / "raw" / ("noise" + std::to_string(i))) == noise[i]) << i;
 
+    // Changed, the set is written as a set again, of its own volume size.
+    testsupport::WriteFile(dir / "late.txt", "late");
+    r = clitest::Cli(clitest::Words("add set.zip late.txt"), {.folder = dir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = clitest::Cli(clitest::Words("delete set.zip tree/text.txt"), {.folder = dir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* volume : {"set.z01", "set.z02", "set.zip"}) {
+        ASSERT_TRUE(fs::exists(dir / volume)) << volume;
+        EXPECT_LE(fs::file_size(dir / volume), 1u << 20) << volume;
+    }
+    testsupport::Output({"7z", "t", "set.zip"}, {.folder = dir});
+    const std::string listed = testsupport::Output({"7z", "l", "-ba", "-slt", "set.zip"}, {.folder = dir});
+    EXPECT_NE(listed.find("Path = late.txt"), std::string::npos);
+    EXPECT_EQ(listed.find("text.txt"), std::string::npos);
+
     for (const char* size : {"0", "63k", "1x", "m"}) {
         r = clitest::Cli({"add", "-s", size, "other.zip", "tree"}, {.folder = dir});
         EXPECT_EQ(r.status, 2) << size;

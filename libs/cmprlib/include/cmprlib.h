@@ -310,6 +310,16 @@ CMPRLIB_API int32_t ZIPSETENCRYPTION(int32_t method);
  * as it was. */
 CMPRLIB_API int32_t ZIPSPLITARCHIVE(const char *path, int64_t first_size, int64_t next_size, HWND window);
 
+/* Rewrites the split set whose last disk is path (NAME.zip beside NAME.z01 ...) as one whole
+ * archive NAME.zip, under the exclusive lock of NAME.zip: the entries copied byte for byte, the
+ * central records given disk 0 and their offsets, written under a temporary name, synced and
+ * renamed over NAME.zip; then the other disks are removed. WM_ZIP_WRITING is sent before the
+ * write. volume_size (may be null) is set to the size of the set's first disk, NAME.z01. Answers CMPR_OK; CMPR_SKIPPED for an archive that is no split set (untouched);
+ * CMPR_ERR_ARGUMENT for a null or empty path; CMPR_ERR_OPEN, _READ, _WRITE, _IN_USE,
+ * _CANCELLED; CMPR_ERR_DAMAGED when the set does not read (a disk missing too). On a failure
+ * the set is as it was. */
+CMPRLIB_API int32_t ZIPJOINARCHIVE(const char *path, int64_t *volume_size, HWND window);
+
 /* A short English text for a result code, for messages. */
 static inline const char *cmpr_error_text(int32_t code) {
     switch (code) {
