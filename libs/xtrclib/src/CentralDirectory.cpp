@@ -4,8 +4,11 @@
 
 #include "EntryName.h"
 #include "LocalHeader.h"
+#include "PageGuess.h"
 
 #include <limits>
+#include <memory>
+#include <optional>
 
 namespace xtrc {
 
@@ -34,10 +37,15 @@ private:
     const ArchiveFile& file_;
 };
 
-// Turns each record into an entry for the sink; keeps the sink's own failure.
+// Hosts whose archivers wrote names in the DOS (console) page: MS-DOS, OS/2, NTFS, VFAT.
+bool IsDosHost(std::uint8_t host) { return host == 0 || host == 6 || host == 10 || host == 14; }
+
+// Turns each record into an entry for the sink; keeps the sink's own failure. With no page
+// chosen, the entries from the first name that needs a page on are held until the end, when
+// the page is guessed from all such names.
 class EntryMaker : public zf::RecordVisitor {
 public:
-    explicit EntryMaker(EntrySink& sink) : sink_(sink), names_(sink.WantsNames()) {}
+    EntryMaker(EntrySink& sink, const CodePage* page) : sink_(sink), names_(sink.WantsNames()), page_(page) {}
 
     zf::Status Take(const zf::CentralRecord& r, const std::uint8_t*, std::uint64_t) override {
         Entry entry;
@@ -52,19 +60,82 @@ public:
         entry.host = r.Host();
         entry.made_version = static_cast<std::uint8_t>(r.made_by);
         entry.external_attributes = r.external_attributes;
+        bool pending = false;
         if (names_) {
-            entry.path = DecodeEntryName(RawName{r.name, entry.flags, entry.host, r.extra});
-            NoteStoredName(r.name, entry);
+            const RawName raw{r.name, entry.flags, entry.host, r.extra};
+            if (std::optional<std::string> name = NameOutsidePage(raw, page_ == nullptr)) {
+                entry.path = std::move(*name);
+            } else if (page_) {
+                if (!reader_) reader_ = std::make_unique<PageReader>(*page_);
+                entry.path = NameInPage(raw, *reader_);
+                used_page_ = true;
+            } else {
+                pending = true;
+            }
+            if (!pending) NoteStoredName(r.name, entry);
         }
-        failure_ = sink_.Take(std::move(entry));
-        return failure_.Failed() ? zf::Fail(zf::Code::kStopped) : zf::Ok();
+        if (pending || !held_.empty()) {
+            held_.push_back(Held{std::move(entry), pending ? std::string(r.name) : std::string()});
+            if (pending) {
+                pending_.push_back(std::string(r.name.substr(0, r.name.find('\0'))));
+                if (IsDosHost(held_.back().entry.host)) ++dos_names_;
+            }
+            return zf::Ok();
+        }
+        return Pass(std::move(entry));
     }
-    void Clear() override { sink_.Clear(); }
+    void Clear() override {
+        sink_.Clear();
+        held_.clear();
+        pending_.clear();
+        dos_names_ = 0;
+        used_page_ = false;
+    }
+
+    // Reads the held names in the page guessed for them and hands the held entries on; then
+    // tells the sink the page. Answers the sink's failure, if any.
+    Status Finish() {
+        const CodePage* page = used_page_ ? page_ : nullptr;
+        if (!pending_.empty()) {
+            page = &GuessCodePage(pending_, dos_names_ * 2 >= pending_.size(), GuessLocale());
+            PageReader reader(*page);
+            for (Held& held : held_) {
+                if (!held.pending()) continue;
+                held.entry.path = NameInPage(RawName{held.stored, held.entry.flags, held.entry.host, {}}, reader);
+                NoteStoredName(held.stored, held.entry);
+            }
+        }
+        std::vector<std::string>().swap(pending_);
+        for (Held& held : held_) {
+            if (Pass(std::move(held.entry)).Failed()) return failure_;
+        }
+        std::vector<Held>().swap(held_);
+        sink_.NamesRead(page);
+        return Ok();
+    }
+
     Status Failure() const { return failure_; }
 
 private:
+    struct Held {
+        Entry entry;
+        std::string stored;  // the stored name of an entry whose name waits for the page
+        bool pending() const { return !stored.empty(); }
+    };
+
+    zf::Status Pass(Entry&& entry) {
+        failure_ = sink_.Take(std::move(entry));
+        return failure_.Failed() ? zf::Fail(zf::Code::kStopped) : zf::Ok();
+    }
+
     EntrySink& sink_;
     bool names_;
+    const CodePage* page_;
+    std::unique_ptr<PageReader> reader_;
+    bool used_page_ = false;
+    std::vector<Held> held_;
+    std::vector<std::string> pending_;
+    std::size_t dos_names_ = 0;
     Status failure_;
 };
 
@@ -76,6 +147,7 @@ public:
         return Ok();
     }
     void Clear() override { std::vector<Entry>().swap(archive_.entries); }
+    void NamesRead(const CodePage* page) override { archive_.names_page = page; }
 
 private:
     Archive& archive_;
@@ -83,15 +155,16 @@ private:
 
 }  // namespace
 
-Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink) {
+Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink, const CodePage* page) {
     const FileBytes bytes(file);
-    EntryMaker maker(sink);
+    EntryMaker maker(sink, page);
     zf::ReadOptions options;
     options.max_entries = kMaxEntries;
     zf::DirectoryFound found;
     const zf::Status status = zf::ReadDirectory(bytes, maker, options, found);
     switch (status.code) {
     case zf::Code::kOk: {
+        if (const Status s = maker.Finish(); s.Failed()) return s;
         sink.Located(found.location);
         Status held;
         held.warnings = std::move(found.warnings);
@@ -107,11 +180,12 @@ Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink) {
     return Fail(XTRC_ERR_READ);
 }
 
-Status ReadCentralDirectory(const ArchiveFile& file, Archive& archive) {
+Status ReadCentralDirectory(const ArchiveFile& file, Archive& archive, const CodePage* page) {
     archive.identity = file.Identity();
     archive.entries.clear();
+    archive.names_page = nullptr;
     ArchiveSink sink(archive);
-    return ReadCentralDirectory(file, sink);
+    return ReadCentralDirectory(file, sink, page);
 }
 
 }  // namespace xtrc
