@@ -5,7 +5,7 @@
 #include "AddOptions.h"
 #include "HostServices.h"
 #include "InputBlock.h"
-#include "Main.h"
+#include "LastFolder.h"
 #include "MainGuard.h"
 #include "ProgressTotals.h"
 #include "OpenWith.h"
@@ -100,14 +100,14 @@ void TMDIChild::UpdateCommands() {
 // The save dialog proposes NONAMEn.zip in the last folder used; a name that exists is refused
 // and asked again, so an archive that is there is never taken for the new one.
 bool TMDIChild::NameNewArchive() {
-    SaveDialog->setDirectory(MainForm ? MainForm->LastFolder() : QDir::homePath());
+    SaveDialog->setDirectory(LastFolder());
     SaveDialog->selectFile(windowTitle() + ".zip");
     for (;;) {
         if (SaveDialog->exec() != QDialog::Accepted) return false;
         const QString chosen = SaveDialog->selectedFiles().value(0);
         if (chosen.isEmpty()) return false;
         const QString name = chosen.endsWith(".zip", Qt::CaseInsensitive) ? chosen : chosen + ".zip";
-        if (MainForm) MainForm->SetLastFolder(QFileInfo(name).absolutePath());
+        SetLastFolder(QFileInfo(name).absolutePath());
         if (!QFileInfo::exists(name)) {
             unnamed_ = false;
             setWindowTitle(name);
@@ -202,10 +202,9 @@ bool TMDIChild::NothingToExtract() {
 void TMDIChild::UnZip1Click() {
     if (NothingToExtract()) return;
     unZip_.SetFilesToExtract(ExtractionNames());
-    Report(ExtractShown());
+    Report(ExtractInto(Text(unZip_.DestDir()), true));
 }
 
-// The chosen folder is DestDir for this one extraction only.
 void TMDIChild::UnZipTo1Click() {
     if (NothingToExtract()) return;
     UnZipToDialog->setDirectory(QFileInfo(windowTitle()).absolutePath());
@@ -213,10 +212,21 @@ void TMDIChild::UnZipTo1Click() {
     const QString folder = UnZipToDialog->selectedFiles().value(0);
     if (folder.isEmpty()) return;
     unZip_.SetFilesToExtract(ExtractionNames());
+    Report(ExtractInto(folder, true));
+}
+
+// The folder and the choice of paths hold for this one extraction: the component's own
+// DestDir and WithPaths are back however it ended.
+TCommandReport TMDIChild::ExtractInto(const QString& folder, bool withPaths) {
     const std::string destDir = unZip_.DestDir();
+    const bool paths = unZip_.WithPaths();
     unZip_.SetDestDir(folder.toStdString());
-    const TClosingStep restore([&] { unZip_.SetDestDir(destDir); });
-    Report(ExtractShown());
+    unZip_.SetWithPaths(withPaths);
+    const TClosingStep restore([&] {
+        unZip_.SetDestDir(destDir);
+        unZip_.SetWithPaths(paths);
+    });
+    return ExtractShown();
 }
 
 // The current row's entry, selected or not; a directory row or an entry no application
@@ -305,21 +315,27 @@ void TMDIChild::AddFiles(const QStringList& files, const TAddOptions& options) {
     AddShown();
 }
 
-// Cancel in the progress window ends the add after the file in progress; the archive is
-// listed again however the add ended (not from a closing step's destructor: listing may fail
-// with an error of its own).
+// Cancel in the progress window ends the add after the file in progress.
 void TMDIChild::AddShown() {
     tally_ = {};
     const int names = zip_.FilesToZip().Count();
+    const std::int32_t result = ChangeAndListAgain([this] { return AddInProgressWindow(); });
+    Report(AddReport(result, tally_, names, zip_.StopAdding(), windowTitle()));
+}
+
+// The archive on disk is what the change left, whether it ended or raised an error, so it is
+// listed again either way; the error goes on once the listing is read. Not listed from a
+// closing step's destructor: listing may fail with an error of its own.
+std::int32_t TMDIChild::ChangeAndListAgain(const std::function<std::int32_t()>& change) {
     std::int32_t result = -1;
     try {
-        result = AddInProgressWindow();
+        result = change();
     } catch (...) {
         RefreshDirectory();
         throw;
     }
     RefreshDirectory();
-    Report(AddReport(result, tally_, names, zip_.StopAdding(), windowTitle()));
+    return result;
 }
 
 // The library tells the files and bytes of the whole add before it writes (OnTotal).
@@ -340,8 +356,7 @@ std::int32_t TMDIChild::AddInProgressWindow() {
 }
 
 // With nothing selected there is nothing to delete and nothing is asked. The question counts
-// the entries that go, a folder's with everything under it. An error that Delete raises
-// skips the new listing.
+// the entries that go, a folder's with everything under it.
 void TMDIChild::DeleteFiles1Click() {
     const TStringList selection = Selection();
     if (selection.Count() == 0) return;
@@ -350,16 +365,13 @@ void TMDIChild::DeleteFiles1Click() {
     if (QMessageBox::warning(this, "Warning", question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     tally_ = {};
-    std::int32_t result = -1;
-    int names = 0;
-    {
+    zip_.SetFilesToZip(selection);
+    const int names = zip_.FilesToZip().Count();
+    const std::int32_t result = ChangeAndListAgain([this] {
         const THourglass hourglass;
         const TInputBlock block(window());
-        zip_.SetFilesToZip(selection);
-        names = zip_.FilesToZip().Count();
-        result = zip_.Delete();
-        RefreshDirectory();
-    }
+        return zip_.Delete();
+    });
     Report(DeleteReport(result, tally_, names, windowTitle()));
 }
 
@@ -369,12 +381,10 @@ void TMDIChild::DeleteFiles1Click() {
 void TMDIChild::Fix1Click() {
     if (unnamed_) return;
     tally_ = {};
-    std::int32_t result = 0;
-    {
+    const std::int32_t result = ChangeAndListAgain([this] {
         const TInputBlock block(window());
-        result = zip_.Repair();
-    }
-    RefreshDirectory();
+        return zip_.Repair();
+    });
     TCommandReport report = RepairReport(result, tally_, windowTitle());
     if (const QString error = ListingError(); !report.failed && !error.isEmpty())
         report = {true, "Cannot repair " + windowTitle() + ": " + error};

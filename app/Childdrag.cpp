@@ -4,7 +4,6 @@
 
 #include "DraggedFiles.h"
 #include "MainGuard.h"
-#include "Scoped.h"
 #include "Tablist.h"
 
 #include <QApplication>
@@ -87,12 +86,7 @@ void TMDIChild::DragOut() {
     folder.setAutoRemove(false);
     dragFolder_ = folder.path();
     unZip_.SetFilesToExtract(names);
-    const std::string destDir = unZip_.DestDir();
-    unZip_.SetDestDir(dragFolder_.toStdString());
-    const TCommandReport report = [&] {
-        const TClosingStep restore([&] { unZip_.SetDestDir(destDir); });
-        return ExtractShown();
-    }();
+    const TCommandReport report = ExtractInto(dragFolder_, true);
     if (report.failed) {
         ShowErrorBox(report.text);
         return;

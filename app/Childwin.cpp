@@ -1,4 +1,4 @@
-// The archive window and the row object TFilePath.
+// The archive window: its panels, menus, listing and components.
 #include "Childwin.h"
 
 #include "FormFont.h"
@@ -32,14 +32,6 @@ const QStringList kColumnTitles = {"Name", "Size", "Rate", "Date", "Time", "Dire
 constexpr TUnZipSortOptions kColumnOrders[] = {zsName, zsSize, zsRate, zsDate, zsDate, zsFullName};
 
 }  // namespace
-
-TFilePath::TFilePath(std::string path) : path_(std::move(path)) {}
-
-const std::string& TFilePath::Path() const { return path_; }
-
-const std::string& RowPath(const TTabList& list, std::int32_t row) {
-    return static_cast<const TFilePath*>(list.Object(row))->Path();
-}
 
 TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     setWindowTitle("MDI Child");

@@ -1,6 +1,6 @@
 // Childwin.h - the archive window: one archive's entries listed in tabbed columns, its entry
 // count in a status panel, its Action and Special menus, and the two components that work
-// on the archive; and TFilePath, the full entry path attached to each listing row.
+// on the archive.
 #ifndef ARCWELL_CHILDWIN_H
 #define ARCWELL_CHILDWIN_H
 
@@ -8,6 +8,7 @@
 #include "ArchiveStatus.h"
 #include "CommandReport.h"
 #include "RowFilter.h"
+#include "RowPath.h"
 #include "UnZip20.h"
 #include "Zip20.h"
 
@@ -15,6 +16,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -31,20 +33,6 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class TTabList;
-
-// The full path inside the archive of the entry a listing row shows: its directory part
-// followed by its name part, held whole.
-class TFilePath {
-public:
-    explicit TFilePath(std::string path);
-    const std::string& Path() const;
-
-private:
-    std::string path_;
-};
-
-// The entry path that row of list carries, as the archive window lists its entries.
-const std::string& RowPath(const TTabList& list, std::int32_t row);
 
 // One archive window. Its caption (windowTitle) is the path of the archive it shows; every
 // refresh hands it to both components.
@@ -164,8 +152,14 @@ private:
     void SelectEveryRow(bool selected);
     // Extracts UnZip's FilesToExtract with UnZipForm shown; answers the report.
     TCommandReport ExtractShown();
+    // Extracts UnZip's FilesToExtract into folder, with the entries' folders when withPaths,
+    // as ExtractShown does; answers its report.
+    TCommandReport ExtractInto(const QString& folder, bool withPaths);
     // Adds Zip's FilesToZip with ZippingForm shown, Cancel wired to Stop, then lists again.
     void AddShown();
+    // Runs change (an add, delete or repair) and lists the archive again however it ended;
+    // answers the change's result, or lets its error go on after the listing.
+    std::int32_t ChangeAndListAgain(const std::function<std::int32_t()>& change);
     std::int32_t AddInProgressWindow();
     // Shows a report: the status line on success, the error box on failure.
     void Report(const TCommandReport& report);

@@ -94,7 +94,7 @@ QString WindowListCaption(int index, const QString& caption) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Arcwell Application");
-    lastFolder_ = QDir::homePath();
+    ::SetLastFolder(QDir::homePath());
     resize(OpeningSize());
     CreateMenus();
     CreateSpeedPanel();
@@ -362,10 +362,10 @@ void TMainForm::FileNewItemClick() {
 
 void TMainForm::FileOpenItemClick() {
     Guarded([this] {
-        OpenDialog->setDirectory(lastFolder_);
+        OpenDialog->setDirectory(::LastFolder());
         if (OpenDialog->exec() != QDialog::Accepted) return;
         const QString chosen = OpenDialog->selectedFiles().value(0);
-        lastFolder_ = QFileInfo(chosen).absolutePath();
+        ::SetLastFolder(QFileInfo(chosen).absolutePath());
         CreateMDIChild(chosen);
     });
 }

@@ -3,6 +3,8 @@
 #ifndef ARCWELL_MAIN_H
 #define ARCWELL_MAIN_H
 
+#include "LastFolder.h"
+
 #include <QList>
 #include <QMainWindow>
 #include <QPointer>
@@ -72,8 +74,8 @@ public:
     // Enables the five items that need an archive window by whether there is one.
     void UpdateMenuItems();
     // The folder where the person last opened or named an archive; the home folder at first.
-    QString LastFolder() const { return lastFolder_; }
-    void SetLastFolder(const QString& folder) { lastFolder_ = folder; }
+    QString LastFolder() const { return ::LastFolder(); }
+    void SetLastFolder(const QString& folder) { ::SetLastFolder(folder); }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -106,7 +108,6 @@ private:
     QList<QAction*> windowList_;
     // The last command's report, which closing its menu leaves in the status line.
     QString reported_;
-    QString lastFolder_;
 };
 
 extern TMainForm* MainForm;

@@ -1,7 +1,7 @@
 // RowMarks.cpp - selection and current row by entry path.
 #include "RowMarks.h"
 
-#include "Childwin.h"
+#include "RowPath.h"
 #include "Tablist.h"
 
 TRowMarks TRowMarks::Take(const TTabList& list) {

@@ -1,23 +1,15 @@
 // Change.cpp - the add, delete and fix commands.
 #include "Change.h"
 
+#include "Options.h"
 #include "Output.h"
 #include "Password.h"
 #include "Zip20.h"
 
+#include <algorithm>
 #include <string>
 
 namespace {
-
-// Splits the arguments into options (single letters, "--" ends them) and operands.
-void Split(const std::vector<std::string_view>& args, std::string& letters, std::vector<std::string>& operands) {
-    bool ended = false;
-    for (std::string_view arg : args) {
-        if (ended || arg.size() < 2 || arg[0] != '-') operands.emplace_back(arg);
-        else if (arg == "--") ended = true;
-        else letters.append(arg.substr(1));
-    }
-}
 
 // Makes FilesToZip hold the one name, so that each name's result is seen.
 void OneName(TZip20& zip, const std::string& name) {
@@ -28,15 +20,12 @@ void OneName(TZip20& zip, const std::string& name) {
 
 }  // namespace
 
-int RunAdd(const std::vector<std::string_view>& args, Output&, Output& err) {
-    std::string letters;
-    std::vector<std::string> operands;
-    Split(args, letters, operands);
-    if (operands.size() < 2) return 2;
+int RunAdd(const CommandLine& line, Output&, Output& err) {
+    const std::vector<std::string>& operands = line.operands;
     TZip20 zip;
     zip.SetFileName(operands[0]);
     bool askPassword = false;
-    for (char c : letters) {
+    for (char c : line.letters) {
         if (c == 'r') zip.SetRecurse(true);
         else if (c == 'p') zip.SetStorePaths(true);
         else if (c == 'u') zip.SetOverWriteMode(owUpDate);
@@ -46,12 +35,14 @@ int RunAdd(const std::vector<std::string_view>& args, Output&, Output& err) {
         else if (c == '1') zip.SetZipMode(zmFast);
         else if (c == '9') zip.SetZipMode(zmSlow);
         else if (c >= '2' && c <= '8') zip.SetZipMode(zmNormal);
-        else return 2;
     }
-    if (zip.Encryption() == zeZipCrypto && !askPassword) return 2;  // -Z names how -P encrypts
+    if (zip.Encryption() == zeZipCrypto && !askPassword) {  // -Z names how -P encrypts
+        Fail(err, "add", "-Z needs -P");
+        return 2;
+    }
     if (askPassword) {
         std::string password;
-        if (!ReadPassword(password) || password.empty()) return Fail(err, operands[0], "no password given");
+        if (!PasswordService(true).Read(operands[0], password)) return Fail(err, operands[0], "no password given");
         zip.SetPassword(password);
         std::fill(password.begin(), password.end(), '\0');
     }
@@ -71,11 +62,8 @@ int RunAdd(const std::vector<std::string_view>& args, Output&, Output& err) {
     return failed || r < 0 ? 1 : 0;
 }
 
-int RunDelete(const std::vector<std::string_view>& args, Output&, Output& err) {
-    std::string letters;
-    std::vector<std::string> operands;
-    Split(args, letters, operands);
-    if (!letters.empty() || operands.size() < 2) return 2;
+int RunDelete(const CommandLine& line, Output&, Output& err) {
+    const std::vector<std::string>& operands = line.operands;
     TZip20 zip;
     zip.SetFileName(operands[0]);
     int status = 0;
@@ -88,11 +76,8 @@ int RunDelete(const std::vector<std::string_view>& args, Output&, Output& err) {
     return status;
 }
 
-int RunFix(const std::vector<std::string_view>& args, Output& out, Output& err) {
-    std::string letters;
-    std::vector<std::string> operands;
-    Split(args, letters, operands);
-    if (!letters.empty() || operands.size() != 1) return 2;
+int RunFix(const CommandLine& line, Output& out, Output& err) {
+    const std::vector<std::string>& operands = line.operands;
     TZip20 zip;
     zip.SetFileName(operands[0]);
     bool rebuilt = false, named = false;

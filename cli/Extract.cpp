@@ -1,15 +1,13 @@
-// Extract.cpp - the extract and test commands, one library call per name (one for all when
-// none is given), with the reasons of failed entries taken from the library's messages.
+// Extract.cpp - the extract and test commands through TUnZip20, one call per name (one for
+// all when none is given), with the reasons of failed entries taken from its events.
 #include "Extract.h"
 
 #include "List.h"
 #include "Output.h"
-#include "PasswordPrompt.h"
+#include "Password.h"
 #include "Signals.h"
+#include "UnZip20.h"
 #include "Warnings.h"
-
-#include "arcwell/platform_cxx.h"
-#include "xtrclib.h"
 
 #include <string>
 #include <string_view>
@@ -24,30 +22,29 @@ void Report(Output& err, std::string_view subject, std::string_view text) {
     Fail(err, escaped, text);
 }
 
-// A window that writes each failed entry's reason (message 1089, "path<TAB>reason") to err
-// and counts the entries tested.
+// Writes each failed entry's reason to err and counts the entries tested; a stop signal caught
+// meanwhile stops the call at the component's next event.
 class Reasons {
 public:
-    explicit Reasons(Output& err)
-        : err_(err), window_(AllocateHWnd([this](UINT message, WPARAM, LPARAM lParam) -> LRESULT {
-              // A stop signal caught meanwhile stops the call at its next message.
-              const LRESULT stop = StopSignal() != 0;
-              if (message == WM_UNZIP_TEST) ++tested_;
-              if (message != WM_UNZIP_REASON) return stop;
-              const std::string_view text = reinterpret_cast<const char*>(lParam);
-              const std::size_t tab = text.find('\t');
-              Report(err_, text.substr(0, tab), tab == std::string_view::npos ? "" : text.substr(tab + 1));
-              ++failed_;
-              return stop;
-          })) {
-        UNZIPSETRECEIVINGWINDOW(window_);
+    Reasons(TUnZip20& unzip, Output& err) : err_(err) {
+        auto stopOnSignal = [](TUnZip20& sender) {
+            if (StopSignal() != 0) sender.Stop();
+        };
+        unzip.OnOpenFile = [stopOnSignal](TUnZip20& sender, std::string, bool) { stopOnSignal(sender); };
+        unzip.OnExpanding = [stopOnSignal](TUnZip20& sender, std::string, std::int16_t) { stopOnSignal(sender); };
+        unzip.OnCloseFile = [stopOnSignal](TUnZip20& sender, std::string, bool) { stopOnSignal(sender); };
+        unzip.OnTest = [this, stopOnSignal](TUnZip20& sender, std::string, bool) {
+            ++tested_;
+            stopOnSignal(sender);
+        };
+        unzip.OnReason = [this, stopOnSignal](TUnZip20& sender, std::string name, std::int32_t, std::string reason) {
+            Report(err_, name, reason);
+            ++failed_;
+            stopOnSignal(sender);
+        };
         SetExtracting(true);
     }
-    ~Reasons() {
-        SetExtracting(false);
-        UNZIPSETRECEIVINGWINDOW(0);
-        DeallocateHWnd(window_);
-    }
+    ~Reasons() { SetExtracting(false); }
     Reasons(const Reasons&) = delete;
     Reasons& operator=(const Reasons&) = delete;
     int Failed() const { return failed_; }
@@ -57,70 +54,55 @@ private:
     Output& err_;
     int failed_ = 0;
     int tested_ = 0;
-    HWND window_;
 };
 
 // Why the archive cannot be read, as the library words it (what is damaged, for a damaged
 // one); the code's text for a failure that is not the archive's.
-std::string ArchiveReason(const std::string& archive, std::int32_t code) {
-    char reason[1024] = "";
-    if (GETZIPREASON(archive.c_str(), reason, sizeof reason) == code && reason[0] != '\0')
+std::string ArchiveReason(const TUnZip20& unzip, std::int32_t code) {
+    std::string reason;
+    if (unzip.ReadReason(reason) == code && !reason.empty())
         return code == XTRC_ERR_DAMAGED ? std::string(xtrc_error_text(code)) + ": " + reason : reason;
     return xtrc_error_text(code);
 }
 
-std::int32_t RunOne(const ExtractOptions& options, const char* name) {
-    if (options.dest.empty()) return TESTZIPFILES(options.archive.c_str(), name);
-    return EXTRACTZIPFILES(options.archive.c_str(), name, options.dest.c_str(),
-                           options.overwrite ? XTRC_OVERWRITE_ALWAYS : XTRC_OVERWRITE_NEVER,
-                           options.junk_paths ? 0 : 1);
+// Extracts or tests the entries name matches (every entry when name is null).
+std::int32_t RunOne(TUnZip20& unzip, bool test, const char* name) {
+    if (name == nullptr) return test ? unzip.Test() : unzip.ExtractAll();
+    TStringList names;
+    names.Add(name);
+    unzip.SetFilesToExtract(names);
+    return test ? unzip.Test() : unzip.Extract();
 }
 
 }  // namespace
 
-bool ParseExtract(const std::vector<std::string>& args, bool test, ExtractOptions& options) {
-    std::vector<std::string> operands;
-    bool optionsEnded = false;
-    for (const std::string& arg : args) {
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') operands.push_back(arg);
-        else if (arg == "--") optionsEnded = true;
-        else {
-            // Single letters, bundled or apart ("-jo" as "-j -o"), as add takes them.
-            for (const char letter : std::string_view(arg).substr(1)) {
-                if (letter == 'P') options.password_on_stdin = true;
-                else if (letter == 'j' && !test) options.junk_paths = true;
-                else if (letter == 'o' && !test) options.overwrite = true;
-                else return false;
-            }
-        }
-    }
-    const std::size_t fixed = test ? 1 : 2;
-    if (operands.size() < fixed) return false;
-    options.archive = operands[0];
-    if (!test) options.dest = operands[1];
-    if (!test && options.dest.empty()) return false;
-    options.names.assign(operands.begin() + static_cast<long>(fixed), operands.end());
-    return true;
-}
-
 int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
-    PasswordPrompt prompt(options.password_on_stdin);
-    Reasons reasons(err);
+    PasswordService passwords(options.password_on_stdin);
+    passwords.Serve();
+    const bool test = options.dest.empty();
+    TUnZip20 unzip;
+    unzip.SetFileName(options.archive);
+    unzip.SetDestDir(options.dest);
+    unzip.SetWithPaths(!options.junk_paths);
+    unzip.SetOverwriteMode(options.overwrite ? umTrue : umFalse);
+    Reasons reasons(unzip, err);
     std::int32_t failure = XTRC_OK;
     auto run = [&](const char* name) {
         if (StopSignal() != 0) return;
-        const std::int32_t code = RunOne(options, name);
+        const int failedBefore = reasons.Failed();
+        const std::int32_t code = RunOne(unzip, test, name);
         if (code == XTRC_ERR_STOPPED && StopSignal() != 0) return;  // main says why
         if (code == XTRC_OK) return;
         if (failure == XTRC_OK) failure = code;
         // A failure of the archive or of the name sends no entry's reason: tell it here.
+        if (reasons.Failed() != failedBefore) return;
         if (code == XTRC_ERR_NO_ENTRY) Report(err, name ? name : options.archive, xtrc_error_text(code));
-        else if (reasons.Failed() == 0) Report(err, options.archive, ArchiveReason(options.archive, code));
+        else if (reasons.Failed() == 0) Report(err, options.archive, ArchiveReason(unzip, code));
     };
-    ReportWarnings(err, options.archive);
+    ReportWarnings(err, unzip);
     if (options.names.empty()) run(nullptr);
     for (const std::string& name : options.names) run(name.c_str());
-    if (failure == XTRC_OK && options.dest.empty()) {
+    if (failure == XTRC_OK && test) {
         out.Write(options.archive);
         out.Write(": " + std::to_string(reasons.Tested()) + " entries OK\n");
     }

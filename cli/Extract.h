@@ -13,14 +13,10 @@ struct ExtractOptions {
     std::vector<std::string> names;  // none: every entry
     bool junk_paths = false;         // -j: every file directly in dest
     bool overwrite = false;          // -o: replace existing files (else keep them)
-    bool password_on_stdin = false;  // -P: the password is the first line of standard input
+    bool password_on_stdin = false;  // -P: passwords come from standard input (see Password.h)
 };
 
-// Reads "extract [-j] [-o] [-P] ARCHIVE DEST [NAME...]" (test: "test [-P] ARCHIVE [NAME...]")
-// from the arguments after the command's name. False for wrong usage.
-bool ParseExtract(const std::vector<std::string>& args, bool test, ExtractOptions& options);
-
-// Extracts (options.dest given) or tests the entries. Each entry that fails is reported on
+// Extracts (options.dest given) or tests the entries through TUnZip20. Each entry that fails is reported on
 // err as "arcwell-cli: PATH: reason" (control bytes of PATH escaped as list escapes them), a failure of the archive as "arcwell-cli: ARCHIVE:
 // text". A test that passes prints "ARCHIVE: N entries OK" on out. Answers the exit status:
 // 0 when every entry was extracted or kept (or tested sound), else 1.

@@ -20,21 +20,6 @@ std::string FailureText(const TUnZip20& unzip) {
     return text;
 }
 
-// The entry's whole path as the list's line holds it; false when the line cannot be read.
-bool ReadPath(HWND list, std::int32_t index, std::string& path) {
-    char first[512];
-    const std::int32_t length = GETZIPPATH(list, index, first, sizeof first);
-    if (length < 0) return false;
-    if (static_cast<std::size_t>(length) < sizeof first) {
-        path.assign(first, static_cast<std::size_t>(length));
-        return true;
-    }
-    path.resize(static_cast<std::size_t>(length) + 1);
-    if (GETZIPPATH(list, index, path.data(), length + 1) != length) return false;
-    path.resize(static_cast<std::size_t>(length));
-    return true;
-}
-
 // The length of the UTF-8 character of two bytes or more that starts at text[at], or 0 when
 // none starts there (an ASCII byte, or a byte that is no part of a valid character).
 std::size_t Utf8Length(std::string_view text, std::size_t at) {
@@ -71,17 +56,16 @@ void AppendEscaped(std::string_view text, std::string& into) {
 }
 
 // One activation reads the directory; the entries are those of the list it filled, whatever
-// the archive holds by then. A path is read whole from the list (GETZIPPATH), a row from the
+// the archive holds by then. A path is read whole from the list (GetPath), a row from the
 // item (GetItem), each into the same strings, so their storage serves from line to line.
 int RunList(const ListOptions& options, Output& out, Output& err) {
     TUnZip20 unzip;
     unzip.SetFileName(options.archive);
     unzip.SetActive(true);
-    ReportWarnings(err, options.archive);
+    ReportWarnings(err, unzip);
     if (!unzip.Active()) return Fail(err, options.archive, FailureText(unzip));
 
-    const HWND list = unzip.HiddenList();
-    const auto count = static_cast<std::int32_t>(SendMessage(list, LB_GETCOUNT, 0, 0));
+    const std::int32_t count = unzip.FilesInZip();
     TZipItem item;
     std::string path, line;
     for (std::int32_t index = 0; index < count; ++index) {
@@ -95,7 +79,7 @@ int RunList(const ListOptions& options, Output& out, Output& err) {
             AppendEscaped(item.Directory, escaped.Directory);
             line = ZipItemRowText(escaped);
         } else {
-            if (!ReadPath(list, index, path)) return Fail(err, options.archive, "cannot read entry " + std::to_string(index));
+            if (!unzip.GetPath(index, path)) return Fail(err, options.archive, "cannot read entry " + std::to_string(index));
             AppendEscaped(path, line);
         }
         out.Write(line);

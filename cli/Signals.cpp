@@ -1,38 +1,23 @@
-// Signals.cpp - the stop signals: the handler does only what a handler may (an atomic store
-// through ZIPSTOP, sigaction, raise).
+// Signals.cpp - the stop signals of the commands: the signal is kept for the exit status, and
+// an extraction in progress is left to stop at its next message.
 #include "Signals.h"
 
-#include "cmprlib.h"
+#include "StopSignals.h"
 
 #include <csignal>
-#include <initializer_list>
 
 namespace {
 
 volatile sig_atomic_t caught = 0;
 volatile sig_atomic_t extracting = 0;
 
-void OnSignal(int signal) {
-    caught = signal;
-    if (extracting != 0) return;  // the extraction's window answers the next message: stop
-    if (ZIPSTOP(1) != 0) return;  // the operation stops, and main ends with 128 + signal
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);  // delivered as the handler returns
-}
+void Keep(int signal) { caught = signal; }
+
+bool Extracting() { return extracting != 0; }
 
 }  // namespace
 
-void StopOnSignals() {
-    ZIPSTOP(0);  // binds the entry before any handler may need it
-    struct sigaction action {};
-    action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&action.sa_mask, signal);
-    for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
-}
+void StopOnSignals() { HandleStopSignals(Keep, Extracting); }
 
 bool SetExtracting(bool running) {
     const bool was = extracting != 0;

@@ -4,7 +4,7 @@
 #define ARCWELL_CLI_SIGNALS_H
 
 // Installs the handlers of SIGINT, SIGTERM and SIGHUP. A signal while a CMPRLIB operation runs
-// asks it to stop (ZIPSTOP): it puts the archive back as it was and returns, and the command
+// asks it to stop (HandleStopSignals): it puts the archive back as it was and returns, and the command
 // ends with 128 + the signal. A signal while none runs ends the process as it would have
 // without a handler.
 void StopOnSignals();

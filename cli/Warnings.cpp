@@ -3,25 +3,15 @@
 
 #include "List.h"
 #include "Output.h"
-
-#include "xtrclib.h"
+#include "UnZip20.h"
 
 #include <string_view>
-#include <vector>
 
-void ReportWarnings(Output& err, const std::string& archive) {
-    std::vector<char> buffer(4096);
-    for (;;) {
-        if (GETZIPWARNINGS(archive.c_str(), buffer.data(), static_cast<int32_t>(buffer.size())) ==
-            XTRC_ERR_ARGUMENT)
-            return;
-        // A text that fills the buffer may have been cut: read it again into a larger one.
-        if (std::string_view(buffer.data()).size() + 1 < buffer.size() || buffer.size() >= (1u << 20)) break;
-        buffer.resize(buffer.size() * 4);
-    }
+void ReportWarnings(Output& err, const TUnZip20& unzip) {
+    const std::string warnings = unzip.Warnings();
     std::string subject, text;
-    AppendEscaped(archive, subject);
-    std::string_view rest(buffer.data());
+    AppendEscaped(unzip.FileName(), subject);
+    std::string_view rest(warnings);
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');
         text.clear();

@@ -2,13 +2,12 @@
 #ifndef ARCWELL_CLI_WARNINGS_H
 #define ARCWELL_CLI_WARNINGS_H
 
-#include <string>
-
 class Output;
+class TUnZip20;
 
-// Writes each warning XTRCLIB keeps for the archive (GETZIPWARNINGS) on err as
+// Writes each warning the library keeps for unzip's archive (TUnZip20::Warnings) on err as
 // "arcwell-cli: ARCHIVE: warning: TEXT", the archive's path and the text escaped as names
 // are. Writes nothing when there is none; the exit status is the command's own.
-void ReportWarnings(Output& err, const std::string& archive);
+void ReportWarnings(Output& err, const TUnZip20& unzip);
 
 #endif

@@ -6,86 +6,122 @@
 //   arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE...
 //   arcwell-cli delete ARCHIVE NAME...
 //   arcwell-cli fix ARCHIVE
-//   arcwell-cli --help
+//   arcwell-cli COMMAND -h|--help, arcwell-cli --help
 //   arcwell-cli --version
 //
-// Paths are printed whole; control bytes in names are escaped (\n, \t, \r, \xHH), so that
-// each entry takes one line and no name acts on the terminal.
+// Every command reads its arguments alike (Options.h), and gets a password alike
+// (Password.h). Paths are printed whole; control bytes in names are escaped (\n, \t, \r,
+// \xHH), so that each entry takes one line and no name acts on the terminal.
 //
-// Exit status: 0 done, 1 a failure (the reason on stderr), 2 wrong usage; 128 + the signal when
-// SIGINT, SIGTERM or SIGHUP stopped a change (the archive is then as it was).
+// Exit status: 0 done, 1 a failure (the reason on stderr), 2 wrong usage (the reason, then
+// the usage, on stderr); 128 + the signal when SIGINT, SIGTERM or SIGHUP stopped a change
+// (the archive is then as it was).
 #include "Change.h"
 #include "Extract.h"
 #include "List.h"
+#include "Options.h"
 #include "Output.h"
 #include "Signals.h"
 
+#include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
 
 namespace {
 
-constexpr std::string_view kUsage =
-    "usage: arcwell-cli list [-l] ARCHIVE\n"
-    "       arcwell-cli extract [-j] [-o] [-P] ARCHIVE DEST [NAME...]\n"
-    "       arcwell-cli test [-P] ARCHIVE [NAME...]\n"
-    "       arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE...\n"
-    "       arcwell-cli delete ARCHIVE NAME...\n"
-    "       arcwell-cli fix ARCHIVE\n"
-    "       arcwell-cli --help\n"
-    "       arcwell-cli --version\n"
-    "\n"
-    "  list ARCHIVE     print the path of every entry, one per line, in the archive's order\n"
-    "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n"
-    "  extract          extract the named entries (a folder's path takes all under it; none:\n"
-    "                   every entry) into DEST with their paths; -j puts every file directly\n"
-    "                   in DEST; -o replaces existing files, which are kept otherwise\n"
-    "  test             check that the named entries (none: every entry) decode to their CRC\n"
-    "  extract -P, test -P  read the password from standard input, else it is asked on\n"
-    "                   the terminal when there is one; it is never taken from the command line\n"
-    "  add ARCHIVE FILE...  add files (a wildcard in the last component adds its matches),\n"
-    "                   creating the archive when there is none; -r recurse into folders,\n"
-    "                   -p store paths, -u replace entries only with newer files, -P ask for a\n"
-    "                   password (AES-256; with -Z the weak ZipCrypto old tools read), -0 store,\n"
-    "                   -1 fast, -9 best (default: normal)\n"
-    "  delete ARCHIVE NAME...  delete entries; a folder's name deletes everything under it\n"
-    "  fix ARCHIVE      rebuild a damaged archive's directory from its entries\n"
-    "\n"
-    "Control bytes in names are shown escaped: \\n, \\t, \\r, and \\xHH for the others.\n";
+constexpr const char* kPasswordHelp =
+    "                   -P reads passwords from standard input, a line each, when it is no\n"
+    "                   terminal; on a terminal they are asked there, echo off; a password is\n"
+    "                   never taken from the command line\n";
 
-enum class Parse { Run, Help, Wrong };
+// The commands in the order the usage shows them.
+const CommandSpec kCommands[] = {
+    {"list", "[-l] ARCHIVE",
+     "  list ARCHIVE     print the path of every entry, one per line, in the archive's order\n"
+     "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n",
+     "l", 1, 1},
+    {"extract", "[-j] [-o] [-P] ARCHIVE DEST [NAME...]",
+     "  extract          extract the named entries (a folder's path takes all under it; none:\n"
+     "                   every entry) into DEST with their paths; -j puts every file directly\n"
+     "                   in DEST; -o replaces existing files, which are kept otherwise\n",
+     "joP", 2, kAnyNumber},
+    {"test", "[-P] ARCHIVE [NAME...]",
+     "  test             check that the named entries (none: every entry) decode to their CRC\n", "P", 1,
+     kAnyNumber},
+    {"add", "[-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE...",
+     "  add ARCHIVE FILE...  add files (a wildcard in the last component adds its matches),\n"
+     "                   creating the archive when there is none; -r recurse into folders,\n"
+     "                   -p store paths, -u replace entries only with newer files, -P encrypt\n"
+     "                   with a password (AES-256; with -Z the weak ZipCrypto old tools read),\n"
+     "                   -0 store, -1 fast, -9 best (default: normal)\n",
+     "rpuPZ0123456789", 2, kAnyNumber},
+    {"delete", "ARCHIVE NAME...", "  delete ARCHIVE NAME...  delete entries; a folder's name deletes everything under it\n",
+     "", 2, kAnyNumber},
+    {"fix", "ARCHIVE", "  fix ARCHIVE      rebuild a damaged archive's directory from its entries\n", "", 1, 1},
+};
 
-// Reads "list [-l] [--] ARCHIVE" from the arguments after the program name; --help asks for
-// the usage wherever an option may stand.
-Parse ParseArguments(const std::vector<std::string_view>& args, ListOptions& options) {
-    if (!args.empty() && args[0] == "--help") return Parse::Help;
-    if (args.empty() || args[0] != "list") return Parse::Wrong;
-    std::vector<std::string_view> operands;
-    bool optionsEnded = false;
-    for (std::size_t i = 1; i < args.size(); ++i) {
-        std::string_view arg = args[i];
-        if (optionsEnded || arg.size() < 2 || arg[0] != '-') operands.push_back(arg);
-        else if (arg == "--") optionsEnded = true;
-        else if (arg == "--help") return Parse::Help;
-        else if (arg == "-l") options.rows = true;
-        else return Parse::Wrong;
+constexpr std::string_view kEscapes = "Control bytes in names are shown escaped: \\n, \\t, \\r, and \\xHH for the others.\n";
+
+bool TakesPassword(const CommandSpec& command) { return std::string_view(command.letters).find('P') != std::string_view::npos; }
+
+// Every command's synopsis and help (command null), or one command's.
+std::string Usage(const CommandSpec* command) {
+    std::string text;
+    for (const CommandSpec& each : kCommands) {
+        if (command != nullptr && command != &each) continue;
+        text += text.empty() ? "usage: " : "       ";
+        text += std::string("arcwell-cli ") + each.name + " " + each.synopsis + "\n";
     }
-    if (operands.size() != 1) return Parse::Wrong;
-    options.archive = operands[0];
-    return Parse::Run;
+    if (command == nullptr) text += "       arcwell-cli COMMAND --help\n       arcwell-cli --help\n       arcwell-cli --version\n";
+    text += "\n";
+    for (const CommandSpec& each : kCommands) {
+        if (command != nullptr && command != &each) continue;
+        text += each.help;
+    }
+    if (command == nullptr || TakesPassword(*command)) text += kPasswordHelp;
+    text += "\n";
+    text += kEscapes;
+    return text;
 }
 
-// The extract and test commands, or -1 when the arguments name neither (2: wrong usage).
-int RunEntries(const std::vector<std::string_view>& args, Output& out, Output& err) {
-    if (args.empty() || (args[0] != "extract" && args[0] != "test")) return -1;
-    const bool test = args[0] == "test";
-    std::vector<std::string> rest(args.begin() + 1, args.end());
-    for (const std::string& arg : rest)
-        if (arg == "--help") return out.Write(kUsage), out.Flush() ? 0 : 1;
+const CommandSpec* FindCommand(std::string_view name) {
+    for (const CommandSpec& command : kCommands)
+        if (name == command.name) return &command;
+    return nullptr;
+}
+
+// Runs a command whose arguments were read.
+int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output& err) {
+    const std::string_view name = command.name;
+    if (name == "list") return RunList({line.operands[0], line.Has('l')}, out, err);
+    StopOnSignals();
+    if (name == "add") return RunAdd(line, out, err);
+    if (name == "delete") return RunDelete(line, out, err);
+    if (name == "fix") return RunFix(line, out, err);
     ExtractOptions options;
-    if (!ParseExtract(rest, test, options)) return 2;
+    options.archive = line.operands[0];
+    std::size_t names = 1;
+    if (name == "extract") options.dest = line.operands[names++];
+    if (name == "extract" && options.dest.empty()) {
+        Fail(err, "extract", "the destination is empty");
+        return 2;
+    }
+    options.names.assign(line.operands.begin() + static_cast<long>(names), line.operands.end());
+    options.junk_paths = line.Has('j');
+    options.overwrite = line.Has('o');
+    options.password_on_stdin = line.Has('P');
     return RunExtract(options, out, err);
+}
+
+int Help(Output& out, const CommandSpec* command) {
+    out.Write(Usage(command));
+    return out.Flush() ? 0 : 1;
+}
+
+int Wrong(Output& err, const CommandSpec* command) {
+    err.Write(Usage(command));
+    return 2;
 }
 
 }  // namespace
@@ -93,30 +129,29 @@ int RunEntries(const std::vector<std::string_view>& args, Output& out, Output& e
 int main(int argc, char** argv) {
     Output out(STDOUT_FILENO);
     Output err(STDERR_FILENO);
-    std::vector<std::string_view> args(argv + 1, argv + argc);
+    const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--version") {
         out.Write("arcwell-cli " ARCWELL_VERSION "\n");
         return out.Flush() ? 0 : 1;
     }
-    if (!args.empty() && (args[0] == "extract" || args[0] == "test")) StopOnSignals();
-    int status = RunEntries(args, out, err);
-    std::vector<std::string_view> rest(args.empty() ? args.end() : args.begin() + 1, args.end());
-    if (!args.empty() && (args[0] == "add" || args[0] == "delete" || args[0] == "fix")) StopOnSignals();
-    if (!args.empty() && args[0] == "add") status = RunAdd(rest, out, err);
-    if (!args.empty() && args[0] == "delete") status = RunDelete(rest, out, err);
-    if (!args.empty() && args[0] == "fix") status = RunFix(rest, out, err);
-    if (StopSignal() != 0) return 128 + StopSignal();
-    if (status == 2) err.Write(kUsage);
-    if (status >= 0) return status;
-    ListOptions options;
-    switch (ParseArguments(args, options)) {
-    case Parse::Help:
-        out.Write(kUsage);
-        return out.Flush() ? 0 : 1;
-    case Parse::Wrong:
-        err.Write(kUsage);
-        return 2;
-    case Parse::Run: break;
+    if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return Help(out, nullptr);
+    if (args.empty()) {
+        err.Write("arcwell-cli: no command given\n");
+        return Wrong(err, nullptr);
     }
-    return RunList(options, out, err);
+    const CommandSpec* command = FindCommand(args[0]);
+    if (command == nullptr) {
+        Fail(err, args[0], "unknown command");
+        return Wrong(err, nullptr);
+    }
+    CommandLine line;
+    switch (ParseCommand(*command, args, line, err)) {
+    case Parsed::Help: return Help(out, command);
+    case Parsed::Wrong: return Wrong(err, command);
+    case Parsed::Run: break;
+    }
+    const int status = Run(*command, line, out, err);
+    if (StopSignal() != 0) return 128 + StopSignal();
+    if (status == 2) return Wrong(err, command);
+    return status;
 }

@@ -63,6 +63,48 @@ std::string TUnZip20::ReasonFor(const char* path) const {
     return reason;
 }
 
+std::int32_t TUnZip20::ReadReason(std::string& reason) const {
+    reason.clear();
+    if (binding_.GETZIPREASON == nullptr || fileName_.Pointer() == nullptr) return XTRC_ERR_ARGUMENT;
+    char text[1024] = "";
+    const std::int32_t code = binding_.GETZIPREASON(fileName_.Pointer(), text, sizeof text);
+    reason = text;
+    return code;
+}
+
+// A text that fills the buffer may have been cut: it is read again into a larger one, up to
+// 1 MiB.
+std::string TUnZip20::Warnings() const {
+    if (binding_.GETZIPWARNINGS == nullptr || fileName_.Pointer() == nullptr) return {};
+    std::vector<char> buffer(4096);
+    for (;;) {
+        buffer[0] = '\0';
+        if (binding_.GETZIPWARNINGS(fileName_.Pointer(), buffer.data(), static_cast<std::int32_t>(buffer.size())) ==
+            XTRC_ERR_ARGUMENT)
+            return {};
+        if (std::strlen(buffer.data()) + 1 < buffer.size() || buffer.size() >= (1u << 20)) break;
+        buffer.resize(buffer.size() * 4);
+    }
+    return buffer.data();
+}
+
+// Most paths fit the first buffer: one call each.
+bool TUnZip20::GetPath(std::int32_t index, std::string& path) const {
+    if (binding_.GETZIPPATH == nullptr) return false;
+    char first[512];
+    const std::int32_t length = binding_.GETZIPPATH(hiddenList_.Handle(), index, first, sizeof first);
+    if (length < 0) return false;
+    if (static_cast<std::size_t>(length) < sizeof first) {
+        path.assign(first, static_cast<std::size_t>(length));
+        return true;
+    }
+    if (length == INT32_MAX) return false;
+    path.resize(static_cast<std::size_t>(length) + 1);
+    if (binding_.GETZIPPATH(hiddenList_.Handle(), index, path.data(), length + 1) != length) return false;
+    path.resize(static_cast<std::size_t>(length));
+    return true;
+}
+
 void TUnZip20::SetSortMode(TUnZipSortOptions value) {
     if (value == sortMode_) return;
     sortMode_ = value;
@@ -96,13 +138,8 @@ bool TUnZip20::GetItem(std::int32_t index, TZipItem& item) {
 // The record's fields hold at most 255 and 4095 bytes; when either may have been cut, the
 // whole path is read from the list (GETZIPPATH) and split again at its last "/".
 void TUnZip20::TakeWholePath(std::int32_t index, TZipItem& item) const {
-    if (binding_.GETZIPPATH == nullptr) return;
-    char probe[1];
-    const std::int32_t length = binding_.GETZIPPATH(hiddenList_.Handle(), index, probe, 1);
-    if (length < 0 || length == INT32_MAX) return;
-    std::string path(static_cast<std::size_t>(length) + 1, '\0');
-    if (binding_.GETZIPPATH(hiddenList_.Handle(), index, path.data(), length + 1) != length) return;
-    path.resize(static_cast<std::size_t>(length));
+    std::string path;
+    if (!GetPath(index, path)) return;
     // npos + 1 is 0: a path without "/" is all name.
     const std::size_t cut = item.IsDirectory ? path.size() : path.rfind('/') + 1;
     item.Directory = path.substr(0, cut);
@@ -143,6 +180,14 @@ std::int32_t TUnZip20::Extract() {
         if (stopped) break;
         if (mode == umQuery) mode = static_cast<std::uint8_t>(binding_.GETQUERYFLAG() & 0xFF);
     }
+    return result;
+}
+
+std::int32_t TUnZip20::ExtractAll() {
+    BeginCall();
+    const std::int32_t result =
+        binding_.EXTRACTZIPFILES(fileName_.Pointer(), nullptr, destDir_.Pointer(), overwriteMode_, withPaths_ ? 1 : 0);
+    notifyWindow_.EndCall();
     return result;
 }
 
@@ -194,55 +239,71 @@ bool TUnZip20::View(std::string_view entry, bool flag) {
     return shown;
 }
 
+namespace {
+
 // Raises an open, close or test event: the file name at lParam, OK from wParam's low byte.
-void TUnZip20::OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam) {
-    if (event) event(*this, NotificationText(lParam), LowByteFlag(wParam));
+void OpenCloseTest(TUnZip20& sender, const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam) {
+    if (event) event(sender, NotificationText(lParam), LowByteFlag(wParam));
 }
 
 // Raises OnReason with the failed entry's path and reason, from "path<TAB>reason" at lParam.
-void TUnZip20::RaiseReason(WPARAM wParam, LPARAM lParam) {
+void RaiseReason(TUnZip20& sender, WPARAM wParam, LPARAM lParam) {
+    if (!sender.OnReason) return;
     const std::string text = NotificationText(lParam);
     const std::size_t tab = text.find('\t');
     const std::string reason = tab == std::string::npos ? std::string() : text.substr(tab + 1);
-    OnReason(*this, text.substr(0, tab), static_cast<std::int32_t>(wParam), reason);
+    sender.OnReason(sender, text.substr(0, tab), static_cast<std::int32_t>(wParam), reason);
 }
 
-// Every notification number that has a handler.
-bool TUnZip20::IsHandled(UINT message) {
-    switch (message) {
-    case WM_UNZIP_OPENFILE: case WM_UNZIP_EXPANDING: case WM_UNZIP_CLOSEFILE: case WM_UNZIP_JOINING:
-    case WM_UNZIP_JOINED: case WM_UNZIP_JOINDONESIZE: case WM_UNZIP_JOINDONENAME: case WM_UNZIP_REASON:
-    case WM_UNZIP_TEST:
-        return true;
-    default: return false;
-    }
+// Every notification number with a handler, and how it raises its event with the decoded
+// arguments (an unassigned event reads nothing). The one table both IsHandled and RaiseEvent
+// read, so a number is handled exactly when it raises something.
+struct Notification {
+    UINT message;
+    void (*raise)(TUnZip20& sender, WPARAM wParam, LPARAM lParam);
+};
+
+constexpr Notification kNotifications[] = {
+    {WM_UNZIP_OPENFILE, [](TUnZip20& u, WPARAM w, LPARAM l) { OpenCloseTest(u, u.OnOpenFile, w, l); }},
+    {WM_UNZIP_EXPANDING,
+     [](TUnZip20& u, WPARAM w, LPARAM l) {
+         if (u.OnExpanding) u.OnExpanding(u, NotificationText(l), Signed16(w));
+     }},
+    {WM_UNZIP_CLOSEFILE, [](TUnZip20& u, WPARAM w, LPARAM l) { OpenCloseTest(u, u.OnCloseFile, w, l); }},
+    {WM_UNZIP_JOINING,
+     [](TUnZip20& u, WPARAM w, LPARAM l) {
+         if (u.OnJoining) u.OnJoining(u, NotificationText(l), Signed32(w));
+     }},
+    {WM_UNZIP_JOINED,
+     [](TUnZip20& u, WPARAM w, LPARAM l) {
+         if (u.OnJoined) u.OnJoined(u, Signed16(w), Signed32(static_cast<std::uintptr_t>(l)));
+     }},
+    {WM_UNZIP_JOINDONESIZE,
+     [](TUnZip20& u, WPARAM, LPARAM l) {
+         if (u.OnJoinDoneSize) u.OnJoinDoneSize(u, Signed32(static_cast<std::uintptr_t>(l)));
+     }},
+    {WM_UNZIP_JOINDONENAME,
+     [](TUnZip20& u, WPARAM, LPARAM l) {
+         if (u.OnJoinDoneName) u.OnJoinDoneName(u, NotificationText(l));
+     }},
+    {WM_UNZIP_REASON, RaiseReason},
+    {WM_UNZIP_TEST, [](TUnZip20& u, WPARAM w, LPARAM l) { OpenCloseTest(u, u.OnTest, w, l); }},
+};
+
+const Notification* Find(UINT message) {
+    for (const Notification& notification : kNotifications)
+        if (notification.message == message) return &notification;
+    return nullptr;
 }
 
-// Runs the handler of a notification number: an assigned event is raised with the decoded
-// arguments; an unassigned one reads nothing. Answers false for a number without a handler.
+}  // namespace
+
+bool TUnZip20::IsHandled(UINT message) { return Find(message) != nullptr; }
+
+// Answers false for a number without a handler.
 bool TUnZip20::RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_UNZIP_OPENFILE: OpenCloseTest(OnOpenFile, wParam, lParam); return true;
-    case WM_UNZIP_CLOSEFILE: OpenCloseTest(OnCloseFile, wParam, lParam); return true;
-    case WM_UNZIP_TEST: OpenCloseTest(OnTest, wParam, lParam); return true;
-    case WM_UNZIP_EXPANDING:
-        if (OnExpanding) OnExpanding(*this, NotificationText(lParam), Signed16(wParam));
-        return true;
-    case WM_UNZIP_JOINING:
-        if (OnJoining) OnJoining(*this, NotificationText(lParam), Signed32(wParam));
-        return true;
-    case WM_UNZIP_JOINED:
-        if (OnJoined) OnJoined(*this, Signed16(wParam), Signed32(static_cast<std::uintptr_t>(lParam)));
-        return true;
-    case WM_UNZIP_JOINDONESIZE:
-        if (OnJoinDoneSize) OnJoinDoneSize(*this, Signed32(static_cast<std::uintptr_t>(lParam)));
-        return true;
-    case WM_UNZIP_REASON:
-        if (OnReason) RaiseReason(wParam, lParam);
-        return true;
-    case WM_UNZIP_JOINDONENAME:
-        if (OnJoinDoneName) OnJoinDoneName(*this, NotificationText(lParam));
-        return true;
-    default: return false;
-    }
+    const Notification* notification = Find(message);
+    if (notification == nullptr) return false;
+    notification->raise(*this, wParam, lParam);
+    return true;
 }

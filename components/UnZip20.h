@@ -45,6 +45,7 @@ struct UnZipBinding {
     std::int32_t (*UNZIPSETLANGUAGE)(std::int32_t language) = nullptr;
     std::int32_t (*UNZIPSETBACKGROUNDMODE)(std::int32_t mode) = nullptr;
     std::int32_t (*GETZIPREASON)(const char* path, char* buffer, std::int32_t size) = nullptr;
+    std::int32_t (*GETZIPWARNINGS)(const char* path, char* buffer, std::int32_t size) = nullptr;  // optional
     std::int32_t (*GETZIPPATH)(HWND list, std::int32_t index, char* buffer, std::int32_t size) = nullptr;
     std::int32_t (*EXTRACTZIPFILES)(const char* path, const char* name, const char* dest,
                                     std::int32_t overwrite, std::int32_t with_paths) = nullptr;
@@ -154,6 +155,11 @@ public:
     // to stop) and then Extract: it reaches the caller once the library has returned.
     std::int32_t Extract();
 
+    // Extracts every entry of FileName into DestDir with WithPaths and OverwriteMode in one
+    // EXTRACTZIPFILES call naming no entry, whatever FilesToExtract holds; answers its
+    // result. Stop and handler errors as Extract.
+    std::int32_t ExtractAll();
+
     // Asks the extraction in progress to end after the entry in progress (whose file the
     // library discards): called from an event handler, or from the event loop a handler
     // lets run. No event is raised after it.
@@ -183,6 +189,22 @@ public:
     // Why the last activation failed, as the library words it (GETZIPREASON); "" after a
     // successful one or when the binding has no such entry.
     std::string LastReason() const { return lastReason_; }
+
+    // Why the archive FileName cannot be read, as the library words it (GETZIPREASON: for a
+    // damaged archive what is damaged, "" when it reads), into reason. Answers the code that
+    // reading the archive gives, or XTRC_ERR_ARGUMENT (reason then "") when FileName is empty
+    // or the binding has no such entry.
+    std::int32_t ReadReason(std::string& reason) const;
+
+    // What the library found odd in the archive FileName that did not stop it from being read
+    // (GETZIPWARNINGS), each warning a line ending in "\n", read whole; "" when there is none,
+    // when the archive cannot be read, or when the binding has no such entry.
+    std::string Warnings() const;
+
+    // Sets path to the whole path of the entry at index of the hidden list (GETZIPPATH), its
+    // storage kept, so that reading entry after entry into one string allocates little.
+    // Answers false, path then unspecified, when the library refuses the index.
+    bool GetPath(std::int32_t index, std::string& path) const;
 
     // The platform list window holding the directory.
     HWND HiddenList() const { return hiddenList_.Handle(); }
@@ -214,14 +236,14 @@ private:
         HWND handle_ = 0;
     };
 
+    // Whether a notification number has a handler; raises its event. Both read one table of
+    // the notifications (UnZip20.cpp).
     static bool IsHandled(UINT message);
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void BeginCall();
     std::int32_t ExtractList();
     std::string ReasonFor(const char* path) const;
     void TakeWholePath(std::int32_t index, TZipItem& item) const;
-    void OpenCloseTest(const TUnZipOpenCloseTestEvent& event, WPARAM wParam, LPARAM lParam);
-    void RaiseReason(WPARAM wParam, LPARAM lParam);
 
     UnZipBinding binding_;
     OwnedList hiddenList_;

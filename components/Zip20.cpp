@@ -7,22 +7,74 @@
 
 namespace {
 
-bool IsHandled(UINT message) {
-    switch (message) {
-    case WM_ZIP_FILEZIPPED:
-    case WM_ZIP_ZIPPING:
-    case WM_ZIP_DELETING:
-    case WM_ZIP_WRITING:
-    case WM_ZIP_REPAIRING:
-    case WM_ZIP_COMPUTE:
-    case WM_ZIP_REPLACE:
-    case WM_ZIP_SPLITTING:
-    case WM_ZIP_SPLITTED:
-    case WM_ZIP_REASON:
-    case WM_ZIP_TOTAL: return true;
-    default: return false;
-    }
+// Raises OnReason with the file's path and reason, from "path<TAB>reason" at lParam.
+void RaiseReason(TZip20& sender, WPARAM wParam, LPARAM lParam) {
+    if (!sender.OnReason) return;
+    const std::string text = NotificationText(lParam);
+    const std::size_t tab = text.find('\t');
+    const std::string reason = tab == std::string::npos ? std::string() : text.substr(tab + 1);
+    sender.OnReason(sender, text.substr(0, tab), Signed32(wParam), reason);
 }
+
+// Every notification number with a handler, and how it raises its event with the decoded
+// arguments (an unassigned event reads nothing). The one table that both IsHandled and
+// RaiseEvent read, so a number is handled exactly when it raises something.
+struct Notification {
+    UINT message;
+    void (*raise)(TZip20& sender, WPARAM wParam, LPARAM lParam);
+};
+
+constexpr Notification kNotifications[] = {
+    {WM_ZIP_FILEZIPPED,
+     [](TZip20& z, WPARAM w, LPARAM l) {
+         if (z.OnFileZipped) z.OnFileZipped(z, NotificationText(l), Signed16(w));
+     }},
+    {WM_ZIP_ZIPPING,
+     [](TZip20& z, WPARAM w, LPARAM l) {
+         if (z.OnZipping) z.OnZipping(z, NotificationText(l), Signed32(w));
+     }},
+    {WM_ZIP_DELETING,
+     [](TZip20& z, WPARAM, LPARAM) {
+         if (z.OnDeleting) z.OnDeleting(z);
+     }},
+    {WM_ZIP_WRITING,
+     [](TZip20& z, WPARAM, LPARAM l) {
+         if (z.OnWriting) z.OnWriting(z, NotificationText(l));
+     }},
+    {WM_ZIP_REPAIRING,
+     [](TZip20& z, WPARAM, LPARAM) {
+         if (z.OnReparing) z.OnReparing(z);
+     }},
+    {WM_ZIP_COMPUTE,
+     [](TZip20& z, WPARAM w, LPARAM) {
+         if (z.OnCompute) z.OnCompute(z, Signed32(w));
+     }},
+    {WM_ZIP_REPLACE,
+     [](TZip20& z, WPARAM w, LPARAM l) {
+         if (z.OnReplace) z.OnReplace(z, NotificationText(l), LowByteFlag(w));
+     }},
+    {WM_ZIP_SPLITTING,
+     [](TZip20& z, WPARAM w, LPARAM l) {
+         if (z.OnSplitting) z.OnSplitting(z, NotificationText(l), Signed32(w));
+     }},
+    {WM_ZIP_SPLITTED,
+     [](TZip20& z, WPARAM w, LPARAM l) {
+         if (z.OnSplitted) z.OnSplitted(z, Signed16(static_cast<std::uintptr_t>(l)), Signed32(w));
+     }},
+    {WM_ZIP_REASON, RaiseReason},
+    {WM_ZIP_TOTAL,
+     [](TZip20& z, WPARAM w, LPARAM l) {
+         if (z.OnTotal) z.OnTotal(z, Signed32(w), std::strtoll(NotificationText(l).c_str(), nullptr, 10));
+     }},
+};
+
+const Notification* Find(UINT message) {
+    for (const Notification& notification : kNotifications)
+        if (notification.message == message) return &notification;
+    return nullptr;
+}
+
+bool IsHandled(UINT message) { return Find(message) != nullptr; }
 
 }  // namespace
 
@@ -105,14 +157,6 @@ std::int32_t TZip20::Repair() {
     return result;
 }
 
-// Raises OnReason with the file's path and reason, from "path<TAB>reason" at lParam.
-void TZip20::RaiseReason(WPARAM wParam, LPARAM lParam) {
-    const std::string text = NotificationText(lParam);
-    const std::size_t tab = text.find('\t');
-    const std::string reason = tab == std::string::npos ? std::string() : text.substr(tab + 1);
-    OnReason(*this, text.substr(0, tab), Signed32(wParam), reason);
-}
-
 std::int32_t TZip20::WriteComment() {
     if (binding_.ZIPSETCOMMENT == nullptr) return CMPR_ERR_ARGUMENT;
     notifyWindow_.BeginCall();
@@ -121,43 +165,10 @@ std::int32_t TZip20::WriteComment() {
     return result;
 }
 
-// Runs the handler of a notification number: an assigned event is raised with the decoded
-// arguments; an unassigned one reads nothing. Answers false for a number without a handler.
+// Runs the handler of a notification number; answers false for a number without one.
 bool TZip20::RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_ZIP_FILEZIPPED:
-        if (OnFileZipped) OnFileZipped(*this, NotificationText(lParam), Signed16(wParam));
-        return true;
-    case WM_ZIP_ZIPPING:
-        if (OnZipping) OnZipping(*this, NotificationText(lParam), Signed32(wParam));
-        return true;
-    case WM_ZIP_DELETING:
-        if (OnDeleting) OnDeleting(*this);
-        return true;
-    case WM_ZIP_WRITING:
-        if (OnWriting) OnWriting(*this, NotificationText(lParam));
-        return true;
-    case WM_ZIP_REPAIRING:
-        if (OnReparing) OnReparing(*this);
-        return true;
-    case WM_ZIP_COMPUTE:
-        if (OnCompute) OnCompute(*this, Signed32(wParam));
-        return true;
-    case WM_ZIP_REASON:
-        if (OnReason) RaiseReason(wParam, lParam);
-        return true;
-    case WM_ZIP_TOTAL:
-        if (OnTotal) OnTotal(*this, Signed32(wParam), std::strtoll(NotificationText(lParam).c_str(), nullptr, 10));
-        return true;
-    case WM_ZIP_REPLACE:
-        if (OnReplace) OnReplace(*this, NotificationText(lParam), LowByteFlag(wParam));
-        return true;
-    case WM_ZIP_SPLITTING:
-        if (OnSplitting) OnSplitting(*this, NotificationText(lParam), Signed32(wParam));
-        return true;
-    case WM_ZIP_SPLITTED:
-        if (OnSplitted) OnSplitted(*this, Signed16(static_cast<std::uintptr_t>(lParam)), Signed32(wParam));
-        return true;
-    default: return false;
-    }
+    const Notification* notification = Find(message);
+    if (notification == nullptr) return false;
+    notification->raise(*this, wParam, lParam);
+    return true;
 }

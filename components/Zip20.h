@@ -147,6 +147,14 @@ public:
     // whatever the results. Answers the last result, or -1 when FilesToZip is empty.
     std::int32_t Delete();
 
+    // Asks every CMPRLIB operation running in the process, whichever component started it, to
+    // stop (ZIPSTOP): each ends as soon as it can with the archive as it was. Answers whether
+    // one was running. Only an atomic store: it may be called from a signal handler.
+    static bool StopRunning();
+    // Clears that request, so later operations run (ZIPSTOP(0)); called once before any
+    // signal handler may stop, it also binds the entry for the handler.
+    static void ClearStop();
+
     // Repairs the archive FileName with one ZIPREPARE call and answers its result.
     std::int32_t Repair();
 
@@ -179,9 +187,10 @@ public:
     TZipReasonEvent OnReason;
 
 private:
+    // Raises the event of a notification number, from the table of notifications that also
+    // says which numbers the window handles (Zip20.cpp).
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     std::int32_t AddList();
-    void RaiseReason(WPARAM wParam, LPARAM lParam);
 
     ZipBinding binding_;
     TStringList filesToZip_;

@@ -14,3 +14,8 @@ ZipBinding LinkedZipBinding() {
     binding.ZIPSETCOMMENT = ::ZIPSETCOMMENT;
     return binding;
 }
+
+// Process-wide, so they go to the linked library whatever binding a component holds.
+bool TZip20::StopRunning() { return ZIPSTOP(1) != 0; }
+
+void TZip20::ClearStop() { ZIPSTOP(0); }

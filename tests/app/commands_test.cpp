@@ -53,25 +53,8 @@
 
 namespace {
 
+using testsupport::AnswerBox;
 using testsupport::WhenModal;
-
-// Clicks the button of the next message box whose text is button, once it is up (other modal
-// windows before it are left alone); answers the box's text through shown.
-void AnswerBox(const QString& button, QString* shown = nullptr) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, button, shown] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) return;
-        timer->stop();
-        timer->deleteLater();
-        if (shown) *shown = box->text();
-        for (QAbstractButton* choice : box->buttons()) {
-            if (choice->text().remove('&') == button) return choice->click();
-        }
-        FAIL() << "no button " << button.toStdString() << " in " << box->text().toStdString();
-    });
-    timer->start(10);
-}
 
 // What the scripted host services were asked.
 struct Host {
@@ -905,14 +888,9 @@ TEST_F(CommandsTest, AWrongPasswordIsAskedAgain) {
     host = {};
     host.passwords = {lucky.substr(0, lucky.find('\n')), "right"};
     QString shown;
-    bool failed = false;
-    WhenModal([&](QWidget* modal) {
-        failed = true;
-        shown = qobject_cast<QMessageBox*>(modal)->text();
-        qobject_cast<QMessageBox*>(modal)->accept();
-    });
+    AnswerBox({}, &shown);
     child->UnZip1Click();
-    EXPECT_FALSE(failed) << shown.toStdString();
+    EXPECT_EQ(shown, "");
     EXPECT_EQ(host.passwordFor.size(), 2u);
     EXPECT_EQ(ReadAll(Path("out2/secret.txt")), "hidden");
 }
@@ -1076,10 +1054,9 @@ TEST_F(CommandsTest, AnErrorInAHandlerEndsInTheErrorBoxAfterTheClosingStep) {
     child->UnZip().OnOpenFile = [](TUnZip20&, std::string, bool) { throw std::runtime_error("out of resources"); };
     QString shown;
     bool hiddenFirst = false;
-    WhenModal([&](QWidget* modal) {
+    AnswerBox({}, [&](QMessageBox* box) {
         hiddenFirst = !UnZipForm->isVisible();
-        shown = qobject_cast<QMessageBox*>(modal)->text();
-        qobject_cast<QMessageBox*>(modal)->accept();
+        shown = box->text();
     });
     Item("UnZip")->trigger();
     EXPECT_EQ(shown, "out of resources");

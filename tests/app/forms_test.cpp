@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "support/qt_modal.h"
 #include "support/qt_temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -27,19 +28,7 @@
 
 namespace {
 
-// Runs action on the next modal window other than skip as soon as it is up.
-void WhenModal(std::function<void(QWidget*)> action, QWidget* skip = nullptr) {
-    auto* timer = new QTimer;
-    QObject::connect(timer, &QTimer::timeout, [timer, action, skip] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal && modal != skip) {
-            timer->stop();
-            timer->deleteLater();
-            action(modal);
-        }
-    });
-    timer->start(10);
-}
+using testsupport::WhenModal;
 
 QStringList Lines(const QListWidget* list) {
     QStringList lines;

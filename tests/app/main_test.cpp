@@ -48,6 +48,7 @@
 
 namespace {
 
+using testsupport::AnswerBox;
 using testsupport::WhenModal;
 
 // Makes an archive with Info-ZIP zip holding the given files (written with their names as
@@ -582,15 +583,10 @@ TEST_F(FrameTest, AnArchiveThatCannotBeListedIsReportedOnce) {
     text.write("plain text\n");
     text.close();
     QStringList shown;
-    auto answer = [&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        shown << box->text();
-        box->accept();
-    };
-    WhenModal(answer);
+    auto answer = [&] { AnswerBox({}, [&](QMessageBox* box) { shown << box->text(); }); };
+    answer();
     OpenArchives({text.fileName()});
-    WhenModal(answer);
+    answer();
     OpenArchives({folder.filePath("missing.zip")});
     EXPECT_EQ(shown, (QStringList{text.fileName() + "\n\nNot a ZIP archive",
                                   folder.filePath("missing.zip") + "\n\nNo such file"}));
@@ -605,12 +601,7 @@ TEST_F(FrameTest, AnArchiveThatCannotBeListedIsReportedOnce) {
 
 TEST_F(FrameTest, AboutNamesTheApplicationAndItsVersion) {
     QString text;
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        text = box->text();
-        box->accept();
-    });
+    AnswerBox({}, &text);
     MainForm->HelpAboutItem->trigger();
     EXPECT_TRUE(text.contains("Arcwell"));
     EXPECT_TRUE(text.contains(ARCWELL_VERSION));
@@ -626,12 +617,7 @@ TEST_F(FrameTest, ExitClosesTheFrameWhichEndsTheApplication) {
 
 TEST(Guarded, AnErrorLeavingAHandlerEndsInTheErrorBox) {
     QString shown;
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        shown = box->text();
-        box->accept();
-    });
+    AnswerBox({}, &shown);
     Guarded([] { throw std::runtime_error("Unable to insert a line"); });
     EXPECT_EQ(shown, "Unable to insert a line");
 }
@@ -640,14 +626,7 @@ TEST(HostServices, QuestionsAndPasswordsGoThroughQtDialogs) {
     InstallQtHostServices();
     const char* const buttons[] = {"Yes", "No", "Cancel"};
     QString shownText;
-    WhenModal([&](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        ASSERT_NE(box, nullptr);
-        shownText = box->windowTitle() + ": " + box->text();
-        for (QAbstractButton* button : box->buttons()) {
-            if (button->text() == "No") button->click();
-        }
-    });
+    AnswerBox("No", [&](QMessageBox* box) { shownText = box->windowTitle() + ": " + box->text(); });
     EXPECT_EQ(HostAsk("Replace", "Replace a.txt?", buttons, 3, 2), 1);
     EXPECT_EQ(shownText, "Replace: Replace a.txt?");
 

@@ -1,5 +1,6 @@
 // arcwell-cli add, delete and fix as a user runs them: what they do to an archive, and a
 // non-zero exit with a reason on standard error when they fail.
+#include "cli_run.h"
 #include "support/files.h"
 #include "support/run.h"
 #include "support/scratch.h"
@@ -33,11 +34,7 @@ protected:
     // Runs arcwell-cli in the test's folder (through runAs, when set), its standard input from
     // input.
     RunResult Cli(const std::string& arguments, const std::string& input = "") {
-        std::ofstream(dir / "in") << input;
-        std::string command = "cd '" + dir.string() + "' && setsid " + runAs + ARCWELL_CLI + " " + arguments +
-                              " <in >out 2>err";
-        int status = std::system(command.c_str());
-        return RunResult{WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(dir / "out"), ReadFile(dir / "err")};
+        return clitest::Cli(clitest::Words(arguments), {.folder = dir, .input = input, .prefix = clitest::Words(runAs)});
     }
     std::string Names() { return testsupport::Output({"unzip", "-Z1", (dir / "a.zip").string()}); }
     std::string runAs;

@@ -2,6 +2,7 @@
 // files that are no good archive, and with wrong usage.
 #include "xtrclib.h"
 
+#include "cli_run.h"
 #include "support/files.h"
 #include "support/fixtures.h"
 #include "support/run.h"
@@ -22,9 +23,7 @@ using testsupport::RunResult;
 
 // Runs arcwell-cli with the arguments (its output into output when one is given).
 RunResult RunCli(const std::vector<std::string>& arguments, fs::path output = {}) {
-    std::vector<std::string> argv{ARCWELL_CLI};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return testsupport::Run(argv, {.output = output});
+    return clitest::Cli(arguments, {.output = output});
 }
 
 std::string Lines(const std::vector<std::string>& lines) {
@@ -164,26 +163,66 @@ TEST_F(CliArchives, ACutArchiveFailsWithItsReason) {
 
 class CliUsage : public ::testing::Test {};
 
-TEST_F(CliUsage, WrongUsagePrintsTheUsageOnStandardErrorAndExits2) {
-    const std::vector<std::vector<std::string>> wrong = {
-        {}, {"list"}, {"list", "-l"}, {"list", "a.zip", "b.zip"}, {"list", "-x", "a.zip"},
-        {"show", "a.zip"}, {"a.zip"},
+// Every command reads its arguments alike: the reason on standard error, then the usage (the
+// command's own when the command was named), and the exit status 2.
+TEST_F(CliUsage, WrongUsageSaysWhyThenPrintsTheUsageOnStandardErrorAndExits2) {
+    const std::string all = RunCli({"--help"}).out;
+    const struct {
+        std::vector<std::string> arguments;
+        std::string reason;
+        std::string usage;  // the first line of the usage that follows
+    } wrong[] = {
+        {{}, "arcwell-cli: no command given", "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"show", "a.zip"}, "arcwell-cli: show: unknown command", "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"a.zip"}, "arcwell-cli: a.zip: unknown command", "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"list"}, "arcwell-cli: list: missing operand", "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"list", "-l"}, "arcwell-cli: list: missing operand", "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"list", "a.zip", "b.zip"}, "arcwell-cli: list: too many operands", "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"list", "-x", "a.zip"}, "arcwell-cli: list: unknown option -x", "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"list", "-lx", "a.zip"}, "arcwell-cli: list: unknown option -x", "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"list", "--rows", "a.zip"}, "arcwell-cli: list: unknown option --rows", "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"list", "--help=yes", "a.zip"}, "arcwell-cli: list: option --help takes no value",
+         "usage: arcwell-cli list [-l] ARCHIVE"},
+        {{"extract", "a.zip"}, "arcwell-cli: extract: missing operand",
+         "usage: arcwell-cli extract [-j] [-o] [-P] ARCHIVE DEST [NAME...]"},
+        {{"test", "-o", "a.zip"}, "arcwell-cli: test: unknown option -o", "usage: arcwell-cli test [-P] ARCHIVE [NAME...]"},
+        {{"add", "-x", "a.zip", "f"}, "arcwell-cli: add: unknown option -x",
+         "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE..."},
+        {{"delete", "-r", "a.zip", "f"}, "arcwell-cli: delete: unknown option -r", "usage: arcwell-cli delete ARCHIVE NAME..."},
+        {{"fix"}, "arcwell-cli: fix: missing operand", "usage: arcwell-cli fix ARCHIVE"},
     };
-    for (const auto& arguments : wrong) {
-        SCOPED_TRACE(Lines(arguments));
-        RunResult result = RunCli(arguments);
+    for (const auto& c : wrong) {
+        SCOPED_TRACE(Lines(c.arguments));
+        RunResult result = RunCli(c.arguments);
         EXPECT_EQ(result.status, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind("usage: arcwell-cli list [-l] ARCHIVE\n", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.rfind(c.reason + "\n" + c.usage + "\n", 0), 0u) << result.err;
+        if (c.arguments.empty() || c.reason.ends_with("unknown command")) {
+            EXPECT_EQ(result.err, c.reason + "\n" + all);
+        }
     }
 }
 
+// --help, -h and COMMAND --help (anywhere among its arguments) print the usage on standard
+// output: the whole one, or the command's alone.
 TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
-    for (const auto& arguments : {std::vector<std::string>{"--help"}, std::vector<std::string>{"list", "--help"}}) {
-        RunResult result = RunCli(arguments);
+    const struct {
+        std::vector<std::string> arguments;
+        std::string first;
+    } asked[] = {
+        {{"--help"}, "usage: arcwell-cli list [-l] ARCHIVE\n       arcwell-cli extract"},
+        {{"-h"}, "usage: arcwell-cli list [-l] ARCHIVE\n       arcwell-cli extract"},
+        {{"list", "--help"}, "usage: arcwell-cli list [-l] ARCHIVE\n\n"},
+        {{"extract", "-h", "a.zip"}, "usage: arcwell-cli extract [-j] [-o] [-P] ARCHIVE DEST [NAME...]\n\n"},
+        {{"add", "a.zip", "--help"}, "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE...\n\n"},
+        {{"fix", "-h"}, "usage: arcwell-cli fix ARCHIVE\n\n"},
+    };
+    for (const auto& c : asked) {
+        SCOPED_TRACE(Lines(c.arguments));
+        RunResult result = RunCli(c.arguments);
         EXPECT_EQ(result.status, 0);
         EXPECT_EQ(result.err, "");
-        EXPECT_EQ(result.out.rfind("usage: arcwell-cli list [-l] ARCHIVE\n", 0), 0u) << result.out;
+        EXPECT_EQ(result.out.rfind(c.first, 0), 0u) << result.out;
     }
 }
 

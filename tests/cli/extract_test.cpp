@@ -2,7 +2,9 @@
 // make and over hostile ones.
 #include "xtrclib.h"
 
+#include "cli_run.h"
 #include "support/files.h"
+#include "support/cases.h"
 #include "support/fixtures.h"
 #include "support/run.h"
 #include "support/scratch.h"
@@ -18,52 +20,42 @@ namespace {
 namespace fs = std::filesystem;
 using testsupport::RunResult;
 
-const std::string kCli = ARCWELL_CLI;
 const std::string kCases = std::string(ARCWELL_PYTHON) + " " ARCWELL_SOURCE_DIR "/tests/xtrclib/extract_cases.py ";
 
-struct Case {
-    std::string file, expect, password;
-};
+using testsupport::ExtractCase;
+using testsupport::ExtractCases;
 
-// The archives of extract_cases.py, made once per build for every test program that needs them.
-std::vector<Case> Cases(const std::string& command, const std::string& dir) {
-    std::vector<Case> cases;
-    for (const std::string& line : testsupport::Lines(testsupport::Shell(kCases + command + " " + dir))) {
-        std::vector<std::string> f = testsupport::Split(line, '\t');
-        f.resize(3);
-        cases.push_back({dir + "/" + f[0], f[1], f[2]});
-    }
-    return cases;
-}
+using clitest::Cli;
 
-RunResult Cli(const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{kCli};
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return testsupport::Run(argv);
+// Runs arcwell-cli, which must succeed, with the password on its standard input; answers its output.
+std::string CliWith(const std::string& password, const std::vector<std::string>& arguments,
+                    const fs::path& folder = {}) {
+    const RunResult run = Cli(arguments, {.folder = folder, .input = password + "\n"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return run.out;
 }
 
 TEST(CliExtract, EveryToolsArchiveExtractsAsAnIndependentReaderDoesAndTestsSound) {
-    const std::vector<Case> cases = Cases("tools", ARCWELL_BINARY_DIR "/tests/xtrclib/extract-tools");
+    const std::vector<ExtractCase>& cases = ExtractCases("tools");
     ASSERT_GE(cases.size(), 25u);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+    for (const ExtractCase& c : cases) {
+        SCOPED_TRACE(c.path);
         testsupport::TempDir dest;
-        const std::string password = "printf '%s\\n' '" + c.password + "' | ";
-        testsupport::Shell(password + kCli + " extract -P " + c.file + " " + dest.str());
-        testsupport::Shell(kCases + "compare " + c.file + " " + dest.str() + " " + c.expect + " '" + c.password + "'");
-        const std::string tested = testsupport::Shell(password + kCli + " test -P " + c.file);
+        CliWith(c.password, {"extract", "-P", c.path, dest.str()});
+        testsupport::Shell(kCases + "compare " + c.path + " " + dest.str() + " " + c.expect + " '" + c.password + "'");
+        const std::string tested = CliWith(c.password, {"test", "-P", c.path});
         EXPECT_NE(tested.find(" entries OK"), std::string::npos) << tested;
     }
 }
 
 TEST(CliExtract, AHostileArchiveFailsWithOneReasonALineAndWritesNothingOutside) {
-    const std::vector<Case> cases = Cases("hostile", ARCWELL_BINARY_DIR "/tests/xtrclib/extract-hostile");
-    for (const Case& c : cases) {
+    const std::vector<ExtractCase>& cases = ExtractCases("hostile");
+    for (const ExtractCase& c : cases) {
         if (!c.password.empty()) continue;  // no terminal and no -P: those fail for want of one
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.path);
         testsupport::TempDir root;
         const fs::path dest = root / "a/b/dest";
-        const RunResult run = Cli({"extract", c.file, dest.string()});
+        const RunResult run = Cli({"extract", c.path, dest.string()});
         EXPECT_EQ(run.status, 1);
         const std::vector<std::string> lines = testsupport::Lines(run.err);
         ASSERT_GE(lines.size(), 1u);
@@ -76,12 +68,12 @@ TEST(CliExtract, AHostileArchiveFailsWithOneReasonALineAndWritesNothingOutside) 
         const int code = std::stoi(c.expect);
         const bool damaged = code != XTRC_ERR_UNSAFE_NAME && code != XTRC_ERR_UNSAFE_LINK &&
                              code != XTRC_ERR_LINK_IN_PATH;
-        EXPECT_EQ(Cli({"test", c.file}).status, damaged ? 1 : 0);
+        EXPECT_EQ(Cli({"test", c.path}).status, damaged ? 1 : 0);
     }
 }
 
 TEST(CliExtract, JunkPathsOverwriteAndNames) {
-    const std::string archive = Cases("tools", ARCWELL_BINARY_DIR "/tests/xtrclib/extract-tools")[1].file;
+    const std::string archive = ExtractCases("tools")[1].path;
     ASSERT_TRUE(archive.ends_with("python-deflate.zip"));
     testsupport::TempDir dest;
     testsupport::WriteFile(dest / "hello.txt", "mine");
@@ -119,26 +111,24 @@ TEST(CliExtract, AChangedAesEntryFailsItsAuthenticationAndLeavesNoFile) {
     for (int i = 0; i < 3000; ++i) text += "line " + std::to_string(i) + " of a text that deflates well\n";
     testsupport::WriteFile(dir / "notes.txt", text);
     const std::string in = "cd '" + dir.str() + "' && ";
-    const std::string password = "printf 'right\\n' | ";
     testsupport::Shell(in + "7z a -tzip -bd -pright -mem=AES256 -mm=Deflate 7z-deflate.zip notes.txt >/dev/null");
     testsupport::Shell(in + "7z a -tzip -bd -pright -mem=AES256 -mx=0 7z-store.zip notes.txt >/dev/null");
-    testsupport::Shell(in + password + kCli + " add -P cli-deflate.zip notes.txt");
-    testsupport::Shell(in + password + kCli + " add -P -0 cli-store.zip notes.txt");
+    CliWith("right", {"add", "-P", "cli-deflate.zip", "notes.txt"}, dir.path());
+    CliWith("right", {"add", "-P", "-0", "cli-store.zip", "notes.txt"}, dir.path());
     for (const char* made : {"7z-deflate.zip", "7z-store.zip", "cli-deflate.zip", "cli-store.zip"}) {
         const std::string sound = (dir / made).string();
-        EXPECT_EQ(testsupport::Shell(password + kCli + " test -P " + sound), sound + ": 1 entries OK\n");
+        EXPECT_EQ(CliWith("right", {"test", "-P", sound}), sound + ": 1 entries OK\n");
         for (const char* where : {"data", "code"}) {
             SCOPED_TRACE(std::string(made) + ", changed " + where);
             const std::string changed = (dir / (std::string(where) + "-" + made)).string();
             testsupport::Shell(kCases.substr(0, kCases.find(' ')) + " " ARCWELL_SOURCE_DIR
                                "/tests/xtrclib/integrity_cases.py flip " + sound + " " + where + " " + changed);
-            const RunResult tested = testsupport::Run({"sh", "-c", password + kCli + " test -P " + changed});
+            const RunResult tested = Cli({"test", "-P", changed}, {.input = "right\n"});
             EXPECT_EQ(tested.status, 1);
             EXPECT_EQ(tested.err, "arcwell-cli: notes.txt: the authentication code does not match: the data "
                                   "are damaged or were changed\n");
             testsupport::TempDir dest;
-            const RunResult extracted =
-                testsupport::Run({"sh", "-c", password + kCli + " extract -P " + changed + " " + dest.str()});
+            const RunResult extracted = Cli({"extract", "-P", changed, dest.str()}, {.input = "right\n"});
             EXPECT_EQ(extracted.status, 1);
             EXPECT_TRUE(fs::is_empty(dest.path()));
         }
@@ -164,14 +154,12 @@ TEST(CliExtract, EncryptedEntriesBehindAnUnadjustedStubExtract) {
         const std::string archive = (dir / made).string();
         testsupport::Shell("7z t -tzip -bd -pright '" + archive + "' >/dev/null");  // the peer reads it as it stands
         testsupport::TempDir dest;
-        const RunResult extracted =
-            testsupport::Run({"sh", "-c", "printf 'right\\n' | " + kCli + " extract -P " + archive + " " + dest.str()});
+        const RunResult extracted = Cli({"extract", "-P", archive, dest.str()}, {.input = "right\n"});
         EXPECT_EQ(extracted.status, 0) << extracted.err;
         EXPECT_EQ(testsupport::ReadFile(dest / "notes.txt"), text);
         EXPECT_EQ(testsupport::ReadFile(dest / "small.txt"), "a small one\n");
         testsupport::TempDir wrong;
-        const RunResult refused =
-            testsupport::Run({"sh", "-c", "printf 'wrong\\n' | " + kCli + " extract -P " + archive + " " + wrong.str()});
+        const RunResult refused = Cli({"extract", "-P", archive, wrong.str()}, {.input = "wrong\n"});
         EXPECT_NE(refused.status, 0);
         EXPECT_FALSE(fs::exists(wrong / "notes.txt"));
     }
@@ -183,6 +171,41 @@ TEST(CliExtract, WrongUsageAndNoPasswordOnTheCommandLine) {
           {"extract", "--password", "x", "a.zip", "d"}, {"test"}, {"test", "-o", "a.zip"},
           {"extract", "-jPsecret", "a.zip", "d"}, {"test", "-Po", "a.zip"}}) {
         EXPECT_EQ(Cli(args).status, 2) << args[1];
+    }
+}
+
+// -P means the same for every command: the password is read from standard input, a line
+// each; without -P standard input is left alone and, with no terminal, no password is given.
+TEST(CliExtract, MinusPReadsThePasswordFromStandardInputForEveryCommand) {
+    testsupport::TempDir dir;
+    testsupport::WriteFile(dir / "a.txt", "alpha\n");
+    testsupport::Shell("cd '" + dir.str() + "' && zip -q -P right zip.zip a.txt");
+    ASSERT_EQ(Cli({"add", "-P", "-Z", "cli.zip", "a.txt"}, {.folder = dir.path(), .input = "right\n"}).status, 0);
+    for (const char* made : {"zip.zip", "cli.zip"}) {
+        SCOPED_TRACE(made);
+        const std::string archive = (dir / made).string();
+        const std::string out = (dir / "out").string();
+        const struct {
+            std::vector<std::string> arguments;
+            std::string input;
+            int status;
+        } runs[] = {
+            {{"test", "-P", archive}, "right\n", 0},
+            {{"test", "-P", archive}, "wrong\nright\n", 0},  // asked again, the next line
+            {{"test", "-P", archive}, "", 1},
+            {{"test", archive}, "right\n", 1},
+            {{"extract", "-P", archive, out}, "right\n", 0},
+            {{"extract", archive, out}, "right\n", 1},
+        };
+        for (const auto& run : runs) {
+            SCOPED_TRACE(run.arguments[0] + " " + run.arguments[1] + " <<< " + run.input);
+            fs::remove_all(out);
+            const RunResult result = Cli(run.arguments, {.input = run.input});
+            EXPECT_EQ(result.status, run.status) << result.err;
+            if (run.arguments[0] == "extract") {
+                EXPECT_EQ(fs::exists(dir / "out/a.txt"), run.status == 0);
+            }
+        }
     }
 }
 

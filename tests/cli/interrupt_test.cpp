@@ -1,6 +1,7 @@
 // arcwell-cli interrupted and run side by side: a change killed at any moment, or stopped by
 // a signal, never costs the archive an entry; two changes at once never lose one's entries;
 // and the change reaches the disk in an order that a power failure cannot tear.
+#include "cli_run.h"
 #include "support/files.h"
 #include "support/run.h"
 #include "support/scratch.h"
@@ -30,36 +31,16 @@ using testsupport::ReadFile;
 using testsupport::RunResult;
 using testsupport::WriteFile;
 
-// arcwell-cli running in the background, its standard error to a file.
-class Child {
+// arcwell-cli running in the background in folder, its standard error to the file err.
+class Child : public clitest::CliProcess {
 public:
     Child(const fs::path& folder, const std::vector<std::string>& arguments, const fs::path& err,
-          const char* lockWait = nullptr) {
-        pid_ = fork();
-        if (pid_ != 0) return;
-        if (chdir(folder.c_str()) != 0) _exit(127);
-        int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        dup2(fd, 2);
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        if (lockWait) setenv("ARCWELL_LOCK_WAIT_MS", lockWait, 1);
-        std::vector<char*> argv{const_cast<char*>(ARCWELL_CLI)};
-        for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(ARCWELL_CLI, argv.data());
-        _exit(127);
-    }
-    void Signal(int signal) { kill(pid_, signal); }
-    // The exit status, or minus the signal that ended it.
-    int Wait() {
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-    }
-
-private:
-    pid_t pid_ = -1;
+          const char* lockWait = nullptr)
+        : CliProcess(arguments, {.folder = folder,
+                                 .output = "/dev/null",
+                                 .errors = err,
+                                 .environment = lockWait ? std::vector<std::string>{std::string("ARCWELL_LOCK_WAIT_MS=") + lockWait}
+                                                         : std::vector<std::string>{}}) {}
 };
 
 class Interrupted : public ::testing::Test {
@@ -77,11 +58,7 @@ protected:
         }
         WriteFile(dir / "big.bin", big);
     }
-    RunResult Cli(const std::vector<std::string>& arguments) {
-        std::vector<std::string> argv{ARCWELL_CLI};
-        argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return testsupport::Run(argv, {.folder = dir});
-    }
+    RunResult Cli(const std::vector<std::string>& arguments) { return clitest::Cli(arguments, {.folder = dir}); }
     std::vector<std::string> Listed() { return testsupport::Lines(Cli({"list", "a.zip"}).out); }
     // The hidden files in the archive's folder: what a change leaves beside the archive.
     std::vector<std::string> Others() {
@@ -245,14 +222,12 @@ TEST_F(Interrupted, AHeldArchiveIsInUseForWritersAndAnExclusiveHoldForReaders) {
 
 // The system calls a change makes, one line each, as strace gives them.
 std::vector<std::string> Traced(const fs::path& folder, const std::vector<std::string>& arguments) {
-    std::vector<std::string> argv{"strace", "-f", "-qq", "-o", (folder / "trace").string(), "-e",
-                                  "trace=openat,pwrite64,write,fsync,fdatasync,rename,renameat2,unlink,close",
-                                  ARCWELL_CLI};
+    std::vector<std::string> strace{"strace", "-f", "-qq", "-o", (folder / "trace").string(), "-e",
+                                    "trace=openat,pwrite64,write,fsync,fdatasync,rename,renameat2,unlink,close"};
     // LeakSanitizer cannot run under ptrace: off for the traced program of a sanitizer build.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    argv.insert(argv.begin() + 1, {"-E", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"});
-    argv.insert(argv.end(), arguments.begin(), arguments.end());
-    RunResult r = testsupport::Run(argv, {.folder = folder});
+    strace.insert(strace.begin() + 1, {"-E", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"});
+    RunResult r = clitest::Cli(arguments, {.folder = folder, .prefix = strace});
     EXPECT_EQ(r.status, 0) << r.err;
     return testsupport::Lines(ReadFile(folder / "trace"));
 }

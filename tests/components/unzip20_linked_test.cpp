@@ -210,6 +210,44 @@ TEST_F(UnZip20Linked, AHandlersErrorLeavesNoHalfFile) {
 }  // namespace
 
 // The library's record holds 255 bytes of name and 4095 of directory; an item holds both whole.
+// ExtractAll takes every entry whatever FilesToExtract holds; Warnings and ReadReason give
+// the library's words for an archive that reads oddly and for one that does not read.
+TEST_F(UnZip20Linked, ExtractAllAndWhatTheLibrarySaysOfTheArchive) {
+    testsupport::TempDir dest;
+    TUnZip20 unzip;
+    unzip.SetFileName(Archive());
+    unzip.SetDestDir(dest.str());
+    unzip.SetWithPaths(false);
+    TStringList one;
+    one.Add("top.txt");
+    unzip.SetFilesToExtract(one);
+    EXPECT_EQ(unzip.ExtractAll(), XTRC_OK);
+    EXPECT_EQ(testsupport::ReadFile(dest / "top.txt"), "hello world\n");
+    EXPECT_EQ(testsupport::ReadFile(dest / "big.txt"), std::string(20000, 'a'));
+    EXPECT_TRUE(fs::exists(dest / "raw.bin"));
+    EXPECT_FALSE(fs::exists(dest / "dir"));
+
+    std::string reason = "left over";
+    EXPECT_EQ(unzip.ReadReason(reason), XTRC_OK);
+    EXPECT_EQ(reason, "");
+    EXPECT_EQ(unzip.Warnings(), "");
+
+    const std::string bytes = testsupport::ReadFile(Archive());
+    testsupport::WriteFile(dest / "stub.zip", std::string(204, 's') + bytes);
+    unzip.SetFileName((dest / "stub.zip").string());
+    const std::string warnings = unzip.Warnings();
+    EXPECT_NE(warnings.find("204 bytes of other data stand before the archive"), std::string::npos) << warnings;
+    EXPECT_TRUE(warnings.ends_with("\n"));
+
+    testsupport::WriteFile(dest / "cut.zip", bytes.substr(0, bytes.size() - 30));
+    unzip.SetFileName((dest / "cut.zip").string());
+    EXPECT_EQ(unzip.ReadReason(reason), XTRC_ERR_DAMAGED);
+    EXPECT_NE(reason.find("end of central directory"), std::string::npos) << reason;
+    unzip.SetFileName("");
+    EXPECT_EQ(unzip.ReadReason(reason), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(unzip.Warnings(), "");
+}
+
 TEST(UnZip20LongPaths, AnItemHoldsAPathLongerThanTheLibrarysRecord) {
     testsupport::TempDir folder;
     const std::string archive = (folder / "long.zip").string();
@@ -233,4 +271,10 @@ TEST(UnZip20LongPaths, AnItemHoldsAPathLongerThanTheLibrarysRecord) {
     EXPECT_TRUE(item.IsDirectory);
     EXPECT_EQ(item.Directory, directory);
     EXPECT_EQ(item.Name, "");
+    std::string path = "left over";
+    ASSERT_TRUE(unzip.GetPath(0, path));
+    EXPECT_EQ(path, directory + name);
+    ASSERT_TRUE(unzip.GetPath(1, path));
+    EXPECT_EQ(path, directory);
+    EXPECT_FALSE(unzip.GetPath(2, path));
 }
