@@ -439,8 +439,8 @@ XTRCLIB_API int32_t GETZIPINFO(const char *path, TZipInfo *info, char *comment, 
  * automatic choice (as at first). A chosen page reads every such name, a Unix host's too. The
  * choice holds for the process, for every call on that path: listing, extraction, testing and
  * viewing read the same names. The cache keeps a listing per page.
- * The automatic choice weighs each page's reading of the archive's names (a few thousand
- * at most): letters of one script count for a page, box drawings, symbols, control characters,
+ * The automatic choice weighs each page's reading of the archive's names (the first few
+ * hundred that need a page): letters of one script count for a page, box drawings, symbols, control characters,
  * a capital after a small letter and a change of script within a word count against it, so
  * does each name the page cannot read; the page that uchardet finds counts for it, and so does,
  * for an archive made on DOS or Windows (by its "version made by"), a DOS page, the console

@@ -6,6 +6,7 @@
 #include "LocalHeader.h"
 #include "PageGuess.h"
 
+#include <deque>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -37,15 +38,18 @@ private:
     const ArchiveFile& file_;
 };
 
+// The names a page is guessed from: the first ones that need a page, up to this many.
+constexpr std::size_t kGuessNames = 400;
+
 // Hosts whose archivers wrote names in the DOS (console) page: MS-DOS, OS/2, NTFS, VFAT.
 bool IsDosHost(std::uint8_t host) { return host == 0 || host == 6 || host == 10 || host == 14; }
 
 // Turns each record into an entry for the sink; keeps the sink's own failure. With no page
-// chosen, the entries from the first name that needs a page on are held until the end, when
-// the page is guessed from all such names.
+// chosen, the page is guessed from the first kGuessNames names that need one (or all, when
+// fewer): the entries from the first such name on are held until then.
 class EntryMaker : public zf::RecordVisitor {
 public:
-    EntryMaker(EntrySink& sink, const CodePage* page) : sink_(sink), names_(sink.WantsNames()), page_(page) {}
+    EntryMaker(EntrySink& sink, const CodePage* page) : sink_(sink), names_(sink.WantsNames()), chosen_(page) {}
 
     zf::Status Take(const zf::CentralRecord& r, const std::uint8_t*, std::uint64_t) override {
         Entry entry;
@@ -63,54 +67,39 @@ public:
         bool pending = false;
         if (names_) {
             const RawName raw{r.name, entry.flags, entry.host, r.extra};
-            if (std::optional<std::string> name = NameOutsidePage(raw, page_ == nullptr)) {
+            if (std::optional<std::string> name = NameOutsidePage(raw, chosen_ == nullptr)) {
                 entry.path = std::move(*name);
-            } else if (page_) {
-                if (!reader_) reader_ = std::make_unique<PageReader>(*page_);
+            } else if (const CodePage* page = chosen_ ? chosen_ : guessed_) {
+                if (!reader_) reader_ = std::make_unique<PageReader>(*page);
                 entry.path = NameInPage(raw, *reader_);
-                used_page_ = true;
             } else {
                 pending = true;
             }
             if (!pending) NoteStoredName(r.name, entry);
         }
-        if (pending || !held_.empty()) {
-            held_.push_back(Held{std::move(entry), pending ? std::string(r.name) : std::string()});
-            if (pending) {
-                pending_.push_back(std::string(r.name.substr(0, r.name.find('\0'))));
-                if (IsDosHost(held_.back().entry.host)) ++dos_names_;
-            }
-            return zf::Ok();
+        if (!pending && held_.empty()) return Pass(std::move(entry));
+        held_.push_back(Held{std::move(entry), pending ? std::string(r.name) : std::string()});
+        if (pending) {
+            ++pending_;
+            if (IsDosHost(held_.back().entry.host)) ++dos_names_;
         }
-        return Pass(std::move(entry));
+        return pending_ == kGuessNames ? Release() : zf::Ok();
     }
+
     void Clear() override {
         sink_.Clear();
         held_.clear();
-        pending_.clear();
+        pending_ = 0;
         dos_names_ = 0;
-        used_page_ = false;
+        guessed_ = nullptr;
+        reader_.reset();
     }
 
-    // Reads the held names in the page guessed for them and hands the held entries on; then
-    // tells the sink the page. Answers the sink's failure, if any.
+    // Hands on what is still held, then tells the sink the page the names were read in.
+    // Answers the sink's failure, if any.
     Status Finish() {
-        const CodePage* page = used_page_ ? page_ : nullptr;
-        if (!pending_.empty()) {
-            page = &GuessCodePage(pending_, dos_names_ * 2 >= pending_.size(), GuessLocale());
-            PageReader reader(*page);
-            for (Held& held : held_) {
-                if (!held.pending()) continue;
-                held.entry.path = NameInPage(RawName{held.stored, held.entry.flags, held.entry.host, {}}, reader);
-                NoteStoredName(held.stored, held.entry);
-            }
-        }
-        std::vector<std::string>().swap(pending_);
-        for (Held& held : held_) {
-            if (Pass(std::move(held.entry)).Failed()) return failure_;
-        }
-        std::vector<Held>().swap(held_);
-        sink_.NamesRead(page);
+        if (!held_.empty() && Release().Failed()) return failure_;
+        sink_.NamesRead(reader_ ? &reader_->Page() : nullptr);
         return Ok();
     }
 
@@ -123,6 +112,25 @@ private:
         bool pending() const { return !stored.empty(); }
     };
 
+    // Guesses the page from the names held, reads them in it and hands the held entries on.
+    zf::Status Release() {
+        std::vector<std::string_view> names;
+        names.reserve(pending_);
+        for (const Held& held : held_)
+            if (held.pending()) names.push_back(std::string_view(held.stored).substr(0, held.stored.find('\0')));
+        guessed_ = &GuessCodePage(names, dos_names_ * 2 >= pending_, GuessLocale());
+        reader_ = std::make_unique<PageReader>(*guessed_);
+        for (Held& held : held_) {
+            if (held.pending()) {
+                held.entry.path = NameInPage(RawName{held.stored, held.entry.flags, held.entry.host, {}}, *reader_);
+                NoteStoredName(held.stored, held.entry);
+            }
+            if (const zf::Status s = Pass(std::move(held.entry)); s.Failed()) return s;
+        }
+        held_.clear();
+        return zf::Ok();
+    }
+
     zf::Status Pass(Entry&& entry) {
         failure_ = sink_.Take(std::move(entry));
         return failure_.Failed() ? zf::Fail(zf::Code::kStopped) : zf::Ok();
@@ -130,12 +138,12 @@ private:
 
     EntrySink& sink_;
     bool names_;
-    const CodePage* page_;
-    std::unique_ptr<PageReader> reader_;
-    bool used_page_ = false;
-    std::vector<Held> held_;
-    std::vector<std::string> pending_;
-    std::size_t dos_names_ = 0;
+    const CodePage* chosen_;             // null: guessed
+    const CodePage* guessed_ = nullptr;  // once the names held were weighed
+    std::unique_ptr<PageReader> reader_; // of the page names are read in, once one was needed
+    std::deque<Held> held_;
+    std::size_t pending_ = 0;            // entries held whose names wait for the page
+    std::size_t dos_names_ = 0;          // of which from DOS or Windows hosts
     Status failure_;
 };
 

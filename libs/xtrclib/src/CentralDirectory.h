@@ -41,8 +41,9 @@ public:
 // directory holds taken (one with entries before an empty one), every count, offset and
 // length checked against the file as each record comes. When none holds, sink is cleared and
 // the failure of the first is answered. Names that need a code page (see NameOutsidePage) are
-// read in page, or, when it is null, in the page guessed from all of them: the entries are
-// then held from the first such name on, and handed to sink once the page is known.
+// read in page, or, when it is null, in the page guessed from the first few hundred of them:
+// the entries are then held from the first such name on, and handed to sink once the page
+// is known.
 // Answers XTRC_OK, or XTRC_ERR_NOT_ZIP, _DAMAGED (with its reason), _TOO_MANY, _READ,
 // _MEMORY, or the failure of sink.
 Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink, const CodePage* page = nullptr);

@@ -14,8 +14,7 @@ namespace xtrc {
 
 namespace {
 
-constexpr std::size_t kMostNames = 4000;         // names weighed at most
-constexpr std::size_t kMostDetectorBytes = 1u << 16;  // bytes uchardet is given at most
+constexpr std::size_t kMostDetectorBytes = 1u << 14;  // bytes uchardet is given at most
 
 // Bonuses, in points per character above 0x7F (a letter scores 2).
 constexpr double kDetectedBonus = 1.5;
@@ -145,11 +144,11 @@ double ScoreText(std::string_view text, std::size_t& high) {
 }
 
 // The page uchardet finds for the names, among those listed here; null for none.
-const CodePage* Detected(std::span<const std::string> names) {
+const CodePage* Detected(std::span<const std::string_view> names) {
     std::unique_ptr<uchardet, decltype(&uchardet_delete)> detector(uchardet_new(), uchardet_delete);
     if (!detector) return nullptr;
     std::size_t given = 0;
-    for (const std::string& name : names) {
+    for (const std::string_view name : names) {
         if (given + name.size() + 1 > kMostDetectorBytes) break;
         if (uchardet_handle_data(detector.get(), name.data(), name.size()) != 0) return nullptr;
         uchardet_handle_data(detector.get(), "\n", 1);
@@ -172,15 +171,6 @@ std::size_t HighBytes(std::string_view name) {
     return static_cast<std::size_t>(std::count_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }));
 }
 
-// The names weighed: all of them, or kMostNames taken evenly.
-std::vector<std::string> Sample(std::span<const std::string> names) {
-    if (names.size() <= kMostNames) return {names.begin(), names.end()};
-    std::vector<std::string> sample;
-    sample.reserve(kMostNames);
-    for (std::size_t k = 0; k < kMostNames; ++k) sample.push_back(names[k * names.size() / kMostNames]);
-    return sample;
-}
-
 }  // namespace
 
 std::string_view GuessLocale() {
@@ -189,12 +179,10 @@ std::string_view GuessLocale() {
     return {};
 }
 
-const CodePage& GuessCodePage(std::span<const std::string> names, bool dos_host, std::string_view locale) {
+const CodePage& GuessCodePage(std::span<const std::string_view> names, bool dos_host, std::string_view locale) {
     const CodePage& utf8 = *FindCodePage("UTF-8");
-    if (std::all_of(names.begin(), names.end(), [](const std::string& n) { return IsValidUtf8(n); }))
-        return utf8;
-    const std::vector<std::string> sample = Sample(names);
-    const CodePage* detected = Detected(sample);
+    if (std::all_of(names.begin(), names.end(), [](std::string_view n) { return IsValidUtf8(n); })) return utf8;
+    const CodePage* detected = Detected(names);
     if (detected && dos_host && detected->script == Script::kLatin && !detected->oem) detected = nullptr;
     const CodePage* local = LocaleDosPage(locale);
 
@@ -206,7 +194,7 @@ const CodePage& GuessCodePage(std::span<const std::string> names, bool dos_host,
         PageReader reader(page);
         std::size_t high = 0;
         double score = 0;
-        for (const std::string& name : sample) {
+        for (const std::string_view name : names) {
             if (!reader.Read(name, text)) {
                 score -= kUnreadCost * static_cast<double>(HighBytes(name));
                 continue;

@@ -22,8 +22,7 @@ namespace xtrc {
 //   pages), and, to break ties, for the DOS page of the locale's language (locale as in
 //   LANG, e.g. "ru_RU.UTF-8"). A name the page cannot read costs it twice what a
 //   letter gives, for each byte above 0x7F of the name.
-// At most a few thousand names, taken evenly through the archive, are weighed.
-const CodePage& GuessCodePage(std::span<const std::string> names, bool dos_host, std::string_view locale);
+const CodePage& GuessCodePage(std::span<const std::string_view> names, bool dos_host, std::string_view locale);
 
 // The locale the guess breaks ties by: LC_ALL, LC_CTYPE or LANG, the first that is set.
 std::string_view GuessLocale();
