@@ -11,7 +11,7 @@ Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& arg
     std::vector<char*> argv;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const std::string letters = std::string("h") + spec.letters;
+    const std::string letters = std::string(":h") + spec.letters;  // ':': a missing value answers ':'
     const option longOptions[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
     opterr = 0;
     optind = 0;  // starts a fresh scan, also after an earlier one
@@ -21,6 +21,9 @@ Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& arg
         if (letter == -1) break;
         if (letter == 'h') {
             help = true;
+        } else if (letter == ':') {
+            Fail(err, spec.name, std::string("option -") + static_cast<char>(optopt) + " takes a value");
+            return Parsed::Wrong;
         } else if (letter == '?') {
             // optopt names an unknown letter; an unknown long option is the argument just read
             // (its value cut). -h is known, so 'h' there is "--help=VALUE".
@@ -35,6 +38,7 @@ Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& arg
             return Parsed::Wrong;
         } else {
             line.letters += static_cast<char>(letter);
+            if (optarg != nullptr) line.values[static_cast<char>(letter)] = optarg;
         }
     }
     if (help) return Parsed::Help;
