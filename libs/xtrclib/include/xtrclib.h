@@ -444,8 +444,8 @@ XTRCLIB_API int32_t GETZIPINFO(const char *path, TZipInfo *info, char *comment, 
  * a capital after a small letter and a change of script within a word count against it, so
  * does each name the page cannot read; the page that uchardet finds counts for it, and so does,
  * for an archive made on DOS or Windows (by its "version made by"), a DOS page, the console
- * page their archivers wrote; the DOS page of the locale's language (LC_ALL, LC_CTYPE, LANG)
- * breaks ties.
+ * page their archivers wrote, and CP437, the page most archives hold; the DOS page of the
+ * locale's language (LC_ALL, LC_CTYPE, LANG) breaks ties.
  * Answers XTRC_OK; XTRC_ERR_CODE_PAGE for a name not listed here (the choice is then left as
  * it was); XTRC_ERR_ARGUMENT for a null path or page.
  */

@@ -19,9 +19,9 @@ namespace xtrc {
 //   within a word), with a bonus for the page uchardet finds, for a DOS page when the names
 //   come from a DOS or Windows host (dos_host: their archivers wrote the console's page;
 //   uchardet, which knows no DOS page of the Latin script, is not heard there for Latin
-//   pages), and, to break ties, for the DOS page of the locale's language (locale as in
-//   LANG, e.g. "ru_RU.UTF-8"). A name the page cannot read costs it twice what a
-//   letter gives, for each byte above 0x7F of the name.
+//   pages), for CP437, the page most archives hold, and, to break ties, for the DOS page
+//   of the locale's language (locale as in LANG, e.g. "ru_RU.UTF-8"). A name the page
+//   cannot read costs it twice what a letter gives, for each byte above 0x7F of the name.
 const CodePage& GuessCodePage(std::span<const std::string_view> names, bool dos_host, std::string_view locale);
 
 // The locale the guess breaks ties by: LC_ALL, LC_CTYPE or LANG, the first that is set.
