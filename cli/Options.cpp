@@ -5,40 +5,50 @@
 
 #include <getopt.h>
 
+#include <cstring>
+
 Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& args, CommandLine& line, Output& err) {
     // getopt_long permutes the array it is given: it works on copies, which it may reorder.
     std::vector<std::string> copies(args);
     std::vector<char*> argv;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
-    const std::string letters = std::string(":h") + spec.letters;  // ':': a missing value answers ':'
-    const option longOptions[] = {{"help", no_argument, nullptr, 'h'}, {nullptr, 0, nullptr, 0}};
+    // A leading ':' makes a missing value answer ':' rather than '?'.
+    const std::string letters = std::string(":h") + spec.letters;
+    std::vector<option> longOptions = {{"help", no_argument, nullptr, 'h'}};
+    for (const LongName* name = spec.longNames; name != nullptr && name->name != nullptr; ++name) {
+        const char* at = std::strchr(spec.letters, name->letter);
+        const bool value = at != nullptr && at[1] == ':';
+        longOptions.push_back({name->name, value ? required_argument : no_argument, nullptr, name->letter});
+    }
+    longOptions.push_back({nullptr, 0, nullptr, 0});
     opterr = 0;
     optind = 0;  // starts a fresh scan, also after an earlier one
     bool help = false;
     for (;;) {
-        const int letter = getopt_long(static_cast<int>(args.size()), argv.data(), letters.c_str(), longOptions, nullptr);
+        const int letter = getopt_long(static_cast<int>(args.size()), argv.data(), letters.c_str(), longOptions.data(), nullptr);
         if (letter == -1) break;
+        // The argument just read, for a reason that names a long option as it was given.
+        const std::string given = argv[static_cast<std::size_t>(optind - 1)];
+        const bool isLong = given.starts_with("--");
+        const std::string named = isLong ? given.substr(0, given.find('=')) : std::string("-") + static_cast<char>(optopt);
         if (letter == 'h') {
             help = true;
         } else if (letter == ':') {
-            Fail(err, spec.name, std::string("option -") + static_cast<char>(optopt) + " takes a value");
+            Fail(err, spec.name, "option " + named + " needs a value");
             return Parsed::Wrong;
         } else if (letter == '?') {
-            // optopt names an unknown letter; an unknown long option is the argument just read
-            // (its value cut). -h is known, so 'h' there is "--help=VALUE".
-            if (optopt == 'h') {
-                Fail(err, spec.name, "option --help takes no value");
-            } else if (optopt != 0) {
-                Fail(err, spec.name, std::string("unknown option -") + static_cast<char>(optopt));
+            // optopt names an unknown letter, or the letter of a long option given a value it
+            // does not take; an unknown long option leaves it 0.
+            if (isLong && optopt != 0) {
+                Fail(err, spec.name, "option " + named + " takes no value");
             } else {
-                const std::string given = argv[static_cast<std::size_t>(optind - 1)];
-                Fail(err, spec.name, "unknown option " + given.substr(0, given.find('=')));
+                Fail(err, spec.name, "unknown option " + named);
             }
             return Parsed::Wrong;
         } else {
             line.letters += static_cast<char>(letter);
-            if (optarg != nullptr) line.values[static_cast<char>(letter)] = optarg;
+            line.values.push_back(optarg != nullptr ? optarg : "");
         }
     }
     if (help) return Parsed::Help;

@@ -5,43 +5,53 @@
 #define ARCWELL_CLI_OPTIONS_H
 
 #include <cstddef>
-#include <map>
 #include <string>
 #include <vector>
 
 class Output;
+
+// A long name of an option letter ("junk-paths" for 'j'); whether it takes a value is the
+// letter's.
+struct LongName {
+    const char* name;
+    char letter;
+};
 
 // What a command takes.
 struct CommandSpec {
     const char* name;          // "extract"
     const char* synopsis;      // "[-j] [-o] [-P] ARCHIVE DEST [NAME...]"
     const char* help;          // what the command does and what its options mean, lines ending in "\n"
-    const char* letters;       // its option letters, a ':' after one that takes a value ("joPO:")
+    const char* letters;       // its option letters, a ':' after each that takes a value ("joPx:")
     std::size_t leastOperands;
     std::size_t mostOperands;  // kAnyNumber: no limit
+    const LongName* longNames = nullptr;  // ends with {nullptr, 0}; none: letters only
 };
 constexpr std::size_t kAnyNumber = static_cast<std::size_t>(-1);
 
 // A command's arguments as read.
 struct CommandLine {
     std::string letters;                // every option letter given, in order, repeated as given
+    std::vector<std::string> values;    // of each letter that takes one, at its place in letters ("" else)
     std::vector<std::string> operands;  // in order
-    std::map<char, std::string> values; // the value of each letter that takes one, the last given
     bool Has(char letter) const { return letters.find(letter) != std::string::npos; }
-    // The value given with letter, or fallback when it was not given.
-    std::string Value(char letter, const std::string& fallback) const {
-        const auto found = values.find(letter);
-        return found == values.end() ? fallback : found->second;
+    // The values given to letter, in order (-x a -x b: "a", "b").
+    std::vector<std::string> ValuesOf(char letter) const {
+        std::vector<std::string> found;
+        for (std::size_t i = 0; i < letters.size(); ++i)
+            if (letters[i] == letter) found.push_back(values[i]);
+        return found;
     }
 };
 
 enum class Parsed { Run, Help, Wrong };
 
 // Reads args (the command's name first, then its arguments) as spec describes. Help: -h or
-// --help stood among the options. Wrong: an option that is no letter of the command, one
-// whose value is missing, or fewer or more operands than it takes; the reason is then on err
-// as "arcwell-cli: NAME: reason" ("unknown option -x", "unknown option --name", "option -O
-// takes a value", "missing operand", "too many operands").
+// --help stood among the options. Wrong: an option that is no letter or long name of the
+// command, a value missing or given to an option that takes none, or fewer or more operands
+// than it takes; the reason is then on err as "arcwell-cli: NAME: reason" ("unknown option
+// -x", "unknown option --name", "option -x needs a value", "option --name takes no value",
+// "missing operand", "too many operands").
 Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& args, CommandLine& line, Output& err);
 
 #endif

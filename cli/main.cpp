@@ -101,6 +101,12 @@ const CommandSpec* FindCommand(std::string_view name) {
     return nullptr;
 }
 
+// The code page -O gave (the last one, when several were), "auto" without -O.
+std::string CodePageOf(const CommandLine& line) {
+    const std::vector<std::string> given = line.ValuesOf('O');
+    return given.empty() ? std::string("auto") : given.back();
+}
+
 // Whether page is "auto" or one of the pages the extraction component reads names in, without
 // regard to case.
 bool IsCodePage(std::string_view page) {
@@ -117,11 +123,11 @@ bool IsCodePage(std::string_view page) {
 // Runs a command whose arguments were read.
 int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output& err) {
     const std::string_view name = command.name;
-    if (!IsCodePage(line.Value('O', "auto"))) {
-        Fail(err, command.name, "unknown code page " + line.Value('O', "auto"));
+    if (!IsCodePage(CodePageOf(line))) {
+        Fail(err, command.name, "unknown code page " + CodePageOf(line));
         return 2;
     }
-    if (name == "list") return RunList({line.operands[0], line.Has('l'), line.Value('O', "auto")}, out, err);
+    if (name == "list") return RunList({line.operands[0], line.Has('l'), CodePageOf(line)}, out, err);
     StopOnSignals();
     if (name == "add") return RunAdd(line, out, err);
     if (name == "delete") return RunDelete(line, out, err);
@@ -138,7 +144,7 @@ int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output
     options.junk_paths = line.Has('j');
     options.overwrite = line.Has('o');
     options.password_on_stdin = line.Has('P');
-    options.code_page = line.Value('O', "auto");
+    options.code_page = CodePageOf(line);
     return RunExtract(options, out, err);
 }
 

@@ -2,12 +2,13 @@
 set(CMPRLIB_SOURCES
   src/Add.cpp
   src/AddMany.cpp
-  src/Aes.cpp
+  src/Answer.cpp
   src/Archive.cpp
   src/Comment.cpp
   src/Deflate.cpp
   src/Delete.cpp
   src/Directory.cpp
+  src/Encryption.cpp
   src/EntryWriter.cpp
   src/Files.cpp
   src/Messages.cpp
@@ -20,5 +21,4 @@ set(CMPRLIB_SOURCES
   src/Settings.cpp
   src/Sources.cpp
   src/Stop.cpp
-  src/WholeEntry.cpp
-  src/ZipCrypto.cpp)
+  src/WholeEntry.cpp)

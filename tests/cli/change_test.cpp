@@ -209,4 +209,57 @@ TEST_F(ChangeCommands, FailuresExitNonZeroWithAReason) {
     EXPECT_NE(r.err.find("nothing: no such entry"), std::string::npos) << r.err;
 }
 
+// Records that the reader lists as they stand are changed as they stand: a central extra
+// field whose last block claims more bytes than the field holds (the block is taken as absent), and a
+// size of 0xFFFFFFFF with no zip64 field (the 32-bit value). fix leaves them alone, add and
+// delete keep them, and unzip -t passes what they write; test says of the entry after the
+// changes what it said before.
+TEST_F(ChangeCommands, RecordsTheReaderTakesAreChangedAsTheyStand) {
+    const char* make =
+        "import struct, sys, zipfile\n"
+        "path, kind = sys.argv[1:]\n"
+        "with zipfile.ZipFile(path, 'w', zipfile.ZIP_DEFLATED) as z:\n"
+        "    i = zipfile.ZipInfo('a.txt'); i.compress_type = zipfile.ZIP_DEFLATED\n"
+        "    i.extra = struct.pack('<HH4s', 0xCAFE, 4, b'wxyz')\n"
+        "    z.writestr(i, b'alpha ' * 500); z.writestr('b.txt', b'bravo')\n"
+        "data = bytearray(open(path, 'rb').read())\n"
+        "central = data.index(b'PK\\1\\2')\n"
+        "if kind == 'overrun':\n"
+        "    struct.pack_into('<H', data, central + 46 + 5 + 2, 40)\n"
+        "else:\n"
+        "    struct.pack_into('<I', data, central + 24, 0xFFFFFFFF)\n"
+        "open(path, 'wb').write(data)\n";
+    std::ofstream(dir / "c.txt") << "charlie";
+    auto unzipTest = [&] { return testsupport::Run({"unzip", "-tq", (dir / "a.zip").string()}); };
+    for (const char* kind : {"overrun", "wide"}) {
+        SCOPED_TRACE(kind);
+        testsupport::Output({"python3", "-c", make, (dir / "a.zip").string(), kind});
+        ASSERT_EQ(unzipTest().status, 0) << unzipTest().out;
+        RunResult r = Cli("list a.zip");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "a.txt\nb.txt\n");
+        const RunResult verdict = Cli("test a.zip");
+
+        const std::string before = ReadFile(dir / "a.zip");
+        r = Cli("fix a.zip");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.out, "the archive is sound\n");
+        EXPECT_EQ(ReadFile(dir / "a.zip"), before);
+
+        r = Cli("add a.zip c.txt");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Names(), "a.txt\nb.txt\nc.txt\n");
+        EXPECT_EQ(unzipTest().status, 0) << unzipTest().out;
+        r = Cli("test a.zip");
+        EXPECT_EQ(r.status, verdict.status);
+        EXPECT_EQ(r.err, verdict.err);
+
+        r = Cli("delete a.zip b.txt");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(Names(), "a.txt\nc.txt\n");
+        EXPECT_EQ(unzipTest().status, 0) << unzipTest().out;
+        fs::remove(dir / "a.zip");
+    }
+}
+
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(CliUsage, WrongUsageSaysWhyThenPrintsTheUsageOnStandardErrorAndExits2) {
         {{"extract", "a.zip"}, "arcwell-cli: extract: missing operand",
          "usage: arcwell-cli extract [-j] [-o] [-P] [-O CODEPAGE] ARCHIVE DEST [NAME...]"},
         {{"test", "-o", "a.zip"}, "arcwell-cli: test: unknown option -o", "usage: arcwell-cli test [-P] [-O CODEPAGE] ARCHIVE [NAME...]"},
-        {{"test", "a.zip", "-O"}, "arcwell-cli: test: option -O takes a value",
+        {{"test", "a.zip", "-O"}, "arcwell-cli: test: option -O needs a value",
          "usage: arcwell-cli test [-P] [-O CODEPAGE] ARCHIVE [NAME...]"},
         {{"list", "-O", "CP9999", "a.zip"}, "arcwell-cli: list: unknown code page CP9999",
          "usage: arcwell-cli list [-l] [-O CODEPAGE] ARCHIVE"},

@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <csignal>
+#include <new>
+#include <stdexcept>
 #include <random>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -152,6 +154,46 @@ TEST_F(FaultTest, AStopFromAnotherThreadEndsAnAddWithTheArchiveAsItWas) {
     EXPECT_EQ(ZIPDELETEFILES(archive.c_str(), "old/f0", 0), CMPR_ERR_CANCELLED);
     EXPECT_EQ(ZIPSTOP(0), 0);
     EXPECT_EQ(ZIPDELETEFILES(archive.c_str(), "old/f0", 0), CMPR_OK);
+}
+
+TEST_F(FaultTest, AnExceptionOnTheCallingThreadLeavesTheArchiveAsItWas) {
+    // The window's own failure reaches the library as an exception thrown out of a
+    // notification, after the new entries went over the old directory (or into the file
+    // written beside it).
+    WriteFile(dir / "new.txt", Noise(5, 30000));
+    fs::create_directories(dir / "again" / "old");
+    WriteFile(dir / "again" / "old" / "f1", Noise(6, 30000));
+    const std::string appended = (dir / "new.txt").string(), replaced = (dir / "again" / "old").string();
+    struct Case {
+        const char* what;
+        const std::string& name;
+        UINT message;
+        bool memory;  // std::bad_alloc, else std::runtime_error
+        int expected;
+    } cases[] = {
+        {"an append, as its directory is to be written", appended, WM_ZIP_WRITING, true, CMPR_ERR_MEMORY},
+        {"an append, after its entry", appended, WM_ZIP_FILEZIPPED, false, CMPR_ERR_WRITE},
+        {"a replace, written beside", replaced, WM_ZIP_WRITING, false, CMPR_ERR_WRITE},
+        {"a replace, inside its entries", replaced, WM_ZIP_ZIPPING, true, CMPR_ERR_MEMORY},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        NotificationLog log;
+        log.answer = [&](UINT message, WPARAM) -> LRESULT {
+            if (message != c.message) return 0;
+            if (c.memory) throw std::bad_alloc();
+            throw std::runtime_error("the window failed");
+        };
+        EXPECT_EQ(ADDFILETOZIP(archive.c_str(), c.name.c_str(), CMPR_OVERWRITE_ALWAYS, 0, 1, log.Handle(), nullptr),
+                  c.expected);
+        EXPECT_FALSE(log.Of(c.message).empty());
+        EXPECT_EQ(ReadFile(archive), before);
+        std::vector<std::string> left;
+        for (const auto& e : fs::directory_iterator(dir.path())) left.push_back(e.path().filename().string());
+        std::sort(left.begin(), left.end());
+        EXPECT_EQ(left, (std::vector<std::string>{"a.zip", "again", "new.txt", "old"}));  // no journal, no file beside
+    }
+    ExpectOldEntries();
 }
 
 }  // namespace

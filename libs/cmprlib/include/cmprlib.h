@@ -246,6 +246,10 @@ CMPRLIB_API int32_t ZIPDELETEFILES(const char *path, const char *name, HWND wind
  * CMPR_ERR_READ when the archive cannot be read, also when another process cuts it short
  * during the repair (nothing is written); CMPR_ERR_OPEN when it cannot be opened for writing
  * (a read-only archive: WM_ZIP_REASON says so); or another code greater than 1.
+ * ZIPREPARE never answers a negative code, so its result is never a CMPR_ERR_FILE_ code nor a
+ * count: the entries recovered are counted by WM_ZIP_COMPUTE's wParam, those dropped or kept
+ * damaged by the WM_ZIP_REASON messages whose wParam is CMPR_ERR_DROPPED or
+ * CMPR_ERR_KEPT_DAMAGED (one for each entry).
  */
 CMPRLIB_API int32_t ZIPREPARE(const char *path, HWND window);
 

@@ -3,6 +3,7 @@
 #include "cmprlib.h"
 
 #include "AddSources.h"
+#include "Answer.h"
 #include "Archive.h"
 #include "EntryWriter.h"
 #include "Messages.h"
@@ -38,9 +39,6 @@ Decision Decide(int rule, const Source& source, const CentralRecord& existing, H
     }
 }
 
-// Ends a replacing call whose file failed, leaving the archive as it was.
-constexpr int kAbandon = 1000;
-
 // Everything one call works with.
 struct AddCall {
     std::vector<Source> sources;    // the ones to write
@@ -48,6 +46,7 @@ struct AddCall {
     bool replacing = false;
     int skipped = 0;
     int failure = 0;                // the last negative code
+    bool abandoned = false;         // a replacing call whose file failed: the archive stays as it was
 };
 
 // Leaves out the archive itself, names met twice, and what the overwrite rule keeps.
@@ -104,8 +103,8 @@ int Plan(OpenArchive& archive, Collected& collected, int rule, HWND window, AddC
     return CMPR_OK;
 }
 
-int Add(const char* path, const char* name, int rule, bool storePaths, bool recurse, HWND window,
-        const char* password) {
+std::optional<int> Add(const char* path, const char* name, int rule, bool storePaths, bool recurse, HWND window,
+                       const char* password) {
     if (path == nullptr || name == nullptr || *path == '\0' || *name == '\0' || rule < CMPR_OVERWRITE_ALWAYS ||
         rule > CMPR_OVERWRITE_UPDATE)
         return CMPR_ERR_ARGUMENT;
@@ -115,7 +114,7 @@ int Add(const char* path, const char* name, int rule, bool storePaths, bool recu
 
 }  // namespace
 
-int AddCollected(const char* path, Collected& collected, int rule, HWND window, const char* password) {
+std::optional<int> AddCollected(const char* path, Collected& collected, int rule, HWND window, const char* password) {
     for (const Failure& f : collected.failed)
         if (!Reason(window, f.code, f.path, f.reason)) return CMPR_ERR_CANCELLED;
     if (!Notify(window, WM_ZIP_COMPUTE, collected.sources.size())) return CMPR_ERR_CANCELLED;
@@ -138,7 +137,10 @@ int AddCollected(const char* path, Collected& collected, int rule, HWND window, 
                 if (r > 1) return r;
                 if (r < 0) {
                     call.failure = r;
-                    if (call.replacing) return kAbandon;  // the entry it would replace stays
+                    if (call.replacing) {  // the entry it would replace stays
+                        call.abandoned = true;
+                        return CMPR_ERR_CANCELLED;
+                    }
                     continue;
                 }
                 records.push_back(std::move(record));
@@ -147,7 +149,8 @@ int AddCollected(const char* path, Collected& collected, int rule, HWND window, 
             return CMPR_OK;
         };
         result = call.replacing ? RewriteBeside(archive, call.keep, write) : AppendInPlace(archive, write);
-        if (result == kAbandon) result = CMPR_OK;
+        if (call.abandoned) result = CMPR_OK;
+        if (archive.raced) return std::nullopt;
     } else if (result == CMPR_OK) {
         result = CMPR_SKIPPED;
     }
@@ -161,8 +164,13 @@ int AddCollected(const char* path, Collected& collected, int rule, HWND window, 
 
 extern "C" int32_t ADDFILETOZIP(const char* path, const char* name, int32_t overwrite, int32_t store_paths,
                                 int32_t recurse, HWND window, const char* password) {
-    int result = cmpr::kCreatedMeanwhile;
-    for (int attempt = 0; attempt < 3 && result == cmpr::kCreatedMeanwhile; ++attempt)
-        result = cmpr::Add(path, name, overwrite, store_paths != 0, recurse != 0, window, password);
-    return result == cmpr::kCreatedMeanwhile ? CMPR_ERR_IN_USE : result;
+    return cmpr::Answer([&] {
+        // Another process may create the archive between the look and the creation: begin
+        // again and append to what it made.
+        for (int attempt = 0; attempt < 3; ++attempt)
+            if (std::optional<int> result =
+                    cmpr::Add(path, name, overwrite, store_paths != 0, recurse != 0, window, password))
+                return *result;
+        return CMPR_ERR_IN_USE;
+    });
 }

@@ -3,6 +3,7 @@
 #include "cmprlib.h"
 
 #include "AddSources.h"
+#include "Answer.h"
 #include "Archive.h"
 #include "Notify.h"
 
@@ -50,19 +51,16 @@ extern "C" int32_t ADDFILESTOZIP(const char* path, const char* const* names, int
         return CMPR_ERR_ARGUMENT;
     for (int32_t i = 0; i < count; ++i)
         if (names[i] == nullptr || *names[i] == '\0') return CMPR_ERR_ARGUMENT;
-    try {
+    return cmpr::Answer([&] {
         // Another process may create the archive between the look and the creation: gather
         // again and append to what it made.
-        int result = cmpr::kCreatedMeanwhile;
-        for (int attempt = 0; attempt < 3 && result == cmpr::kCreatedMeanwhile; ++attempt) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
             cmpr::Collected all;
             for (int32_t i = 0; i < count; ++i)
                 cmpr::Gather(all, cmpr::CollectSources(names[i], store_paths != 0, recurse != 0));
             if (!cmpr::NotifyTotal(window, all)) return CMPR_ERR_CANCELLED;
-            result = cmpr::AddCollected(path, all, overwrite, window, password);
+            if (std::optional<int> result = cmpr::AddCollected(path, all, overwrite, window, password)) return *result;
         }
-        return result == cmpr::kCreatedMeanwhile ? CMPR_ERR_IN_USE : result;
-    } catch (const std::bad_alloc&) {
-        return CMPR_ERR_MEMORY;
-    }
+        return CMPR_ERR_IN_USE;
+    });
 }

@@ -7,14 +7,15 @@
 
 #include "cmprlib.h"
 
+#include <optional>
 #include <string>
 
 namespace cmpr {
 
 // Adds what collected holds to the archive at path (a valid path and rule), after sending
-// WM_ZIP_REASON for each path it could not take. Answers as ADDFILETOZIP, or kCreatedMeanwhile
-// when another process created the archive first (collect again and retry).
-int AddCollected(const char* path, Collected& collected, int rule, HWND window, const char* password);
+// WM_ZIP_REASON for each path it could not take. Answers as ADDFILETOZIP, or nothing when
+// another process created the archive first (collect again and begin again).
+std::optional<int> AddCollected(const char* path, Collected& collected, int rule, HWND window, const char* password);
 
 }  // namespace cmpr
 

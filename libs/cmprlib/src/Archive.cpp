@@ -15,6 +15,7 @@
 #include <memory>
 #include <new>
 #include <numeric>
+#include <optional>
 #include <unistd.h>
 
 namespace cmpr {
@@ -103,14 +104,14 @@ int BeginNew(OpenArchive& a) {
     return ReadDirectory(a.fd, 0, a.dir);
 }
 
-// Opens the file path names and takes its exclusive lock; answers kCreatedMeanwhile when
-// there is no file there.
-int OpenLocked(const char* path, OpenArchive& a) {
+// Opens the file path names and takes its exclusive lock; answers nothing when there is no
+// file there.
+std::optional<int> OpenLocked(const char* path, OpenArchive& a) {
     // A delete or a replace renames a new file over the archive: a waiter that got the lock
     // of the old one opens the path again.
     for (int attempt = 0; attempt < 100; ++attempt) {
         a.fd = open(path, O_RDWR | O_CLOEXEC);
-        if (a.fd < 0) return errno == ENOENT ? kCreatedMeanwhile : OpenFailure(errno);
+        if (a.fd < 0) return errno == ENOENT ? std::nullopt : std::optional<int>(OpenFailure(errno));
         if (fstat(a.fd, &a.st) != 0) return CMPR_ERR_READ;
         if (!S_ISREG(a.st.st_mode)) return CMPR_ERR_OPEN;
         switch (arcwell::LockWhole(a.fd, true, &Stopped)) {
@@ -136,9 +137,9 @@ int OpenForChange(const char* path, bool create, OpenArchive& a) {
         std::unique_ptr<char, decltype(&std::free)> real(realpath(path, nullptr), &std::free);
         if (real) a.path = real.get();
     }
-    int r = OpenLocked(path, a);
-    if (r == kCreatedMeanwhile) return create && !S_ISLNK(link.st_mode) ? BeginNew(a) : CMPR_ERR_OPEN;
-    if (r != CMPR_OK) return r;
+    std::optional<int> opened = OpenLocked(path, a);
+    if (!opened) return create && !S_ISLNK(link.st_mode) ? BeginNew(a) : CMPR_ERR_OPEN;
+    if (*opened != CMPR_OK) return *opened;
     a.journal = arcwell::JournalPath(a.path);
     if (int e = arcwell::RollBack(a.journal, a.fd); e != 0) return WriteFailure(e);
     RemoveStaleSiblings(a.path);
@@ -202,13 +203,18 @@ int FinishAppend(OpenArchive& a, Output& out, const std::vector<CentralRecord>& 
     return CMPR_OK;
 }
 
-// Gives a new archive its name, unless another process made one there meanwhile.
+// Gives a new archive its name, unless another process made one there meanwhile (then raced
+// is set and CMPR_ERR_IN_USE answered).
 int NameNew(OpenArchive& a) {
+    auto raced = [&] {
+        a.raced = true;
+        return CMPR_ERR_IN_USE;
+    };
     if (renameat2(AT_FDCWD, a.made.c_str(), AT_FDCWD, a.path.c_str(), RENAME_NOREPLACE) != 0) {
-        if (errno == EEXIST) return kCreatedMeanwhile;
+        if (errno == EEXIST) return raced();
         if (errno != EINVAL && errno != ENOSYS) return WriteFailure(errno);
         if (link(a.made.c_str(), a.path.c_str()) != 0)  // a file system that cannot rename so
-            return errno == EEXIST ? kCreatedMeanwhile : WriteFailure(errno);
+            return errno == EEXIST ? raced() : WriteFailure(errno);
         unlink(a.made.c_str());
     }
     a.made.clear();
@@ -216,16 +222,55 @@ int NameNew(OpenArchive& a) {
     return CMPR_OK;
 }
 
+// The old directory and end records of an append in place, put back over whatever the
+// append wrote unless it was kept: on every way out of the append, an exception included.
+// They come back from memory, the file cut to its old length first so that they go back into
+// space it held before; when they cannot be written the journal stays, and the next call of
+// either library puts them back from it.
+class OldDirectory {
+public:
+    OldDirectory(const OpenArchive& a, std::uint64_t oldSize) : a_(a), oldSize_(oldSize) {}
+    ~OldDirectory() {
+        if (armed_) PutBack();
+    }
+    OldDirectory(const OldDirectory&) = delete;
+    OldDirectory& operator=(const OldDirectory&) = delete;
+
+    // Puts the old bytes back and removes the journal; answers CMPR_OK, or CMPR_ERR_RESTORE
+    // when they could not be written (the journal then stays).
+    int PutBack() noexcept {
+        armed_ = false;
+        if (ftruncate(a_.fd, static_cast<off_t>(oldSize_)) != 0 ||
+            WriteAllAt(a_.fd, a_.dir.start, a_.dir.tail.get(), a_.dir.tailLength) != 0 || fdatasync(a_.fd) != 0)
+            return CMPR_ERR_RESTORE;
+        try {
+            arcwell::RemoveJournal(a_.journal, false);
+        } catch (...) {  // a journal left behind is put back by the next call: the same bytes
+        }
+        return CMPR_OK;
+    }
+
+    // The append is complete: the old bytes are no longer wanted.
+    void Keep() { armed_ = false; }
+
+private:
+    const OpenArchive& a_;
+    const std::uint64_t oldSize_;
+    bool armed_ = true;
+};
+
 }  // namespace
 
 int AppendInPlace(OpenArchive& a, const EntriesWriter& write, bool always) {
     std::uint64_t oldSize = static_cast<std::uint64_t>(a.st.st_size);
-    const std::uint8_t* tail = a.dir.tail.get();  // the old directory and end records, as read
-    const std::size_t tailLength = a.dir.tailLength;
     const bool inPlace = a.made.empty();
-    if (inPlace)
-        if (int e = arcwell::WriteJournal(a.journal, a.fd, oldSize, a.dir.start, tail, tailLength); e != 0)
+    std::optional<OldDirectory> old;
+    if (inPlace) {
+        if (int e = arcwell::WriteJournal(a.journal, a.fd, oldSize, a.dir.start, a.dir.tail.get(), a.dir.tailLength);
+            e != 0)
             return WriteFailure(e);
+        old.emplace(a, oldSize);
+    }
     Output out(a.fd, a.dir.start);
     std::vector<CentralRecord> records = std::move(a.dir.records);
     const std::size_t oldCount = records.size();
@@ -238,29 +283,39 @@ int AppendInPlace(OpenArchive& a, const EntriesWriter& write, bool always) {
     }
     a.dir.records = std::move(records);
     if (!inPlace) return result > 1 || !added ? result : NameNew(a);  // else the new file goes
-    if (result > 1 || !added) {
-        // Cut first, so that the old bytes go back into space the file held before.
-        if (ftruncate(a.fd, static_cast<off_t>(oldSize)) != 0 ||
-            WriteAllAt(a.fd, a.dir.start, tail, tailLength) != 0 || fdatasync(a.fd) != 0)
-            return CMPR_ERR_RESTORE;  // the journal stays: the next call puts the old bytes back
-        arcwell::RemoveJournal(a.journal, false);
-        return result;
-    }
+    if (result > 1 || !added) return old->PutBack() != CMPR_OK ? CMPR_ERR_RESTORE : result;
+    old->Keep();
     arcwell::RemoveJournal(a.journal, true);
     return result;
 }
 
+namespace {
+
+// A file begun beside the archive: closed on every way out, and removed unless it took the
+// archive's place.
+struct BesideFile {
+    ~BesideFile() {
+        if (fd >= 0) close(fd);
+        if (!placed && !path.empty()) unlink(path.c_str());
+    }
+    int fd = -1;
+    std::string path;
+    bool placed = false;
+};
+
+}  // namespace
+
 int WriteBeside(OpenArchive& a, const std::function<int(Output& out)>& write) {
-    std::string tempPath;
-    int fd = MakeSibling(a.path, &a.st, tempPath);
-    if (fd < 0) return errno == ENOSPC || errno == EDQUOT ? CMPR_ERR_NO_SPACE : CMPR_ERR_OPEN;
-    Output out(fd, 0);
+    BesideFile beside;
+    beside.fd = MakeSibling(a.path, &a.st, beside.path);
+    if (beside.fd < 0) return errno == ENOSPC || errno == EDQUOT ? CMPR_ERR_NO_SPACE : CMPR_ERR_OPEN;
+    Output out(beside.fd, 0);
     int result = write(out);
-    if (result <= 1 && fdatasync(fd) != 0) result = WriteFailure(errno);  // whole before it takes the name
-    if (result <= 1) result = PutInPlace(tempPath, a.path);
-    close(fd);
-    if (result > 1) unlink(tempPath.c_str());
-    else arcwell::SyncFolderOf(a.path);
+    if (result <= 1 && fdatasync(beside.fd) != 0) result = WriteFailure(errno);  // whole before it takes the name
+    if (result <= 1) result = PutInPlace(beside.path, a.path);
+    if (result > 1) return result;
+    beside.placed = true;
+    arcwell::SyncFolderOf(a.path);
     return result;
 }
 

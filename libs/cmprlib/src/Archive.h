@@ -28,6 +28,7 @@ struct OpenArchive {
     int fd = -1;          // holds the exclusive lock
     struct stat st {};
     std::string made;     // a new archive's file, until it takes path: removed when the call fails
+    bool raced = false;   // another process made a file of the new archive's name meanwhile
     Directory dir;
 };
 
@@ -39,10 +40,6 @@ struct OpenArchive {
 // code greater than 1.
 int OpenForChange(const char* path, bool create, OpenArchive& archive);
 
-// AppendInPlace's answer when a new archive's name was taken by another process meanwhile:
-// nothing was written, the add may begin again.
-constexpr int kCreatedMeanwhile = 1001;
-
 // Writes entries to the archive. It writes at out's position and adds each new entry's
 // record to records; answers CMPR_OK, a negative code (some file failed, the rest written)
 // or a code greater than 1 (the change is abandoned).
@@ -51,8 +48,9 @@ using EntriesWriter = std::function<int(Output& out, std::vector<CentralRecord>&
 // Appends in place: the journal, the entries over the old directory (synced), then the old
 // records, the new ones and the end records (synced), and the journal goes. On a failure the
 // old directory and end records are put back and the file cut to its old length. A new
-// archive is renamed into place instead. Answers what write answered, the write failure, or
-// kCreatedMeanwhile. With always, the directory and end records are written anew even when
+// archive is renamed into place instead. Answers what write answered, or the write failure;
+// when another process gave a new archive's name to a file meanwhile, archive.raced is set
+// and CMPR_ERR_IN_USE answered (nothing was written, the add may begin again). With always, the directory and end records are written anew even when
 // write added nothing (a changed comment); otherwise the file is then put back as it was and
 // CMPR_SKIPPED answered.
 int AppendInPlace(OpenArchive& archive, const EntriesWriter& write, bool always = false);

@@ -2,6 +2,7 @@
 // anew in place, as an add ends, so a failure puts the old ones back.
 #include "cmprlib.h"
 
+#include "Answer.h"
 #include "Archive.h"
 #include "Notify.h"
 
@@ -31,5 +32,5 @@ int SetComment(const char* path, const char* comment, HWND window) {
 }  // namespace cmpr
 
 extern "C" int32_t ZIPSETCOMMENT(const char* path, const char* comment, HWND window) {
-    return cmpr::SetComment(path, comment, window);
+    return cmpr::Answer([&] { return cmpr::SetComment(path, comment, window); });
 }

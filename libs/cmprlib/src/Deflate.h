@@ -5,7 +5,7 @@
 #ifndef CMPRLIB_DEFLATE_H
 #define CMPRLIB_DEFLATE_H
 
-#include "Bytes.h"
+#include "ZipNames.h"
 
 #include <cstddef>
 #include <cstdint>

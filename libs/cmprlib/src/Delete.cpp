@@ -2,6 +2,7 @@
 // archive anew beside itself without them.
 #include "cmprlib.h"
 
+#include "Answer.h"
 #include "Archive.h"
 #include "Notify.h"
 
@@ -46,5 +47,5 @@ int Delete(const char* path, const char* name, HWND window) {
 }  // namespace cmpr
 
 extern "C" int32_t ZIPDELETEFILES(const char* path, const char* name, HWND window) {
-    return cmpr::Delete(path, name, window);
+    return cmpr::Answer([&] { return cmpr::Delete(path, name, window); });
 }

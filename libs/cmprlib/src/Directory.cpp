@@ -1,153 +1,50 @@
-// Reading the end records and the central directory, strictly, and writing end records.
+// The directory of an archive to change, read through the format core, its records kept as stored.
 #include "Directory.h"
 
 #include "cmprlib.h"
-#include "Extra.h"
 #include "Options.h"
+
+#include "arcwell/zipformat/Directory.h"
+#include "arcwell/zipformat/ExtraField.h"
+#include "arcwell/zipformat/Records.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <new>
+#include <optional>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 namespace cmpr {
 
 namespace {
-
-constexpr std::size_t kMaxComment = 0xFFFF;
-
-constexpr std::size_t kMaxEndCandidates = 16;
-constexpr std::uint64_t kZip64EndRecordSize = kZip64EndSize - 12;  // its own size field
-
-// What one reading of the end records says about the directory.
-struct EndInfo {
-    std::uint64_t count = 0;
-    std::uint64_t size = 0;
-    std::uint64_t offset = 0;
-    std::uint64_t recordsEnd = 0;  // where the end records begin
-    bool mayStandApart = true;     // the directory may stand at its offset, away from them
-    bool ofASet = false;           // they call the archive one disk of a set
-    std::uint32_t disk = 0;        // and this file that disk
-};
-
-// An end record found near the end of the file, as the extraction library finds it: where it
-// stands, whether its comment reaches exactly to the end of the file, and its comment (what
-// of it the file holds).
-struct EndSpot {
-    std::uint64_t at = 0;
-    bool exact = false;
-    std::uint16_t declared = 0;  // the entries its own count declares
-    const std::uint8_t* record = nullptr;
-    Bytes comment;
-};
-
-// The end records in the order they are tried: those whose comment reaches exactly to the end
-// of the file, the one farthest from the end first (any later one stands in its comment), then
-// the others from the end backwards; at most kMaxEndCandidates.
-std::vector<EndSpot> FindEnds(const Bytes& tail, std::uint64_t tailAt) {
-    std::vector<EndSpot> exact, other;
-    for (std::size_t i = tail.size() - kEndSize + 1; i-- > 0;) {
-        if (Get32(&tail[i]) != kEndSignature) continue;
-        const std::size_t commentLength = Get16(&tail[i + 20]);
-        EndSpot spot{tailAt + i, i + kEndSize + commentLength == tail.size(), Get16(&tail[i + 10]), &tail[i], {}};
-        const std::size_t kept = std::min(commentLength, tail.size() - i - kEndSize);
-        spot.comment.assign(&tail[i + kEndSize], &tail[i + kEndSize] + kept);
-        (spot.exact ? exact : other).push_back(std::move(spot));
-    }
-    std::reverse(exact.begin(), exact.end());
-    for (EndSpot& spot : other) exact.push_back(std::move(spot));
-    if (exact.size() > kMaxEndCandidates) exact.resize(kMaxEndCandidates);
-    return exact;
-}
-
-// Reads the zip64 end record for the locator before the end record at endPos: the one right
-// before the locator, where writers put it, else the one at the locator's offset, which must
-// end at the locator. Disk numbers are read past, and its values stand for the archive's,
-// whatever the end record's own fields say: the records must then fill the directory.
-int ReadZip64End(int fd, std::uint64_t endPos, const std::uint8_t* locator, EndInfo& info) {
-    const std::uint64_t locatorAt = endPos - kZip64LocatorSize;
-    const std::uint64_t declared = Get64(locator + 8);
-    if (locatorAt < kZip64EndSize || declared > locatorAt - kZip64EndSize) return CMPR_ERR_DAMAGED;
-    std::uint8_t record[kZip64EndSize];
-    std::uint64_t at = locatorAt - kZip64EndSize;
-    if (!ReadAt(fd, at, record, sizeof record)) return CMPR_ERR_READ;
-    if (Get32(record) != kZip64EndSignature || Get64(record + 4) != kZip64EndRecordSize) {
-        at = declared;
-        if (!ReadAt(fd, at, record, sizeof record)) return CMPR_ERR_READ;
-        if (Get32(record) != kZip64EndSignature || Get64(record + 4) < kZip64EndRecordSize ||
-            at + 12 + Get64(record + 4) != locatorAt)
-            return CMPR_ERR_DAMAGED;
-    }
-    info.count = Get64(record + 32);
-    info.size = Get64(record + 40);
-    info.offset = Get64(record + 48);
-    info.recordsEnd = at;
-    info.disk = Get32(record + 16);
-    info.ofASet = Get32(locator + 4) != 0 || Get32(locator + 16) > 1 || info.disk != 0 || Get32(record + 20) != 0;
-    return CMPR_OK;
-}
-
-// The readings of an end record in the order they are tried: through the zip64 records when
-// a locator stands before it, then through its own fields (bytes that only look like a
-// locator).
-int ReadingsOf(int fd, const EndSpot& spot, std::vector<EndInfo>& readings) {
-    readings.clear();
-    const std::uint8_t* e = spot.record;
-    bool locator = false;
-    if (spot.at >= kZip64LocatorSize) {
-        std::uint8_t bytes[kZip64LocatorSize];
-        if (!ReadAt(fd, spot.at - kZip64LocatorSize, bytes, sizeof bytes)) return CMPR_ERR_READ;
-        locator = Get32(bytes) == kZip64LocatorSignature;
-        EndInfo info;
-        if (locator) {
-            const int r = ReadZip64End(fd, spot.at, bytes, info);
-            if (r == CMPR_ERR_READ) return r;
-            if (r == CMPR_OK) readings.push_back(info);
-        }
-    }
-    // Under bytes that look like a locator the directory must end at the end record, so that
-    // they are part of it (a name), not broken zip64 records left between.
-    readings.push_back(EndInfo{Get16(e + 10), Get32(e + 12), Get32(e + 16), spot.at, !locator,
-                               Get16(e + 4) != 0 || Get16(e + 6) != 0, Get16(e + 4)});
-    return CMPR_OK;
-}
-
-// Reads the zip64 extra's values for the fields the fixed part marks as overflowed.
-bool ReadZip64Extra(const std::uint8_t* extra, std::size_t length, CentralRecord& r, bool sizeMax,
-                    bool compressedMax, bool offsetMax) {
-    const std::size_t need = 8 * (sizeMax + compressedMax + offsetMax);
-    bool found = false, fits = false;
-    const bool whole = WalkExtra(extra, length, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t fieldLength) {
-        if (tag != kZip64Tag) return true;
-        found = true;
-        fits = fieldLength >= need;
-        if (fits) {
-            if (sizeMax) r.size = Get64(v), v += 8;
-            if (compressedMax) r.compressedSize = Get64(v), v += 8;
-            if (offsetMax) r.offset = Get64(v);
-        }
-        return false;
-    });
-    if (!whole) return false;
-    return found ? fits : need == 0;
-}
 
 // Finds the offset slot of a record: the fixed part, or the zip64 extra when overflowed.
 std::uint8_t* OffsetSlot(CentralRecord& r, bool& wide) {
     r.Own();
     std::uint8_t* p = r.own.data();
     wide = false;
-    if (Get32(p + 42) != kMax32) return p + 42;
-    std::uint8_t* slot = nullptr;
-    const std::uint8_t* extra = p + kCentralSize + Get16(p + 28);
-    WalkExtra(extra, Get16(p + 30), [&](std::uint16_t tag, const std::uint8_t* v, std::size_t) {
-        if (tag != kZip64Tag) return true;
-        std::size_t skip = 8 * ((Get32(p + 24) == kMax32) + (Get32(p + 20) == kMax32));
-        slot = p + (v - p) + skip;
-        return false;
-    });
-    wide = slot != nullptr;
-    return slot;
+    if (Le32(p + 42) != kMax32) return p + 42;
+    const char* text = reinterpret_cast<const char*>(p);
+    const std::optional<std::string_view> block =
+        zf::FindExtra({text + kCentralSize + Le16(p + 28), Le16(p + 30)}, kZip64Tag);
+    const std::size_t skip = 8 * ((Le32(p + 24) == kMax32) + (Le32(p + 20) == kMax32));
+    if (!block || block->size() < skip + 8) return nullptr;
+    wide = true;
+    return p + (block->data() - text) + skip;
+}
+
+// Takes the fields CMPRLIB works with from a record the core parsed.
+void TakeFields(const zf::CentralRecord& parsed, CentralRecord& r) {
+    r.flags = parsed.flags;
+    r.method = parsed.method;
+    r.dosStamp = static_cast<std::uint32_t>(parsed.dos_date) << 16 | parsed.dos_time;
+    r.crc = parsed.crc;
+    r.compressedSize = parsed.compressed_size;
+    r.size = parsed.size;
+    r.offset = parsed.local_offset;
+    r.length = parsed.length;
 }
 
 }  // namespace
@@ -166,24 +63,12 @@ bool ReadAt(int fd, std::uint64_t offset, void* buffer, std::size_t length) {
 }
 
 std::size_t ParseCentralRecord(const std::uint8_t* p, std::size_t available, CentralRecord& r) {
-    if (available < kCentralSize || Get32(p) != kCentralSignature) return 0;
-    std::size_t nameLength = Get16(p + 28), extraLength = Get16(p + 30), commentLength = Get16(p + 32);
-    std::size_t length = kCentralSize + nameLength + extraLength + commentLength;
-    if (length > available) return 0;
-    r.flags = Get16(p + 8);
-    r.method = Get16(p + 10);
-    r.dosStamp = static_cast<std::uint32_t>(Get16(p + 14)) << 16 | Get16(p + 12);
-    r.crc = Get32(p + 16);
-    r.compressedSize = Get32(p + 20);
-    r.size = Get32(p + 24);
-    r.offset = Get32(p + 42);
-    if (!ReadZip64Extra(p + kCentralSize + nameLength, extraLength, r, r.size == kMax32,
-                        r.compressedSize == kMax32, r.offset == kMax32))
-        return 0;
+    zf::CentralRecord parsed;
+    if (zf::ParseCentralRecord(p, available, 0, parsed).Failed()) return 0;
+    TakeFields(parsed, r);
     r.shared = p;
     r.own.clear();
-    r.length = length;
-    return length;
+    return parsed.length;
 }
 
 CentralRecord RecordOf(Bytes bytes) {
@@ -198,81 +83,54 @@ bool SetRecordOffset(CentralRecord& record, std::uint64_t offset) {
     bool wide = false;
     std::uint8_t* slot = OffsetSlot(record, wide);
     if (slot == nullptr || (!wide && offset >= kMax32)) return false;
-    if (wide) Set64(slot, offset);
-    else Set32(slot, static_cast<std::uint32_t>(offset));
+    if (wide) SetLe64(slot, offset);
+    else SetLe32(slot, static_cast<std::uint32_t>(offset));
     record.offset = offset;
     return true;
 }
 
 namespace {
 
-// Reads the directory of one reading into out, placed right before the end records (data
-// before the archive shifting every offset, which are then written as they stand in the file)
-// or, with atOffset, at its declared offset, its records ending where they end (a wrong
-// declared size, or bytes before the end records). Answers CMPR_OK when it holds: exactly the
-// records counted, each one's data before the directory, each on this disk when the end
-// records call the archive one disk of a set.
-int ReadPlaced(int fd, std::uint64_t fileSize, const EndInfo& info, bool atOffset, Directory& out) {
-    out.records.clear();
-    if (!atOffset && info.size > info.recordsEnd) return CMPR_ERR_DAMAGED;
-    const std::uint64_t start = atOffset ? info.offset : info.recordsEnd - info.size;
-    if (info.offset > start || start > info.recordsEnd) return CMPR_ERR_DAMAGED;
-    const std::uint64_t shift = start - info.offset;
-    const std::uint64_t length = atOffset ? info.recordsEnd - start : info.size;
-    if (info.count > length / kCentralSize) return CMPR_ERR_DAMAGED;
-    out.tailLength = static_cast<std::size_t>(fileSize - start);
-    out.tail.reset(new std::uint8_t[out.tailLength]);
-    if (!ReadAt(fd, start, out.tail.get(), out.tailLength)) return CMPR_ERR_READ;
-    const std::uint8_t* raw = out.tail.get();
-    out.records.reserve(static_cast<std::size_t>(info.count) + 16);
-    std::size_t at = 0;
-    for (std::uint64_t i = 0; i < info.count; ++i) {
-        CentralRecord record;
-        std::size_t recordLength = ParseCentralRecord(raw + at, static_cast<std::size_t>(length) - at, record);
-        if (recordLength == 0) return CMPR_ERR_DAMAGED;
-        // Differences only: a zip64 offset near 2^64 must not wrap past the bound.
-        if (record.offset > start || start - record.offset < shift + kLocalSize ||
-            record.compressedSize > start - record.offset - shift)
-            return CMPR_ERR_DAMAGED;
-        if (shift > 0 && !SetRecordOffset(record, record.offset + shift)) return CMPR_ERR_DAMAGED;
-        // Of a set of disks only this file's can be changed, and what is written is an archive
-        // of one disk: every entry must start on this one, and then starts on the first.
-        if (info.ofASet && Get16(record.Raw() + 34) != kMax16) {
-            if (Get16(record.Raw() + 34) != info.disk) return CMPR_ERR_DAMAGED;
-            record.Own();
-            Set16(record.own.data() + 34, 0);
-        }
-        at += recordLength;
-        out.records.push_back(std::move(record));
+// The archive's file as the format core reads it.
+class FileSource : public zf::ByteSource {
+public:
+    FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+    std::uint64_t Size() const override { return size_; }
+    zf::Code ReadAt(std::uint64_t offset, std::size_t length, std::uint8_t* into) const override {
+        if (offset > size_ || length > size_ - offset) return zf::Code::kDamaged;
+        return cmpr::ReadAt(fd_, offset, into, length) ? zf::Code::kOk : zf::Code::kRead;
     }
-    if (!atOffset && at != info.size) return CMPR_ERR_DAMAGED;
-    if (shift > 0) {  // the shift must land the first entry on its local header
-        std::uint8_t signature[4];
-        if (!ReadAt(fd, out.records[0].offset, signature, 4) || Get32(signature) != kLocalSignature)
-            return CMPR_ERR_DAMAGED;
-    }
-    out.start = start;
-    return CMPR_OK;
-}
 
-// Reads the directory one end record declares, trying its readings and placements in turn;
-// answers CMPR_OK for the first that holds, else the first failure.
-int ReadSpot(int fd, std::uint64_t fileSize, const EndSpot& spot, Directory& out) {
-    std::vector<EndInfo> readings;
-    if (int r = ReadingsOf(fd, spot, readings); r != CMPR_OK) return r;
-    for (const EndInfo& info : readings) {
-        for (const bool atOffset : {false, true}) {
-            const bool samePlace = info.size <= info.recordsEnd && info.offset == info.recordsEnd - info.size;
-            if (atOffset && (!info.mayStandApart || info.count == 0 || samePlace)) continue;
-            const int r = ReadPlaced(fd, fileSize, info, atOffset, out);
-            if (r == CMPR_OK) {
-                out.comment = spot.comment;
-                return r;
-            }
-            if (r != CMPR_ERR_DAMAGED) return r;
-        }
+private:
+    int fd_;
+    std::uint64_t size_;
+};
+
+// Keeps the fields of each record the core reads, and where it stands in the directory; its
+// bytes are pointed at once the directory is read whole.
+class Collect : public zf::RecordVisitor {
+public:
+    explicit Collect(Directory& out) : out_(out) {}
+    zf::Status Take(const zf::CentralRecord& record, const std::uint8_t*, std::uint64_t) override {
+        CentralRecord r;
+        TakeFields(record, r);  // its local offset moved by any shift already
+        out_.records.push_back(std::move(r));
+        return zf::Ok();
     }
-    return CMPR_ERR_DAMAGED;
+    void Clear() override { out_.records.clear(); }
+
+private:
+    Directory& out_;
+};
+
+int CodeOf(zf::Code code) {
+    switch (code) {
+    case zf::Code::kOk: return CMPR_OK;
+    case zf::Code::kNotZip: return CMPR_ERR_NOT_ZIP;
+    case zf::Code::kRead: return CMPR_ERR_READ;
+    case zf::Code::kMemory: return CMPR_ERR_MEMORY;
+    default: return CMPR_ERR_DAMAGED;
+    }
 }
 
 }  // namespace
@@ -280,80 +138,52 @@ int ReadSpot(int fd, std::uint64_t fileSize, const EndSpot& spot, Directory& out
 int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
     out = Directory{};
     if (fileSize == 0) return CMPR_OK;
-    if (fileSize < kEndSize) return CMPR_ERR_NOT_ZIP;
-    try {
-        const std::size_t tailLength = static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kEndSize + kMaxComment));
-        Bytes tail(tailLength);
-        if (!ReadAt(fd, fileSize - tailLength, tail.data(), tailLength)) return CMPR_ERR_READ;
-        const std::vector<EndSpot> spots = FindEnds(tail, fileSize - tailLength);
-        if (spots.empty()) {
-            std::uint8_t head[4];
-            if (fileSize >= 4 && ReadAt(fd, 0, head, 4) && Get32(head) == kLocalSignature) return CMPR_ERR_DAMAGED;
-            return CMPR_ERR_NOT_ZIP;
-        }
-        // The same choice as the extraction library's: the first that lists entries; an empty
-        // one only when no record declaring entries failed outside its comment, and once an
-        // empty one that ends the file holds, what follows it is its comment. The one chosen
-        // must end the file: bytes after it would be lost by the change.
-        const EndSpot* empty = nullptr;
-        Directory emptyDir;
-        std::vector<std::uint64_t> failedDeclaring;
-        for (const EndSpot& spot : spots) {
-            if (empty && empty->exact && spot.at > empty->at) continue;
-            Directory dir;
-            const int r = ReadSpot(fd, fileSize, spot, dir);
-            if (r == CMPR_OK && !dir.records.empty()) {
-                if (!spot.exact) return CMPR_ERR_DAMAGED;  // a change would drop what follows it
-                out = std::move(dir);
-                return CMPR_OK;
-            }
-            if (r == CMPR_OK) {
-                if (!empty) empty = &spot, emptyDir = std::move(dir);
-                continue;
-            }
-            if (r != CMPR_ERR_DAMAGED) return r;
-            if (spot.declared > 0) failedDeclaring.push_back(spot.at);
-        }
-        if (!empty || !empty->exact) return CMPR_ERR_DAMAGED;
-        for (const std::uint64_t at : failedDeclaring)
-            if (!(empty->exact && at > empty->at)) return CMPR_ERR_DAMAGED;
-        out = std::move(emptyDir);
-        return CMPR_OK;
-    } catch (const std::bad_alloc&) {
-        return CMPR_ERR_MEMORY;
+    const FileSource file(fd, fileSize);
+    // Room for the records the first end record declares and a few an add appends, so that
+    // a large directory is not moved as it grows.
+    std::vector<zf::EndCandidate> ends;
+    std::uint64_t declared = 0;
+    if (!zf::FindEndRecords(file, ends).Failed() && !ends.empty()) {
+        declared = ends.front().declared;
+        for (const zf::EndReading& reading : ends.front().readings) declared = std::max(declared, reading.location.count);
     }
+    out.records.reserve(static_cast<std::size_t>(std::min(declared, fileSize / kCentralSize)) + 16);
+    Collect collect(out);
+    zf::DirectoryFound found;
+    if (const zf::Status s = zf::ReadDirectory(file, collect, zf::ReadOptions{}, found); s.Failed())
+        return CodeOf(s.code);
+    // The end record must end the file, but for zeros of a block's padding: a change would
+    // lose what follows it.
+    if (!found.end.exact && !found.after_end_zeros) return CMPR_ERR_DAMAGED;
+    const zf::Placement& placed = found.placement;
+    out.start = placed.start;
+    out.tailLength = static_cast<std::size_t>(fileSize - placed.start);
+    out.tail.reset(new std::uint8_t[out.tailLength]);
+    if (!ReadAt(fd, placed.start, out.tail.get(), out.tailLength)) return CMPR_ERR_READ;
+    const std::size_t commentAt = static_cast<std::size_t>(found.end.at - placed.start) + kEndSize;
+    out.comment.assign(out.tail.get() + commentAt, out.tail.get() + commentAt + found.end.comment_size);
+    std::size_t at = 0;
+    for (CentralRecord& record : out.records) {
+        record.shared = out.tail.get() + at;
+        at += record.length;
+        // Data before an archive whose offsets count from its own start: each offset is held,
+        // and written, as it stands in the file.
+        if (placed.shift > 0 && !SetRecordOffset(record, record.offset)) return CMPR_ERR_DAMAGED;
+        // Of a set of disks only this file's can be changed, and what is written is an archive
+        // of one disk: every entry starts on this one (the core checked), and then on the first.
+        if (found.location.of_a_set && Le16(record.Raw() + 34) != kMax16) {
+            record.Own();
+            SetLe16(record.own.data() + 34, 0);
+        }
+    }
+    return CMPR_OK;
 }
 
 Bytes EndRecords(std::uint64_t count, std::uint64_t offset, std::uint64_t size, const Bytes& comment) {
     Bytes out;
-    bool zip64 = ForcedZip64() || count >= kMax16 || offset >= kMax32 || size >= kMax32;
-    if (zip64) {
-        std::uint64_t at = offset + size;
-        Put32(out, kZip64EndSignature);
-        Put64(out, kZip64EndSize - 12);
-        Put16(out, kMadeByUnix);
-        Put16(out, 45);
-        Put32(out, 0);
-        Put32(out, 0);
-        Put64(out, count);
-        Put64(out, count);
-        Put64(out, size);
-        Put64(out, offset);
-        Put32(out, kZip64LocatorSignature);
-        Put32(out, 0);
-        Put64(out, at);
-        Put32(out, 1);
-    }
-    Put32(out, kEndSignature);
-    Put16(out, 0);
-    Put16(out, 0);
-    std::uint16_t shortCount = count >= kMax16 ? kMax16 : static_cast<std::uint16_t>(count);
-    Put16(out, shortCount);
-    Put16(out, shortCount);
-    Put32(out, size >= kMax32 ? kMax32 : static_cast<std::uint32_t>(size));
-    Put32(out, offset >= kMax32 ? kMax32 : static_cast<std::uint32_t>(offset));
-    Put16(out, static_cast<std::uint16_t>(comment.size()));
-    out.insert(out.end(), comment.begin(), comment.end());
+    Writer w(out);
+    zf::PutEndRecords(w, count, offset, size, {reinterpret_cast<const char*>(comment.data()), comment.size()},
+                      ForcedZip64());
     return out;
 }
 

@@ -3,7 +3,7 @@
 #ifndef CMPRLIB_DIRECTORY_H
 #define CMPRLIB_DIRECTORY_H
 
-#include "Bytes.h"
+#include "ZipNames.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,7 +20,7 @@ struct CentralRecord {
     const std::uint8_t* Raw() const { return own.empty() ? shared : own.data(); }
     std::size_t RawLength() const { return length; }
     std::string_view Name() const {
-        return {reinterpret_cast<const char*>(Raw()) + kCentralSize, Get16(Raw() + 28)};
+        return {reinterpret_cast<const char*>(Raw()) + kCentralSize, Le16(Raw() + 28)};
     }
     // Takes a copy of the bytes, so that they can be changed.
     void Own() {
@@ -56,18 +56,14 @@ struct Directory {
     std::size_t tailLength = 0;
 };
 
-// Reads the directory of the archive open at fd, size bytes long. The end record is chosen as
-// the extraction library chooses it (those whose comment ends the file first, the one farthest
-// from the end first; one that lists entries before an empty one), and must end the file, or
-// the change would lose what follows it. Its zip64 records (where a locator stands before it)
-// give the directory, else its own fields; of a set of disks, this file's is read when every
-// entry starts on it (and is then written as the first).
-// The directory stands right before the end records, or at its declared offset (a wrong size,
-// or bytes before the end records); it must hold exactly the records counted, each one's data
-// before the directory. Data before an archive whose offsets count from its own start shift
-// every record's offset, which is then held (and written) as it stands in the file. Answers
-// CMPR_OK, CMPR_ERR_NOT_ZIP, CMPR_ERR_DAMAGED, CMPR_ERR_READ or CMPR_ERR_MEMORY. A file of 0
-// bytes reads as an empty archive.
+// Reads the directory of the archive open at fd, size bytes long, as the format core reads
+// it for both libraries (the same end record chosen, the same placements tried, every record
+// checked against the file), with one rule of a writer's own: the end record must end the
+// file, or the change would lose what follows it. Data before an archive whose offsets count
+// from its own start shift every record's offset, which is then held (and written) as it
+// stands in the file; of a set of disks, this file's is read when every entry starts on it
+// (and is then written as the first). Answers CMPR_OK, CMPR_ERR_NOT_ZIP, CMPR_ERR_DAMAGED,
+// CMPR_ERR_READ or CMPR_ERR_MEMORY. A file of 0 bytes reads as an empty archive.
 int ReadDirectory(int fd, std::uint64_t size, Directory& out);
 
 // Parses one central record at p (available bytes), pointing at it; answers its length, or 0

@@ -1,7 +1,7 @@
 // Writing the new entries of one call into the archive.
 #include "EntryWriter.h"
 
-#include "Aes.h"
+#include "Encryption.h"
 #include "Deflate.h"
 #include "Files.h"
 #include "Notify.h"
@@ -10,7 +10,6 @@
 #include "arcwell/pool.h"
 #include "arcwell/threads.h"
 #include "WholeEntry.h"
-#include "ZipCrypto.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -144,9 +143,23 @@ struct EntryWriter::State {
     int Put(Output& out, EntryFields& f, const WholeEntry& made);
 
     int StreamFile(Output& out, EntryFields& f, const Source& source);
-    // Streams the file's data; answers CMPR_OK, a failure, or kRetry with f changed.
+    // Streams the file's data, again as often as a pass asks; answers CMPR_OK or a failure.
     int Stream(Output& out, EntryFields& f, int fd, std::uint64_t expected);
-    int StreamPass(Output& out, EntryFields& f, int fd, std::uint64_t expected, bool pack);
+    // Why a pass over a streamed file must be made again.
+    enum class Again {
+        No,
+        Stored,   // deflate made the data larger
+        Zip64,    // the file grew past what the header can say
+        Changed,  // the file changed after its CRC-32 was taken
+    };
+    // How a pass ended: with a result code, or to be made again (f changed for it).
+    struct PassEnd {
+        PassEnd(int result) : code(result) {}
+        PassEnd(Again why) : again(why) {}
+        int code = CMPR_OK;
+        Again again = Again::No;
+    };
+    PassEnd StreamPass(Output& out, EntryFields& f, int fd, std::uint64_t expected, bool pack);
 
     // What a pass sends the data through: the cipher when there is one, then out.
     struct Sink {
@@ -238,9 +251,6 @@ int EntryWriter::State::Put(Output& out, EntryFields& f, const WholeEntry& made)
     return Written(out);
 }
 
-constexpr int kRetryStored = -1000;  // deflate made the data larger
-constexpr int kRetryZip64 = -1001;   // the file grew past what the header can say
-constexpr int kRetryChanged = -1002; // the file changed after its CRC-32 was taken
 
 // The CRC-32 of the file's data from its start, which the traditional header is checked by;
 // false on a read error.
@@ -336,7 +346,7 @@ int EntryWriter::State::PackPieces(Sink& sink, int fd, Progress& progress, std::
     return CMPR_OK;
 }
 
-int EntryWriter::State::StreamPass(Output& out, EntryFields& f, int fd, std::uint64_t expected, bool pack) {
+EntryWriter::State::PassEnd EntryWriter::State::StreamPass(Output& out, EntryFields& f, int fd, std::uint64_t expected, bool pack) {
     f.method = pack ? kDeflated : kStored;
     f.level = level;
     f.encrypted = !password.empty();
@@ -361,13 +371,13 @@ int EntryWriter::State::StreamPass(Output& out, EntryFields& f, int fd, std::uin
     std::uint32_t crc = 0;
     int r = pack ? PackPieces(sink, fd, progress, total, crc) : CopyStored(sink, fd, progress, total, crc);
     if (r != CMPR_OK) return r;
-    if (f.traditional && crc != headerCrc) return kRetryChanged;
+    if (f.traditional && crc != headerCrc) return Again::Changed;
     const std::uint64_t cipherHeader = IsAes(f) ? kAesHeaderSize : f.traditional ? kZipCryptoHeaderSize : 0;
     std::uint64_t dataLength = out.Position() - dataStart - cipherHeader;
-    if (pack && dataLength >= total && total > 0) return kRetryStored;
+    if (pack && dataLength >= total && total > 0) return Again::Stored;
     if (!f.zip64Local && (total >= kMax32 || dataLength + kAesOverhead >= kMax32)) {
         f.zip64Local = true;
-        return kRetryZip64;
+        return Again::Zip64;
     }
     if (IsAes(f)) {
         std::uint8_t code[kAesCodeSize];
@@ -387,9 +397,9 @@ int EntryWriter::State::Stream(Output& out, EntryFields& f, int fd, std::uint64_
     if (expected >= kMax32) f.zip64Local = true;
     bool pack = level > 0;
     for (int attempt = 0; attempt < 4; ++attempt) {
-        int r = StreamPass(out, f, fd, expected, pack);
-        if (r == kRetryStored) pack = false;
-        else if (r != kRetryZip64 && r != kRetryChanged) return r;
+        PassEnd r = StreamPass(out, f, fd, expected, pack);
+        if (r.again == Again::Stored) pack = false;
+        else if (r.again == Again::No) return r.code;
         if (!out.Rewind(f.offset)) return Written(out);
     }
     readError = 0;
@@ -435,7 +445,7 @@ int EntryWriter::Write(Output& out, std::size_t index, CentralRecord& record) {
         }
     } else if (s.ahead[index].task) {
         WholeEntry made = s.TakeWhole(index);
-        if (made.code == kStreamIt) r = s.StreamFile(out, f, source);
+        if (made.stream) r = s.StreamFile(out, f, source);
         else r = made.code != CMPR_OK ? made.code : s.Put(out, f, made);
         if (made.code == CMPR_ERR_FILE_READ) s.readError = made.error;
     } else {

@@ -3,7 +3,7 @@
 #ifndef CMPRLIB_OUTPUT_H
 #define CMPRLIB_OUTPUT_H
 
-#include "Bytes.h"
+#include "ZipNames.h"
 #include "arcwell/journal.h"
 
 #include <cstddef>

@@ -1,12 +1,18 @@
 // Building the local header and central record of a new entry.
 #include "Records.h"
 
-#include "Aes.h"
-#include "Extra.h"
+#include "Encryption.h"
 #include "Options.h"
-#include "ZipCrypto.h"
+
+#include "arcwell/zipformat/DosTime.h"
+#include "arcwell/zipformat/ExtraField.h"
+#include "arcwell/zipformat/Records.h"
 
 #include "arcwell/utf8.h"
+
+#include <algorithm>
+#include <optional>
+#include <string_view>
 
 namespace cmpr {
 
@@ -30,62 +36,32 @@ std::uint16_t Flags(const EntryFields& f) {
     return flags;
 }
 
-std::uint16_t VersionNeeded(const EntryFields& f, bool zip64) {
+std::uint16_t VersionNeeded(const EntryFields& f) {
     if (IsAes(f)) return 51;
-    if (zip64) return 45;
     if (f.encrypted) return 20;
     return f.method == kDeflated ? 20 : 10;
 }
 
-// Seconds since 1970 as the extended timestamp holds them: unsigned 32-bit.
-bool FitsTimestamp(std::time_t t) { return t >= 0 && static_cast<std::uint64_t>(t) <= kMax32; }
-
-// The extended timestamp, read as unsigned: a modification time it cannot hold (before 1970,
-// after 2106) leaves the field out and the DOS time stands alone; an access time it cannot
-// hold is given as the modification time.
-void PutTimestamp(Bytes& out, const EntryFields& f, bool withAccess) {
-    if (!FitsTimestamp(f.mtime)) return;
-    Put16(out, kTimestampTag);
-    Put16(out, withAccess ? 9 : 5);
-    out.push_back(0x03);  // modification and access times present (the central copy has the first)
-    Put32(out, static_cast<std::uint32_t>(f.mtime));
-    if (withAccess) Put32(out, static_cast<std::uint32_t>(FitsTimestamp(f.atime) ? f.atime : f.mtime));
+// The extra blocks both records carry after any zip64 block: the extended timestamp (read
+// as unsigned: a modification time it cannot hold, before 1970 or after 2106, leaves it out
+// and the DOS time stands alone; the local header's carries the access time too), the Unix
+// owner, and the AES block of an encrypted entry.
+Bytes MoreExtra(const EntryFields& f, bool local) {
+    Bytes extra;
+    Writer out(extra);
+    zf::PutExtendedTimestamp(out, f.mtime, local ? std::optional<std::int64_t>(f.atime) : std::nullopt);
+    out.U16(kUnixTag);
+    out.U16(11);
+    out.U8(1);
+    out.U8(4);
+    out.U32(f.uid);
+    out.U8(4);
+    out.U32(f.gid);
+    if (IsAes(f)) zf::PutAesField(out, zf::AesField{2, 3, f.method});  // AE-2 (no CRC stored), AES-256
+    return extra;
 }
 
-void PutOwner(Bytes& out, const EntryFields& f) {
-    Put16(out, kUnixTag);
-    Put16(out, 11);
-    out.push_back(1);
-    out.push_back(4);
-    Put32(out, f.uid);
-    out.push_back(4);
-    Put32(out, f.gid);
-}
-
-void PutAes(Bytes& out, const EntryFields& f) {
-    Put16(out, kAesTag);
-    Put16(out, 7);
-    Put16(out, 2);  // AE-2: no CRC stored
-    PutText(out, "AE");
-    out.push_back(3);  // AES-256
-    Put16(out, f.method);
-}
-
-// The fields both records share, from the version needed to the name length.
-void PutCommon(Bytes& out, const EntryFields& f, bool zip64, std::uint32_t compressed, std::uint32_t size) {
-    Put16(out, VersionNeeded(f, zip64));
-    Put16(out, Flags(f));
-    Put16(out, IsAes(f) ? kAesMethod : f.method);
-    std::uint32_t stamp = DosStamp(f.mtime);
-    Put16(out, static_cast<std::uint16_t>(stamp));
-    Put16(out, static_cast<std::uint16_t>(stamp >> 16));
-    Put32(out, IsAes(f) ? 0 : f.crc);
-    Put32(out, compressed);
-    Put32(out, size);
-    Put16(out, static_cast<std::uint16_t>(f.name.size()));
-}
-
-std::uint32_t Narrow(std::uint64_t value, bool wide) { return wide ? kMax32 : static_cast<std::uint32_t>(value); }
+std::string_view Text(const Bytes& bytes) { return {reinterpret_cast<const char*>(bytes.data()), bytes.size()}; }
 
 }  // namespace
 
@@ -94,93 +70,55 @@ std::uint64_t CipherOverhead(const EntryFields& f) {
     return f.traditional ? kZipCryptoHeaderSize : kAesOverhead;
 }
 
-std::uint32_t DosStamp(std::time_t moment) {
-    std::tm t{};
-    if (localtime_r(&moment, &t) == nullptr || t.tm_year < 80) return (0u << 9 | 1u << 5 | 1u) << 16;
-    if (t.tm_year > 207) t.tm_year = 207;
-    std::uint32_t date = static_cast<std::uint32_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
-    std::uint32_t time = static_cast<std::uint32_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
-    return date << 16 | time;
-}
-
 std::time_t RecordTime(const CentralRecord& record, bool& exact) {
     const std::uint8_t* p = record.Raw();
-    std::size_t nameLength = Get16(p + 28), extraLength = Get16(p + 30);
-    std::time_t modified = 0;
-    exact = false;
-    const std::uint8_t* extra = p + kCentralSize + nameLength;
-    WalkExtra(extra, extraLength, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t length) {
-        if (tag != kTimestampTag || length < 5 || !(v[0] & 1)) return true;
-        exact = true;
-        modified = static_cast<std::time_t>(Get32(v + 1));
-        return false;
-    });
-    if (exact) return modified;
-    std::tm t{};
-    std::uint32_t stamp = record.dosStamp;
-    t.tm_year = static_cast<int>((stamp >> 25) & 0x7F) + 80;
-    t.tm_mon = static_cast<int>((stamp >> 21) & 0x0F) - 1;
-    t.tm_mday = static_cast<int>((stamp >> 16) & 0x1F);
-    t.tm_hour = static_cast<int>((stamp >> 11) & 0x1F);
-    t.tm_min = static_cast<int>((stamp >> 5) & 0x3F);
-    t.tm_sec = static_cast<int>((stamp & 0x1F) * 2);
-    t.tm_isdst = -1;
-    return std::mktime(&t);
+    const std::size_t nameLength = Le16(p + 28), extraLength = Le16(p + 30);
+    const std::optional<std::int64_t> modified = zf::ExtendedModificationTime(
+        {reinterpret_cast<const char*>(p) + kCentralSize + nameLength, extraLength});
+    exact = modified.has_value();
+    if (exact) return static_cast<std::time_t>(*modified);
+    return static_cast<std::time_t>(zf::DosToUnix(
+        zf::DosTime{static_cast<std::uint16_t>(record.dosStamp >> 16), static_cast<std::uint16_t>(record.dosStamp)}));
 }
 
 Bytes LocalHeader(const EntryFields& f) {
+    const zf::DosTime dos = zf::UnixToDos(f.mtime);
+    zf::LocalRecord r;
+    r.needed = VersionNeeded(f);
+    r.flags = Flags(f);
+    r.method = IsAes(f) ? kAesMethod : f.method;
+    r.dos_time = dos.time;
+    r.dos_date = dos.date;
+    r.crc = IsAes(f) ? 0 : f.crc;
+    r.compressed_size = f.compressedSize;
+    r.size = f.size;
+    r.name = f.name;
     Bytes out;
-    Put32(out, kLocalSignature);
-    PutCommon(out, f, f.zip64Local, Narrow(f.compressedSize, f.zip64Local), Narrow(f.size, f.zip64Local));
-    std::size_t extraAt = out.size();
-    Put16(out, 0);
-    PutText(out, f.name);
-    std::size_t extraStart = out.size();
-    if (f.zip64Local) {
-        Put16(out, kZip64Tag);
-        Put16(out, 16);
-        Put64(out, f.size);
-        Put64(out, f.compressedSize);
-    }
-    PutTimestamp(out, f, true);
-    PutOwner(out, f);
-    if (IsAes(f)) PutAes(out, f);
-    Set16(&out[extraAt], static_cast<std::uint16_t>(out.size() - extraStart));
+    Writer w(out);
+    zf::PutLocalHeader(w, r, f.zip64Local, Text(MoreExtra(f, true)));
     return out;
 }
 
 CentralRecord CentralFor(const EntryFields& f) {
-    bool forced = ForcedZip64();
-    bool wideSize = forced || f.size >= kMax32;
-    bool wideCompressed = forced || f.compressedSize >= kMax32;
-    bool wideOffset = forced || f.offset >= kMax32;
-    bool zip64 = wideSize || wideCompressed || wideOffset;
+    const zf::DosTime dos = zf::UnixToDos(f.mtime);
+    const zf::Wide wide = zf::WideOf(f.size, f.compressedSize, f.offset, ForcedZip64());
+    zf::CentralRecord r;
+    r.made_by = kMadeByUnix;
+    r.needed = f.zip64Local ? std::max<std::uint16_t>(VersionNeeded(f), 45) : VersionNeeded(f);
+    r.flags = Flags(f);
+    r.method = IsAes(f) ? kAesMethod : f.method;
+    r.dos_time = dos.time;
+    r.dos_date = dos.date;
+    r.crc = IsAes(f) ? 0 : f.crc;
+    r.compressed_size = f.compressedSize;
+    r.size = f.size;
+    r.external_attributes = f.mode << 16;
+    if (!f.name.empty() && f.name.back() == '/') r.external_attributes |= 0x10;
+    r.local_offset = f.offset;
+    r.name = f.name;
     Bytes out;
-    Put32(out, kCentralSignature);
-    Put16(out, kMadeByUnix);
-    PutCommon(out, f, zip64 || f.zip64Local, Narrow(f.compressedSize, wideCompressed), Narrow(f.size, wideSize));
-    std::size_t extraAt = out.size();
-    Put16(out, 0);
-    Put16(out, 0);  // comment length
-    Put16(out, 0);  // disk
-    Put16(out, 0);  // internal attributes
-    std::uint32_t external = f.mode << 16;
-    if (!f.name.empty() && f.name.back() == '/') external |= 0x10;
-    Put32(out, external);
-    Put32(out, Narrow(f.offset, wideOffset));
-    PutText(out, f.name);
-    std::size_t extraStart = out.size();
-    if (zip64) {
-        Put16(out, kZip64Tag);
-        Put16(out, static_cast<std::uint16_t>(8 * (wideSize + wideCompressed + wideOffset)));
-        if (wideSize) Put64(out, f.size);
-        if (wideCompressed) Put64(out, f.compressedSize);
-        if (wideOffset) Put64(out, f.offset);
-    }
-    PutTimestamp(out, f, false);
-    PutOwner(out, f);
-    if (IsAes(f)) PutAes(out, f);
-    Set16(&out[extraAt], static_cast<std::uint16_t>(out.size() - extraStart));
+    Writer w(out);
+    zf::PutCentralRecord(w, r, wide, Text(MoreExtra(f, false)));
     return RecordOf(std::move(out));
 }
 

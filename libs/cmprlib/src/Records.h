@@ -4,7 +4,7 @@
 #ifndef CMPRLIB_RECORDS_H
 #define CMPRLIB_RECORDS_H
 
-#include "Bytes.h"
+#include "ZipNames.h"
 #include "Directory.h"
 
 #include <cstdint>
@@ -46,11 +46,8 @@ Bytes LocalHeader(const EntryFields& fields);
 // The central record, read back into a CentralRecord.
 CentralRecord CentralFor(const EntryFields& fields);
 
-// DOS date (high 16 bits) and time of a moment, in local time; 1980-01-01 for earlier ones.
-std::uint32_t DosStamp(std::time_t moment);
-
 // The modification time a central record holds: its extended timestamp when it has one, else
-// its DOS fields read as local time. Sets exact when it came from the timestamp.
+// its DOS fields read as local time (the format core's one rule for both). Sets exact when it came from the timestamp.
 std::time_t RecordTime(const CentralRecord& record, bool& exact);
 
 }  // namespace cmpr

@@ -2,12 +2,14 @@
 // entries found by their local headers and writes it after the last of them.
 #include "cmprlib.h"
 
+#include "Answer.h"
 #include "Archive.h"
-#include "Extra.h"
 #include "Notify.h"
 #include "Scan.h"
 
 #include "arcwell/mapguard.h"
+#include "arcwell/zipformat/ExtraField.h"
+#include "arcwell/zipformat/Records.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -30,28 +32,32 @@ constexpr std::uint16_t kMadeByDos = 20;
 // of its own name's length.
 bool LocalHeadersAgree(int fd, const Directory& dir) {
     for (const CentralRecord& r : dir.records) {
-        std::uint8_t header[kLocalSize];
-        if (!ReadAt(fd, r.offset, header, sizeof header)) return false;
-        if (Get32(header) != kLocalSignature || Get16(header + 26) != r.Name().size()) return false;
+        std::uint8_t bytes[kLocalSize];
+        zf::LocalRecord header;
+        if (!ReadAt(fd, r.offset, bytes, sizeof bytes) || zf::ParseLocalHeader(bytes, sizeof bytes, header).Failed() ||
+            header.name_size != r.Name().size())
+            return false;
     }
     return true;
 }
 
 // The central form of a local extra field: the extended timestamp keeps its modification time
 // alone, a zip64 field is left for the record to rebuild, the rest are copied.
-Bytes CentralExtra(const std::uint8_t* extra, std::size_t length, bool& fromUnix) {
+Bytes CentralExtra(std::string_view extra, bool& fromUnix) {
     Bytes out;
-    WalkExtra(extra, length, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t fieldLength) {
-        if (tag == kTimestampTag && fieldLength >= 1) {
+    Writer w(out);
+    zf::WalkExtra(extra, [&](std::uint16_t tag, std::string_view v) {
+        if (tag == kTimestampTag && !v.empty()) {
             fromUnix = true;
-            Put16(out, kTimestampTag);
-            bool hasTime = (v[0] & 1) && fieldLength >= 5;
-            Put16(out, hasTime ? 5 : 1);
-            out.push_back(v[0]);
-            if (hasTime) out.insert(out.end(), v + 1, v + 5);
+            const bool hasTime = (v[0] & 1) && v.size() >= 5;
+            w.U16(kTimestampTag);
+            w.U16(hasTime ? 5 : 1);
+            w.Text(v.substr(0, hasTime ? 5 : 1));
         } else if (tag != kZip64Tag) {
             if (tag == kUnixTag) fromUnix = true;
-            out.insert(out.end(), v - 4, v + fieldLength);  // the field with its tag and length
+            w.U16(tag);  // the field with its tag and length
+            w.U16(static_cast<std::uint16_t>(v.size()));
+            w.Text(v);
         }
         return true;
     });
@@ -60,36 +66,28 @@ Bytes CentralExtra(const std::uint8_t* extra, std::size_t length, bool& fromUnix
 
 // A central record for an entry that has none left, built from its local header.
 CentralRecord RecordFromLocal(const std::uint8_t* local, const FoundEntry& e) {
-    std::size_t nameLength = Get16(local + 26), extraLength = Get16(local + 28);
+    zf::LocalRecord header;
+    zf::ParseLocalHeader(local, kLocalSize + Le16(local + 26) + Le16(local + 28), header);  // the scan found it whole
     bool fromUnix = false;
-    Bytes extra = CentralExtra(local + kLocalSize + nameLength, extraLength, fromUnix);
-    bool wideSize = e.size >= kMax32, wideCompressed = e.compressedSize >= kMax32, wideOffset = e.offset >= kMax32;
-    if (wideSize || wideCompressed || wideOffset) {
-        Bytes zip64;
-        Put16(zip64, kZip64Tag);
-        Put16(zip64, static_cast<std::uint16_t>(8 * (wideSize + wideCompressed + wideOffset)));
-        if (wideSize) Put64(zip64, e.size);
-        if (wideCompressed) Put64(zip64, e.compressedSize);
-        if (wideOffset) Put64(zip64, e.offset);
-        extra.insert(extra.begin(), zip64.begin(), zip64.end());
-    }
+    const Bytes extra = CentralExtra(header.extra, fromUnix);
+    zf::CentralRecord r;
+    r.made_by = fromUnix ? kMadeByUnix : kMadeByDos;
+    r.needed = header.needed;
+    r.flags = header.flags;
+    r.method = header.method;
+    r.dos_time = header.dos_time;
+    r.dos_date = header.dos_date;
+    r.crc = e.crc;
+    r.compressed_size = e.compressedSize;
+    r.size = e.size;
+    const bool folder = !header.name.empty() && header.name.back() == '/';
+    r.external_attributes = folder ? (fromUnix ? (040755u << 16 | 0x10) : 0x10) : (fromUnix ? 0100644u << 16 : 0);
+    r.local_offset = e.offset;
+    r.name = header.name;
     Bytes out;
-    Put32(out, kCentralSignature);
-    Put16(out, fromUnix ? kMadeByUnix : kMadeByDos);
-    out.insert(out.end(), local + 4, local + 14);  // version needed, flags, method, time, date
-    Put32(out, e.crc);
-    Put32(out, wideCompressed ? kMax32 : static_cast<std::uint32_t>(e.compressedSize));
-    Put32(out, wideSize ? kMax32 : static_cast<std::uint32_t>(e.size));
-    Put16(out, static_cast<std::uint16_t>(nameLength));
-    Put16(out, static_cast<std::uint16_t>(extra.size()));
-    Put16(out, 0);
-    Put16(out, 0);
-    Put16(out, 0);
-    bool folder = nameLength > 0 && local[kLocalSize + nameLength - 1] == '/';
-    Put32(out, folder ? (fromUnix ? (040755u << 16 | 0x10) : 0x10) : (fromUnix ? 0100644u << 16 : 0));
-    Put32(out, wideOffset ? kMax32 : static_cast<std::uint32_t>(e.offset));
-    out.insert(out.end(), local + kLocalSize, local + kLocalSize + nameLength);
-    out.insert(out.end(), extra.begin(), extra.end());
+    Writer w(out);
+    zf::PutCentralRecord(w, r, zf::WideOf(e.size, e.compressedSize, e.offset),
+                         {reinterpret_cast<const char*>(extra.data()), extra.size()});
     return RecordOf(std::move(out));
 }
 
@@ -98,7 +96,7 @@ const CentralRecord* OldRecord(const ScanResult& scan, const std::uint8_t* local
     auto found = scan.central.find(e.offset);
     if (found == scan.central.end()) return nullptr;
     const CentralRecord& r = found->second;
-    std::size_t nameLength = Get16(local + 26);
+    std::size_t nameLength = Le16(local + 26);
     if (r.Name() != std::string_view(reinterpret_cast<const char*>(local + kLocalSize), nameLength)) return nullptr;
     if (r.crc != e.crc || r.compressedSize != e.compressedSize || r.size != e.size) return nullptr;
     return &r;
@@ -117,7 +115,7 @@ std::vector<std::string> DroppedNames(const ScanResult& scan, const std::uint8_t
         if (record != scan.central.end()) {
             names.emplace_back(record->second.Name());
         } else {  // a damaged header, whose name the scan found whole in the file
-            names.emplace_back(reinterpret_cast<const char*>(data + offset + kLocalSize), Get16(data + offset + 26));
+            names.emplace_back(reinterpret_cast<const char*>(data + offset + kLocalSize), Le16(data + offset + 26));
         }
     }
     return names;
@@ -226,4 +224,6 @@ int Repair(const char* path, HWND window) {
 
 }  // namespace cmpr
 
-extern "C" int32_t ZIPREPARE(const char* path, HWND window) { return cmpr::Repair(path, window); }
+extern "C" int32_t ZIPREPARE(const char* path, HWND window) {
+    return cmpr::Answer([&] { return cmpr::Repair(path, window); });
+}

@@ -1,7 +1,8 @@
 // Scanning an archive for local headers and checking each entry's data.
 #include "Scan.h"
 
-#include "Extra.h"
+#include "arcwell/zipformat/ExtraField.h"
+#include "arcwell/zipformat/Records.h"
 #include "arcwell/threads.h"
 #include "arcwell/pool.h"
 
@@ -22,7 +23,7 @@ namespace {
 constexpr std::uint64_t kWholeInflateLimit = 16u << 20;  // per thread: larger entries stream
 constexpr unsigned kMaxThreads = 8;
 
-// A local header's fields, with zip64 sizes taken from its extra field.
+// A local header's fields, as the format core reads them (zip64 sizes from its extra field).
 struct LocalFields {
     std::uint16_t flags, method;
     std::uint32_t crc;
@@ -32,24 +33,15 @@ struct LocalFields {
 };
 
 bool ParseLocal(const std::uint8_t* p, std::size_t available, LocalFields& f) {
-    if (available < kLocalSize) return false;
-    std::size_t nameLength = Get16(p + 26), extraLength = Get16(p + 28);
-    if (nameLength == 0 || kLocalSize + nameLength + extraLength > available) return false;
-    f.flags = Get16(p + 6);
-    f.method = Get16(p + 8);
-    f.crc = Get32(p + 14);
-    f.compressedSize = Get32(p + 18);
-    f.size = Get32(p + 22);
-    f.dataStart = kLocalSize + nameLength + extraLength;
-    f.zip64 = false;
-    const std::uint8_t* extra = p + kLocalSize + nameLength;
-    WalkExtra(extra, extraLength, [&](std::uint16_t tag, const std::uint8_t* v, std::size_t left) {
-        if (tag != kZip64Tag) return true;
-        f.zip64 = true;
-        if (f.size == kMax32 && left >= 8) f.size = Get64(v), v += 8, left -= 8;
-        if (f.compressedSize == kMax32 && left >= 8) f.compressedSize = Get64(v);
-        return true;
-    });
+    zf::LocalRecord r;
+    if (zf::ParseLocalHeader(p, available, r).Failed() || r.name_size == 0 || r.HeaderSize() > available) return false;
+    f.flags = r.flags;
+    f.method = r.method;
+    f.crc = r.crc;
+    f.compressedSize = r.compressed_size;
+    f.size = r.size;
+    f.dataStart = r.HeaderSize();
+    f.zip64 = zf::FindExtra(r.extra, kZip64Tag).has_value();
     return true;
 }
 
@@ -110,12 +102,12 @@ struct Checker {
 
 // Reads a data descriptor at p: answers its length, or 0 when it does not match.
 std::size_t ReadDescriptor(const std::uint8_t* p, std::size_t available, bool zip64, LocalFields& f) {
-    std::size_t at = available >= 4 && Get32(p) == kDescriptorSignature ? 4 : 0;
+    std::size_t at = available >= 4 && Le32(p) == kDescriptorSignature ? 4 : 0;
     std::size_t length = at + (zip64 ? 20 : 12);
     if (length > available) return 0;
-    f.crc = Get32(p + at);
-    f.compressedSize = zip64 ? Get64(p + at + 4) : Get32(p + at + 4);
-    f.size = zip64 ? Get64(p + at + 12) : Get32(p + at + 8);
+    f.crc = Le32(p + at);
+    f.compressedSize = zip64 ? Le64(p + at + 4) : Le32(p + at + 4);
+    f.size = zip64 ? Le64(p + at + 12) : Le32(p + at + 8);
     return length;
 }
 
@@ -160,7 +152,7 @@ public:
             if (hit == nullptr) break;
             pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data_);
             if (pos + 4 > size_) break;
-            std::uint32_t signature = Get32(data_ + pos);
+            std::uint32_t signature = Le32(data_ + pos);
             std::size_t next = pos + 1;
             if (signature == kLocalSignature) next = Local(pos);
             else if (signature == kCentralSignature) next = Central(pos);
@@ -245,7 +237,7 @@ private:
 
     void End(std::size_t pos) {
         if (pos + kEndSize > size_) return;
-        std::size_t commentLength = Get16(data_ + pos + 20);
+        std::size_t commentLength = Le16(data_ + pos + 20);
         if (pos + kEndSize + commentLength == size_)
             result_.comment.assign(data_ + pos + kEndSize, data_ + size_);
     }
@@ -268,7 +260,7 @@ bool Bound(const std::uint8_t* data, std::size_t size, const ScanResult& scan, s
     const std::uint64_t start = offset + f.dataStart;
     if (f.flags & kFlagDescriptor) {
         auto found = scan.central.find(offset);
-        std::string_view name(reinterpret_cast<const char*>(data + offset + kLocalSize), Get16(data + offset + 26));
+        std::string_view name(reinterpret_cast<const char*>(data + offset + kLocalSize), Le16(data + offset + 26));
         if (found == scan.central.end() || found->second.Name() != name) return false;
         const CentralRecord& r = found->second;
         f.crc = r.crc;

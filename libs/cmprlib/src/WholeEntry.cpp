@@ -1,10 +1,9 @@
 // Entries made whole in memory.
 #include "WholeEntry.h"
 
-#include "Aes.h"
+#include "Encryption.h"
 #include "Deflate.h"
 #include "Files.h"
-#include "ZipCrypto.h"
 
 #include "cmprlib.h"
 
@@ -92,7 +91,7 @@ void MakeFile(const Source& source, int level, const std::string& password, bool
         return;
     }
     if (static_cast<std::uint64_t>(st.st_size) > kWholeLimit) {
-        entry.code = kStreamIt;
+        entry.stream = true;
         return;
     }
     // One byte more than the file held: a file that grew since goes the streaming way.
@@ -105,7 +104,7 @@ void MakeFile(const Source& source, int level, const std::string& password, bool
         return;
     }
     if (static_cast<std::size_t>(n) == room) {
-        entry.code = kStreamIt;
+        entry.stream = true;
         return;
     }
     std::size_t length = static_cast<std::size_t>(n);

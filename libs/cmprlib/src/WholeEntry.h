@@ -4,7 +4,7 @@
 #ifndef CMPRLIB_WHOLE_ENTRY_H
 #define CMPRLIB_WHOLE_ENTRY_H
 
-#include "Bytes.h"
+#include "ZipNames.h"
 #include "Records.h"
 #include "Sources.h"
 
@@ -16,12 +16,9 @@ namespace cmpr {
 // Files up to this size are made whole; larger ones stream.
 constexpr std::uint64_t kWholeLimit = 4u << 20;
 
-// Answered by MakeWholeFile for a file that must stream after all (it grew past the limit
-// since it was listed).
-constexpr int kStreamIt = -2000;
-
 struct WholeEntry {
-    int code = 0;   // CMPR_OK, kStreamIt, CMPR_ERR_FILE_READ, CMPR_ERR_MEMORY or CMPR_ERR_CRYPTO
+    bool stream = false;  // a file that must stream after all (it grew past the limit since it was listed)
+    int code = 0;   // CMPR_OK, CMPR_ERR_FILE_READ, CMPR_ERR_MEMORY or CMPR_ERR_CRYPTO
     int error = 0;  // for CMPR_ERR_FILE_READ: the errno of the failed call
     EntryFields f;  // everything but the offset
     Bytes data;     // what follows the local header

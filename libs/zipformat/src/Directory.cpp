@@ -290,12 +290,24 @@ void WarnOfPassedOver(const std::vector<EndCandidate>& candidates, std::size_t t
     }
 }
 
-void Take(const std::vector<EndCandidate>& candidates, std::size_t index, Attempt&& attempt, DirectoryFound& found) {
+// Keeps the reading of the end record taken, and what follows its comment. Zeros there are a
+// block's padding and no news; other bytes are named, as a writer would not keep them.
+void Take(const ByteSource& file, const std::vector<EndCandidate>& candidates, std::size_t index,
+          Attempt&& attempt, DirectoryFound& found) {
     found.end = candidates[index];
     found.location = attempt.location;
     found.placement = attempt.place;
     found.entries = attempt.found;
     found.warnings = std::move(attempt.warnings);
+    const std::uint64_t end = found.end.at + kEndSize + found.end.comment_size;
+    if (found.end.exact || end >= file.Size()) return;
+    found.after_end = file.Size() - end;  // under kEndSearch: the end record stands in the last bytes
+    std::vector<std::uint8_t> after(static_cast<std::size_t>(found.after_end));
+    found.after_end_zeros = file.ReadAt(end, after.size(), after.data()) == Code::kOk &&
+                            std::all_of(after.begin(), after.end(), [](std::uint8_t b) { return b == 0; });
+    if (!found.after_end_zeros)
+        found.warnings.push_back(std::to_string(found.after_end) +
+                                 " bytes after the end record are no part of the archive");
 }
 
 Status Choose(const ByteSource& file, RecordVisitor& visitor, const ReadOptions& options, DirectoryFound& found) {
@@ -327,7 +339,7 @@ Status Choose(const ByteSource& file, RecordVisitor& visitor, const ReadOptions&
         Attempt attempt = ReadCandidate(file, candidate, visitor, options);
         if (!attempt.status.Failed() && attempt.found > 0) {
             WarnOfPassedOver(candidates, tried - 1, i, attempt.warnings);
-            Take(candidates, i, std::move(attempt), found);
+            Take(file, candidates, i, std::move(attempt), found);
             return Ok();
         }
         if (!attempt.status.Failed()) {
@@ -346,7 +358,7 @@ Status Choose(const ByteSource& file, RecordVisitor& visitor, const ReadOptions&
     for (const std::uint64_t at : failed_declaring)
         if (!(candidates[empty].exact && at > candidates[empty].at)) return first_failure;
     WarnOfPassedOver(candidates, tried, empty, empty_attempt.warnings);
-    Take(candidates, empty, std::move(empty_attempt), found);
+    Take(file, candidates, empty, std::move(empty_attempt), found);
     return Ok();
 }
 

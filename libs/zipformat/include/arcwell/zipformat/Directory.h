@@ -165,6 +165,10 @@ struct DirectoryFound {
     Placement placement;
     std::uint64_t entries = 0;
     std::vector<std::string> warnings;  // what was odd but could be read, a short sentence each
+    // Bytes after the end record's comment, no part of the archive: zeros (a tape block's
+    // padding, as bsdtar writes it) or other data (appended text), which a warning names.
+    std::uint64_t after_end = 0;
+    bool after_end_zeros = true;
 };
 
 // Reads the directory of file into visitor. The end records are tried as FindEndRecords
