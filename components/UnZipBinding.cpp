@@ -20,5 +20,7 @@ UnZipBinding LinkedUnZipBinding() {
     binding.TESTZIPFILES = ::TESTZIPFILES;
     binding.VIEWFILEFROMZIP = ::VIEWFILEFROMZIP;
     binding.GETZIPINFO = ::GETZIPINFO;
+    binding.UNZIPSETCODEPAGE = ::UNZIPSETCODEPAGE;
+    binding.GETZIPCODEPAGE = ::GETZIPCODEPAGE;
     return binding;
 }
