@@ -82,6 +82,7 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
     const bool test = options.dest.empty();
     TUnZip20 unzip;
     unzip.SetFileName(options.archive);
+    unzip.SetCodePage(options.code_page);
     unzip.SetDestDir(options.dest);
     unzip.SetWithPaths(!options.junk_paths);
     unzip.SetOverwriteMode(options.overwrite ? umTrue : umFalse);

@@ -14,6 +14,7 @@ struct ExtractOptions {
     bool junk_paths = false;         // -j: every file directly in dest
     bool overwrite = false;          // -o: replace existing files (else keep them)
     bool password_on_stdin = false;  // -P: passwords come from standard input (see Password.h)
+    std::string code_page = "auto";  // -O: the page of names without a UTF-8 mark (TUnZip20::CodePage)
 };
 
 // Extracts (options.dest given) or tests the entries through TUnZip20. Each entry that fails is reported on

@@ -61,6 +61,7 @@ void AppendEscaped(std::string_view text, std::string& into) {
 int RunList(const ListOptions& options, Output& out, Output& err) {
     TUnZip20 unzip;
     unzip.SetFileName(options.archive);
+    unzip.SetCodePage(options.code_page);
     unzip.SetActive(true);
     ReportWarnings(err, unzip);
     if (!unzip.Active()) return Fail(err, options.archive, FailureText(unzip));

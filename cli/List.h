@@ -10,6 +10,7 @@ class Output;
 struct ListOptions {
     std::string archive;
     bool rows = false;  // print listing rows in place of paths
+    std::string code_page = "auto";  // -O: the page of names without a UTF-8 mark (TUnZip20::CodePage)
 };
 
 // Lists the archive on out, one entry per line: its whole path, or its listing row. Control

@@ -1,8 +1,8 @@
 // main.cpp - arcwell-cli: lists, extracts, tests and changes ZIP archives from the command line.
 //
-//   arcwell-cli list [-l] ARCHIVE   one entry path per line; -l prints listing rows
-//   arcwell-cli extract [-j] [-o] [-P] ARCHIVE DEST [NAME...]
-//   arcwell-cli test [-P] ARCHIVE [NAME...]
+//   arcwell-cli list [-l] [-O CODEPAGE] ARCHIVE   one entry path per line; -l prints listing rows
+//   arcwell-cli extract [-j] [-o] [-P] [-O CODEPAGE] ARCHIVE DEST [NAME...]
+//   arcwell-cli test [-P] [-O CODEPAGE] ARCHIVE [NAME...]
 //   arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE...
 //   arcwell-cli delete ARCHIVE NAME...
 //   arcwell-cli fix ARCHIVE
@@ -22,13 +22,21 @@
 #include "Options.h"
 #include "Output.h"
 #include "Signals.h"
+#include "UnZip20.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+constexpr const char* kCodePageHelp =
+    "                   -O CODEPAGE reads the names that carry no UTF-8 mark in that code page\n"
+    "                   (CP437, CP850, CP866, CP932, CP936, CP949, CP950, CP1250 to CP1258,\n"
+    "                   KOI8-R, ISO-8859-N, UTF-8, ...); -O auto (the default) guesses it\n";
 
 constexpr const char* kPasswordHelp =
     "                   -P reads passwords from standard input, a line each, when it is no\n"
@@ -37,17 +45,17 @@ constexpr const char* kPasswordHelp =
 
 // The commands in the order the usage shows them.
 const CommandSpec kCommands[] = {
-    {"list", "[-l] ARCHIVE",
+    {"list", "[-l] [-O CODEPAGE] ARCHIVE",
      "  list ARCHIVE     print the path of every entry, one per line, in the archive's order\n"
      "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n",
-     "l", 1, 1},
-    {"extract", "[-j] [-o] [-P] ARCHIVE DEST [NAME...]",
+     "lO:", 1, 1},
+    {"extract", "[-j] [-o] [-P] [-O CODEPAGE] ARCHIVE DEST [NAME...]",
      "  extract          extract the named entries (a folder's path takes all under it; none:\n"
      "                   every entry) into DEST with their paths; -j puts every file directly\n"
      "                   in DEST; -o replaces existing files, which are kept otherwise\n",
-     "joP", 2, kAnyNumber},
-    {"test", "[-P] ARCHIVE [NAME...]",
-     "  test             check that the named entries (none: every entry) decode to their CRC\n", "P", 1,
+     "joPO:", 2, kAnyNumber},
+    {"test", "[-P] [-O CODEPAGE] ARCHIVE [NAME...]",
+     "  test             check that the named entries (none: every entry) decode to their CRC\n", "PO:", 1,
      kAnyNumber},
     {"add", "[-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] ARCHIVE FILE...",
      "  add ARCHIVE FILE...  add files (a wildcard in the last component adds its matches),\n"
@@ -66,6 +74,7 @@ const CommandSpec kCommands[] = {
 constexpr std::string_view kEscapes = "Control bytes in names are shown escaped: \\n, \\t, \\r, and \\xHH for the others.\n";
 
 bool TakesPassword(const CommandSpec& command) { return std::string_view(command.letters).find('P') != std::string_view::npos; }
+bool TakesCodePage(const CommandSpec& command) { return std::string_view(command.letters).find('O') != std::string_view::npos; }
 
 // Every command's synopsis and help (command null), or one command's.
 std::string Usage(const CommandSpec* command) {
@@ -81,6 +90,7 @@ std::string Usage(const CommandSpec* command) {
         if (command != nullptr && command != &each) continue;
         text += each.help;
     }
+    if (command == nullptr || TakesCodePage(*command)) text += kCodePageHelp;
     if (command == nullptr || TakesPassword(*command)) text += kPasswordHelp;
     text += "\n";
     text += kEscapes;
@@ -93,10 +103,33 @@ const CommandSpec* FindCommand(std::string_view name) {
     return nullptr;
 }
 
+// The code page -O gave (the last one, when several were), "auto" without -O.
+std::string CodePageOf(const CommandLine& line) {
+    const std::vector<std::string> given = line.ValuesOf('O');
+    return given.empty() ? std::string("auto") : given.back();
+}
+
+// Whether page is "auto" or one of the pages the extraction component reads names in, without
+// regard to case.
+bool IsCodePage(std::string_view page) {
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    if (same(page, "auto")) return true;
+    return std::any_of(TUnZip20::CodePages().begin(), TUnZip20::CodePages().end(),
+                       [&](const std::string& known) { return same(page, known); });
+}
+
 // Runs a command whose arguments were read.
 int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output& err) {
     const std::string_view name = command.name;
-    if (name == "list") return RunList({line.operands[0], line.Has('l')}, out, err);
+    if (!IsCodePage(CodePageOf(line))) {
+        Fail(err, command.name, "unknown code page " + CodePageOf(line));
+        return 2;
+    }
+    if (name == "list") return RunList({line.operands[0], line.Has('l'), CodePageOf(line)}, out, err);
     StopOnSignals();
     if (name == "add") return RunAdd(line, out, err);
     if (name == "delete") return RunDelete(line, out, err);
@@ -113,6 +146,7 @@ int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output
     options.junk_paths = line.Has('j');
     options.overwrite = line.Has('o');
     options.password_on_stdin = line.Has('P');
+    options.code_page = CodePageOf(line);
     return RunExtract(options, out, err);
 }
 

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Overwrite mode with which an extraction starts.
 enum TUnZipQueryOptions : std::uint8_t { umFalse = 0, umTrue = 1, umQuery = 2 };
@@ -58,6 +59,9 @@ struct UnZipBinding {
     std::int32_t (*GETZIPINFO)(const char* path, TZipInfo* info, char* comment, std::int32_t size) = nullptr;
     // Optional: when set, JoinTitle and JoinMessage reach the library before each call that reads.
     std::int32_t (*UNZIPSETJOINTEXTS)(const char* title, const char* message) = nullptr;
+    // Optional: without them names are read in the library's automatic choice.
+    std::int32_t (*UNZIPSETCODEPAGE)(const char* path, const char* page) = nullptr;
+    std::int32_t (*GETZIPCODEPAGE)(const char* path, char* buffer, std::int32_t size) = nullptr;
 };
 
 // The binding to the linked XTRCLIB.
@@ -124,6 +128,22 @@ public:
 
     std::string JoinMessage() const { return joinMessage_.Text(); }
     void SetJoinMessage(std::string_view value) { joinMessage_.Set(value); }
+
+    // The code page of the names that carry no UTF-8 mark: "auto" (at first) for the
+    // library's guess, or one of CodePages(). Sent with UNZIPSETCODEPAGE for FileName before
+    // every activation, extraction, test and view, so that they all read the same names; one
+    // the library does not know makes them answer XTRC_ERR_CODE_PAGE.
+    std::string CodePage() const { return codePage_; }
+    void SetCodePage(std::string_view value) { codePage_ = value; }
+
+    // The pages CodePage may name besides "auto", as a menu lists them.
+    static const std::vector<std::string>& CodePages();
+
+    // The page the names of FileName are read in (GETZIPCODEPAGE, after sending CodePage):
+    // the one chosen or the one guessed, "" when no name needs one. Answers the code that
+    // reading the archive gives, or XTRC_ERR_ARGUMENT (page then "") when FileName is empty or
+    // the binding has no such entry.
+    std::int32_t ReadCodePage(std::string& page) const;
 
     // True while the hidden list holds the directory of FileName. Setting True calls
     // COUNTFILEINZIP then GETZLIST and becomes True when GETZLIST answers 0; setting False
@@ -246,6 +266,7 @@ private:
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void BeginCall();
     void PassJoinTexts();
+    std::int32_t SendCodePage() const;
     std::int32_t ExtractList();
     std::string ReasonFor(const char* path) const;
     void TakeWholePath(std::int32_t index, TZipItem& item) const;
@@ -262,6 +283,7 @@ private:
     bool joinDiskettePause_ = false;
     TTextCopy joinTitle_;
     TTextCopy joinMessage_;
+    std::string codePage_ = "auto";
     bool active_ = false;
     std::int32_t filesInZip_ = 0;
     bool backgroundMode_ = true;

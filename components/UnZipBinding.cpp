@@ -21,5 +21,7 @@ UnZipBinding LinkedUnZipBinding() {
     binding.VIEWFILEFROMZIP = ::VIEWFILEFROMZIP;
     binding.GETZIPINFO = ::GETZIPINFO;
     binding.UNZIPSETJOINTEXTS = ::UNZIPSETJOINTEXTS;
+    binding.UNZIPSETCODEPAGE = ::UNZIPSETCODEPAGE;
+    binding.GETZIPCODEPAGE = ::GETZIPCODEPAGE;
     return binding;
 }

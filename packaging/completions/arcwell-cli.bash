@@ -19,12 +19,16 @@ _arcwell_cli() {
     fi
     local command=${words[1]} options
     case $command in
-    list) options="-l" ;;
-    extract) options="-j -o -P" ;;
-    test) options="-P" ;;
+    list) options="-l -O" ;;
+    extract) options="-j -o -P -O" ;;
+    test) options="-P -O" ;;
     add) options="-r -p -u -P -Z -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -s" ;;
     *) options="" ;;
     esac
+    if [[ ${words[cword - 1]} == -O ]]; then
+        COMPREPLY=($(compgen -W "auto CP437 CP850 CP852 CP866 CP932 CP936 CP949 CP950 CP1250 CP1251 CP1252 KOI8-R UTF-8" -- "$cur"))
+        return
+    fi
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
@@ -32,6 +36,7 @@ _arcwell_cli() {
     # Operands so far, options left out: the archive first, then the rest.
     local operands=() i
     for ((i = 2; i < cword; i++)); do
+        [[ ${words[i]} == -O ]] && { ((i++)); continue; }  # its value is no operand
         [[ ${words[i]} == -* ]] || operands+=("${words[i]}")
     done
     if ((${#operands[@]} == 0)); then

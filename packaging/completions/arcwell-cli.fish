@@ -13,6 +13,7 @@ complete -c arcwell-cli -n '__fish_seen_subcommand_from list' -s l -d 'Print the
 complete -c arcwell-cli -n '__fish_seen_subcommand_from extract' -s j -d 'Put every file directly in DEST'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from extract' -s o -d 'Replace existing files'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from extract test' -s P -d 'Read the password from standard input'
+complete -c arcwell-cli -n '__fish_seen_subcommand_from list extract test' -s O -x -a 'auto CP437 CP850 CP852 CP866 CP932 CP936 CP949 CP950 CP1250 CP1251 CP1252 KOI8-R UTF-8' -d 'Code page of names without a UTF-8 mark'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s r -d 'Recurse into folders'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s p -d 'Store paths'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s u -d 'Replace entries only with newer files'

@@ -343,4 +343,51 @@ TEST(UnZip20Spanned, TheJoinTextsAskForEachDiskAndTheEventsTellOfThem) {
     EXPECT_EQ(done[0], path);
 }
 
+// CodePage reaches the library for every call: a CP866 archive (tests/xtrclib/names.py) lists
+// and extracts in the page chosen, back in the guess with "auto", and a page the library
+// does not know fails the activation and the extraction alike. Every page the component
+// offers is one the library takes.
+TEST(UnZip20CodePage, ThePageChosenReadsTheNamesOfEveryCall) {
+    testsupport::TempDir folder;
+    testsupport::Output({ARCWELL_PYTHON, ARCWELL_SOURCE_DIR "/tests/xtrclib/names.py", folder.str()});
+    const std::string archive = (folder / "CP866.zip").string();
+    const std::vector<std::string> names = testsupport::Lines(testsupport::ReadFile(folder / "CP866.txt"));
+    TUnZip20 unzip;
+    unzip.SetFileName(archive);
+    EXPECT_EQ(unzip.CodePage(), "auto");
+    const auto first = [&] {
+        unzip.SetActive(false);
+        unzip.SetActive(true);
+        std::string path;
+        return unzip.Active() && unzip.GetPath(0, path) ? path : std::string("(none)");
+    };
+
+    unzip.SetCodePage("CP437");
+    EXPECT_NE(first(), names[0]);
+    unzip.SetCodePage("CP866");
+    EXPECT_EQ(first(), names[0]);
+    std::string page;
+    EXPECT_EQ(unzip.ReadCodePage(page), XTRC_OK);
+    EXPECT_EQ(page, "CP866");
+    testsupport::TempDir dest;
+    unzip.SetDestDir(dest.str());
+    unzip.SetWithPaths(true);
+    EXPECT_EQ(unzip.ExtractAll(), XTRC_OK);
+    EXPECT_TRUE(fs::exists(dest / names[2]));
+
+    unzip.SetCodePage("auto");
+    EXPECT_EQ(first(), names[0]);
+
+    unzip.SetCodePage("CP9999");
+    EXPECT_EQ(first(), "(none)");
+    EXPECT_EQ(unzip.LastResult(), XTRC_ERR_CODE_PAGE);
+    EXPECT_EQ(unzip.ExtractAll(), XTRC_ERR_CODE_PAGE);
+
+    for (const std::string& offered : TUnZip20::CodePages()) {
+        unzip.SetCodePage(offered);
+        EXPECT_EQ(unzip.ReadCodePage(page), XTRC_OK) << offered;
+        EXPECT_EQ(page, offered);
+    }
+}
+
 }  // namespace

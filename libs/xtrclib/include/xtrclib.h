@@ -6,7 +6,7 @@
  * window registered with UNZIPSETRECEIVINGWINDOW.
  *
  * Archives: anything a common ZIP tool writes - zip64, data descriptors, directory entries,
- * UTF-8 names, CP437 names (given as UTF-8), archive comments, data before the archive (with
+ * UTF-8 names, names in DOS, Windows and ISO code pages (given as UTF-8), archive comments, data before the archive (with
  * or without its offsets adjusted), bytes after it, 65,536 entries or more under a 16-bit
  * count that wrapped or stuck at 65,535 (the records that fill the central directory are read).
  * The central directory is read in pieces as its records are checked, so memory grows with
@@ -83,8 +83,13 @@
  * valid UTF-8; else the text of an Info-ZIP Unicode Path extra field (0x7075) whose CRC-32
  * matches the stored bytes, when it names the same kind of entry (a trailing "/" or none, as
  * the stored name) and is a relative path (no leading "/", no ".." component); else the
- * stored bytes when the entry comes from a Unix host, UTF-8 or not (a file extracted gets the
- * same name bytes); else the stored bytes read as code page 437. A name ends at a NUL byte.
+ * stored bytes when they are ASCII; else the stored bytes read in the archive's code page
+ * (UNZIPSETCODEPAGE). With the automatic choice (as at first), the stored bytes of an entry
+ * from a Unix host are its name, UTF-8 or not (a file extracted gets the same name bytes),
+ * and the other names are read in one page for the whole archive: UTF-8 when each is
+ * well-formed UTF-8, else the page that reads them best as words (see UNZIPSETCODEPAGE).
+ * A name the page cannot read keeps its stored bytes (which are then no UTF-8), so that two
+ * names never become one. A name ends at a NUL byte.
  * "\" is a character of a Unix host's name; from any other host (DOS, Windows) it separates
  * folders and is given as "/".
  * Folder entries are those whose name ends in "/".
@@ -174,6 +179,7 @@ extern "C" {
 #define XTRC_ERR_IN_USE 29       /* a change of the archive held it for the whole wait */
 #define XTRC_ERR_MISSING_VOLUME 30 /* a volume of a split set is not there; the reason names it:
                                       "volume NAME.z03 is missing" */
+#define XTRC_ERR_CODE_PAGE 31    /* no code page of that name (UNZIPSETCODEPAGE) */
 
 /*
  * Progress messages, sent to the window registered with UNZIPSETRECEIVINGWINDOW while a call
@@ -457,6 +463,35 @@ typedef struct TZipInfo {
  * null path or info. */
 XTRCLIB_API int32_t GETZIPINFO(const char *path, TZipInfo *info, char *comment, int32_t size);
 
+/*
+ * Chooses the code page in which the names of the archive at path (as the calls name it) are
+ * read, where they hold neither the UTF-8 mark nor a Unicode Path field: one of "CP437",
+ * "CP850", "CP852", "CP737", "CP775", "CP857", "CP862", "CP866", "CP874", "CP932", "CP936",
+ * "CP949", "CP950", "CP1250" to "CP1258", "KOI8-R", "ISO-8859-1" to "ISO-8859-11",
+ * "ISO-8859-13" to "ISO-8859-16" or "UTF-8", without regard to case, or "auto" for the
+ * automatic choice (as at first). A chosen page reads every such name, a Unix host's too. The
+ * choice holds for the process, for every call on that path: listing, extraction, testing and
+ * viewing read the same names. The cache keeps a listing per page.
+ * The automatic choice weighs each page's reading of the archive's names (the first few
+ * hundred that need a page): letters of one script count for a page, box drawings, symbols, control characters,
+ * a capital after a small letter and a change of script within a word count against it, so
+ * does each name the page cannot read; the page that uchardet finds counts for it, and so does,
+ * for an archive made on DOS or Windows (by its "version made by"), a DOS page, the console
+ * page their archivers wrote, and CP437, the page most archives hold; the DOS page of the
+ * locale's language (LC_ALL, LC_CTYPE, LANG) breaks ties.
+ * Answers XTRC_OK; XTRC_ERR_CODE_PAGE for a name not listed here (the choice is then left as
+ * it was); XTRC_ERR_ARGUMENT for a null path or page.
+ */
+XTRCLIB_API int32_t UNZIPSETCODEPAGE(const char *path, const char *page);
+
+/* Writes into buffer (size bytes, NUL-terminated) the name of the code page in which the
+ * names of the archive at path are read, as UNZIPSETCODEPAGE lists them: the page chosen,
+ * or the one the automatic choice took; "" when no name needs a page (all are ASCII, marked
+ * UTF-8, given by a Unicode Path field, or a Unix host's under the automatic choice) or a
+ * directory too large to cache was counted without its names. Reads the archive as
+ * GETZIPREASON does and answers as it does. */
+XTRCLIB_API int32_t GETZIPCODEPAGE(const char *path, char *buffer, int32_t size);
+
 /* A short English text for a result code. */
 static inline const char *xtrc_error_text(int32_t code) {
     switch (code) {
@@ -491,6 +526,7 @@ static inline const char *xtrc_error_text(int32_t code) {
     case XTRC_ERR_NAME: return "the name can name no file";
     case XTRC_ERR_IN_USE: return "the archive is in use";
     case XTRC_ERR_MISSING_VOLUME: return "the split archive is incomplete";
+    case XTRC_ERR_CODE_PAGE: return "no such code page";
     default: return "unknown error";
     }
 }
