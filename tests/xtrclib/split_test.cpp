@@ -127,6 +127,17 @@ TEST_F(SplitSets, ListTestAndExtractFromAnyVolume) {
     }
 }
 
+// View extracts the entry from the set into a private folder for the desktop to open.
+TEST_F(SplitSets, ViewOpensAnEntryOfTheSet) {
+    const std::string entry = tree_.rbegin()->first;
+    for (const std::string& given : {Volumes("zs")[1], Volumes("sz")[1]}) {
+        testsupport::ScriptedHost host;
+        EXPECT_EQ(VIEWFILEFROMZIP((dir_ + "/" + given).c_str(), entry.c_str(), 1), 1) << given;
+        ASSERT_EQ(host.opened.size(), 1u) << given;
+        EXPECT_TRUE(ReadFile(host.opened[0]) == tree_.at(entry)) << given;
+    }
+}
+
 // An entry large enough to be inflated at once, its data over many volumes.
 TEST_F(SplitSets, ALargeEntryAcrossVolumesComesOutWhole) {
     const testsupport::TempDir dir;
