@@ -100,7 +100,9 @@ bool CopyWithUse(const QByteArray& old, QXmlStreamWriter& out, const TUse& use) 
             inMatch = false;
         }
         if (!found && in.isEndElement() && in.name() == u"xbel") WriteBookmark(out, use);
-        if (!in.isStartDocument() && !in.isEndDocument() && !in.hasError()) out.writeCurrentToken(in);
+        // The writer indents the whole file afresh, so the old indentation is left out.
+        if (in.isStartDocument() || in.isEndDocument() || in.isWhitespace() || in.hasError()) continue;
+        out.writeCurrentToken(in);
     }
     return !in.hasError();
 }
@@ -120,6 +122,7 @@ bool AddToRecentlyUsed(const QString& path) {
     }
     QByteArray text;
     QXmlStreamWriter out(&text);
+    out.setAutoFormatting(true);
     out.writeStartDocument();
     if (old.trimmed().isEmpty()) {
         out.writeStartElement("xbel");
