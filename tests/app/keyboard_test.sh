@@ -34,8 +34,10 @@ pids+=($!)
 export DISPLAY=:$display
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
-mkdir "$work/tmp"
-TMPDIR=$work/tmp QT_QPA_PLATFORM=xcb "$app" "$work/keys.zip" >"$work/app.log" 2>&1 &
+mkdir "$work/tmp" && mkdir -m 700 "$work/run" "$work/config"
+# A session of its own: no frame of another run takes the archive, no setting is the user's.
+TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/config \
+  QT_QPA_PLATFORM=xcb "$app" "$work/keys.zip" >"$work/app.log" 2>&1 &
 pids+=($!)
 # The frame, once it is shown and takes the keyboard (its first window may be replaced while
 # it starts, slowly under the sanitizers).
