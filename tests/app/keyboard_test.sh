@@ -54,14 +54,23 @@ xdotool windowfocus --sync "$window"
 type_keys() {
   for key in "$@"; do
     xdotool key --clearmodifiers "$key"
-    sleep 0.3
+    sleep "$pace"
   done
 }
-type_keys alt+a Right Return
-type_keys alt+a Down Return
-
-for _ in $(seq 200); do
-  [[ -f $work/tmp/one.txt && -f $work/tmp/docs/two.txt && -f $work/tmp/three.bin ]] && break
+extracted() { [[ -f $work/tmp/one.txt && -f $work/tmp/docs/two.txt && -f $work/tmp/three.bin ]]; }
+# A menu that opened late takes the keys meant for it as nothing: when not one file came, the
+# keys are typed once more, more slowly.
+for pace in 0.3 0.8; do
+  type_keys alt+a Right Return
+  type_keys alt+a Down Return
+  for _ in $(seq 100); do
+    extracted && break
+    sleep 0.1
+  done
+  [[ -e $work/tmp/one.txt || -e $work/tmp/docs || -e $work/tmp/three.bin ]] && break
+done
+for _ in $(seq 100); do
+  extracted && break
   sleep 0.1
 done
 "$python" - "$work/keys.zip" "$work/tmp" <<'PY'
