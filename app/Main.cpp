@@ -7,6 +7,9 @@
 #include "MainGlyphs.h"
 #include "MainGuard.h"
 #include "MainLayout.h"
+#include "RecentArchives.h"
+#include "RecentMenu.h"
+#include "RecentlyUsed.h"
 #include "SplitVolume.h"
 
 #include <QAction>
@@ -95,7 +98,8 @@ QString WindowListCaption(int index, const QString& caption) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Arcwell Application");
-    ::SetLastFolder(QDir::homePath());
+    // The Open dialog starts in the home folder the first time, then where it was left.
+    if (::LastFolder(TFolderDialog::Open, {}).isEmpty()) ::SetLastFolder(QDir::homePath());
     resize(OpeningSize());
     CreateMenus();
     CreateSpeedPanel();
@@ -133,6 +137,7 @@ void TMainForm::CreateFileMenu() {
     FileCloseItem = AddItem(File1, "&Close", "Close current file");
     File1->addSeparator();
     FileExitItem = AddItem(File1, "E&xit", "Exit the application");
+    recentMenu_ = new TRecentMenu(File1, FileExitItem, this);
 }
 
 void TMainForm::CreateWindowMenu() {
@@ -216,6 +221,7 @@ void TMainForm::WireSignals() {
     connect(WindowArrangeItem, &QAction::triggered, this, &TMainForm::WindowArrangeItemClick);
     connect(WindowMinimizeItem, &QAction::triggered, this, &TMainForm::WindowMinimizeItemClick);
     connect(HelpAboutItem, &QAction::triggered, this, &TMainForm::HelpAboutItemClick);
+    connect(recentMenu_, &TRecentMenu::Picked, this, &TMainForm::RecentArchiveClick);
     connect(OpenBtn, &QToolButton::clicked, this, &TMainForm::FileOpenItemClick);
     connect(ExitBtn, &QToolButton::clicked, this, &TMainForm::FileExitItemClick);
     connect(Window1, &QMenu::aboutToShow, this, &TMainForm::ListWindowsInMenu);
@@ -293,7 +299,14 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& given, bool missingIsNew, bo
     window->show();
     child->setWindowTitle(name);
     child->RefreshDirectory();
-    if (const QString error = child->ListingError(); !error.isEmpty()) ShowErrorBox(name + "\n\n" + error);
+    if (const QString error = child->ListingError(); !error.isEmpty()) {
+        ShowErrorBox(name + "\n\n" + error);
+    } else if (!unnamed && QFileInfo(name).isFile()) {
+        // An archive opened, not one yet to be written: the File menu and the desktop list it.
+        const QString path = QFileInfo(name).absoluteFilePath();
+        AddRecentArchive(path);
+        AddToRecentlyUsed(path);
+    }
     return child;
 }
 
@@ -371,6 +384,17 @@ void TMainForm::FileOpenItemClick() {
         const QString chosen = OpenDialog->selectedFiles().value(0);
         ::SetLastFolder(QFileInfo(chosen).absolutePath());
         CreateMDIChild(chosen);
+    });
+}
+
+void TMainForm::RecentArchiveClick(const QString& path) {
+    Guarded([&] {
+        if (QFileInfo(path).isFile()) {
+            CreateMDIChild(path, false);
+            return;
+        }
+        RemoveRecentArchive(path);
+        ShowErrorBox(path + "\n\nThis archive is no longer there; it is taken off the recent archives.");
     });
 }
 

@@ -1,5 +1,6 @@
 // The frame window and start-up, driven through their real menus and widgets on the
 // offscreen platform.
+#include "AppSettings.h"
 #include "CaptionStyle.h"
 #include "Childwin.h"
 #include "HostServices.h"
@@ -520,6 +521,7 @@ TEST_F(FrameTest, OpenStartsAtHomeShowsZipFilesInAnyCaseAndTakesANewName) {
     const QByteArray realHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());
     FreeForms();
+    OpenSettings()->clear();  // a first run: no folder stored yet
     CreateForms();
     MainForm->show();
     qputenv("HOME", realHome);
