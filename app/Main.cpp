@@ -10,6 +10,7 @@
 #include "RecentArchives.h"
 #include "RecentMenu.h"
 #include "RecentlyUsed.h"
+#include "SplitVolume.h"
 
 #include <QAction>
 #include <QApplication>
@@ -78,11 +79,11 @@ QToolButton* AddSpeedButton(QFrame* panel, int left, int top, const QIcon& glyph
     return button;
 }
 
-// The local .zip files (in any case) among what is dragged, in order.
+// The local .zip files and volumes of split sets (in any case) among what is dragged, in order.
 QStringList DraggedArchives(const QMimeData* data) {
     QStringList archives;
     for (const QString& file : DraggedFiles(data)) {
-        if (file.endsWith(".zip", Qt::CaseInsensitive)) archives << file;
+        if (IsArchiveName(file)) archives << file;
     }
     return archives;
 }
@@ -184,11 +185,12 @@ void TMainForm::CreateStatusLine() {
     statusBar()->addPermanentWidget(Panel2);
 }
 
-// One archive, existing or not, starting in the user's home folder; "*.zip" in any case.
+// One archive, existing or not, starting in the user's home folder; "*.zip" in any case, and
+// the volumes of split sets.
 // The pop-up that completes a typed name goes with the dialog, so it never stays over the
 // frame.
 void TMainForm::CreateOpenDialog() {
-    OpenDialog = new QFileDialog(this, "Open Zip File", QDir::homePath(), "Zip Files (*.zip)");
+    OpenDialog = new QFileDialog(this, "Open Zip File", QDir::homePath(), kArchiveFilter);
     OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog->setFileMode(QFileDialog::AnyFile);
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -273,7 +275,9 @@ void TMainForm::dropEvent(QDropEvent* event) {
 
 TMDIChild* TMainForm::CreateNewChild(const QString& caption) { return CreateMDIChild(caption, true, true); }
 
-TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew, bool unnamed) {
+// A volume of a split set opens the set: the window bears the set's NAME.zip.
+TMDIChild* TMainForm::CreateMDIChild(const QString& given, bool missingIsNew, bool unnamed) {
+    const QString name = unnamed ? given : ArchiveOfVolume(given);
     auto* child = new TMDIChild;
     child->SetMissingIsNew(missingIsNew);
     child->SetUnnamed(unnamed);

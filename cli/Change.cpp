@@ -11,6 +11,19 @@
 
 namespace {
 
+// The bytes of a volume size as zip -s takes it: a whole number followed by k, m or g (KiB,
+// MiB, GiB), m when none; 0 when it is no such size or below 64 KiB.
+std::int64_t VolumeSize(const std::string& text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 12 || text.size() > digits + 1) return 0;
+    const char unit = digits < text.size() ? static_cast<char>(text[digits] | 0x20) : 'm';
+    const int shift = unit == 'k' ? 10 : unit == 'm' ? 20 : unit == 'g' ? 30 : -1;
+    if (shift < 0) return 0;
+    const std::int64_t size = std::stoll(text.substr(0, digits)) << shift;
+    return size >= 64 * 1024 ? size : 0;
+}
+
 // Makes FilesToZip hold the one name, so that each name's result is seen.
 void OneName(TZip20& zip, const std::string& name) {
     TStringList names;
@@ -35,6 +48,16 @@ int RunAdd(const CommandLine& line, Output&, Output& err) {
         else if (c == '1') zip.SetZipMode(zmFast);
         else if (c == '9') zip.SetZipMode(zmSlow);
         else if (c >= '2' && c <= '8') zip.SetZipMode(zmNormal);
+    }
+    for (const std::string& value : line.ValuesOf('s')) {
+        const std::int64_t size = VolumeSize(value);
+        if (size == 0) {
+            Fail(err, "add", "-s takes a volume size of at least 64k, such as 100m or 4g");
+            return 2;
+        }
+        zip.SetSplit(true);
+        zip.SetSplitFirstSize(size);
+        zip.SetSplitNextSize(size);
     }
     if (zip.Encryption() == zeZipCrypto && !askPassword) {  // -Z names how -P encrypts
         Fail(err, "add", "-Z needs -P");

@@ -57,13 +57,15 @@ const CommandSpec kCommands[] = {
     {"test", "[-P] [-O CODEPAGE] ARCHIVE [NAME...]",
      "  test             check that the named entries (none: every entry) decode to their CRC\n", "PO:", 1,
      kAnyNumber},
-    {"add", "[-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE...",
+    {"add", "[-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] ARCHIVE FILE...",
      "  add ARCHIVE FILE...  add files (a wildcard in the last component adds its matches),\n"
      "                   creating the archive when there is none; -r recurse into folders,\n"
      "                   -p store paths, -u replace entries only with newer files, -P encrypt\n"
      "                   with a password (AES-256; with -Z the weak ZipCrypto old tools read),\n"
-     "                   -0 store, -1 fast, -9 best (default: normal)\n",
-     "rpuPZ0123456789", 2, kAnyNumber},
+     "                   -0 store, -1 fast, -9 best (default: normal); -s SIZE writes the\n"
+     "                   archive as a split set NAME.z01, ..., NAME.zip of volumes of at most\n"
+     "                   SIZE (a number of k, m or g: 64k, 100m, 4g; without one, m)\n",
+     "rpuPZ0123456789s:", 2, kAnyNumber},
     {"delete", "ARCHIVE NAME...", "  delete ARCHIVE NAME...  delete entries; a folder's name deletes everything under it\n",
      "", 2, kAnyNumber},
     {"fix", "ARCHIVE", "  fix ARCHIVE      rebuild a damaged archive's directory from its entries\n", "", 1, 1},

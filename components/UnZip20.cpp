@@ -45,6 +45,7 @@ void TUnZip20::SetActive(bool value) {
         active_ = false;
         return;
     }
+    PassJoinTexts();
     if (const std::int32_t code = SendCodePage(); code != XTRC_OK) {
         lastResult_ = code;
         lastReason_.clear();
@@ -182,6 +183,13 @@ void TUnZip20::TakeWholePath(std::int32_t index, TZipItem& item) const {
 void TUnZip20::BeginCall() {
     notifyWindow_.BeginCall();
     binding_.UNZIPSETRECEIVINGWINDOW(notifyWindow_.Handle());
+    PassJoinTexts();
+}
+
+// The library asks for the disks of a split set with this component's join title and
+// message; they are one for the library, so each component gives its own before it reads.
+void TUnZip20::PassJoinTexts() {
+    if (binding_.UNZIPSETJOINTEXTS) binding_.UNZIPSETJOINTEXTS(joinTitle_.Pointer(), joinMessage_.Pointer());
 }
 
 namespace {

@@ -57,6 +57,8 @@ struct UnZipBinding {
     std::int32_t (*TESTZIPFILES)(const char* path, const char* name) = nullptr;
     std::int32_t (*VIEWFILEFROMZIP)(const char* path, const char* entry, std::int32_t flag) = nullptr;
     std::int32_t (*GETZIPINFO)(const char* path, TZipInfo* info, char* comment, std::int32_t size) = nullptr;
+    // Optional: when set, JoinTitle and JoinMessage reach the library before each call that reads.
+    std::int32_t (*UNZIPSETJOINTEXTS)(const char* title, const char* message) = nullptr;
     // Optional: without them names are read in the library's automatic choice.
     std::int32_t (*UNZIPSETCODEPAGE)(const char* path, const char* page) = nullptr;
     std::int32_t (*GETZIPCODEPAGE)(const char* path, char* buffer, std::int32_t size) = nullptr;
@@ -119,6 +121,8 @@ public:
     bool JoinDiskettePause() const { return joinDiskettePause_; }
     void SetJoinDiskettePause(bool value) { joinDiskettePause_ = value; }
 
+    // The question for the next disk of a split set whose disks all bear one name: %1 the
+    // disk asked for, %2 the number of disks. Handed to the library before each call.
     std::string JoinTitle() const { return joinTitle_.Text(); }
     void SetJoinTitle(std::string_view value) { joinTitle_.Set(value); }
 
@@ -261,6 +265,7 @@ private:
     static bool IsHandled(UINT message);
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void BeginCall();
+    void PassJoinTexts();
     std::int32_t SendCodePage() const;
     std::int32_t ExtractList();
     std::string ReasonFor(const char* path) const;

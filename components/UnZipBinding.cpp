@@ -20,6 +20,7 @@ UnZipBinding LinkedUnZipBinding() {
     binding.TESTZIPFILES = ::TESTZIPFILES;
     binding.VIEWFILEFROMZIP = ::VIEWFILEFROMZIP;
     binding.GETZIPINFO = ::GETZIPINFO;
+    binding.UNZIPSETJOINTEXTS = ::UNZIPSETJOINTEXTS;
     binding.UNZIPSETCODEPAGE = ::UNZIPSETCODEPAGE;
     binding.GETZIPCODEPAGE = ::GETZIPCODEPAGE;
     return binding;

@@ -17,6 +17,7 @@ set(XTRCLIB_SOURCES
   src/EntrySource.cpp
   src/ExtractEntries.cpp
   src/Extraction.cpp
+  src/JoinVolumes.cpp
   src/LocalHeader.cpp
   src/MappedInflate.cpp
   src/Messages.cpp

@@ -22,7 +22,7 @@ _arcwell_cli() {
     list) options="-l -O" ;;
     extract) options="-j -o -P -O" ;;
     test) options="-P -O" ;;
-    add) options="-r -p -u -P -Z -0 -1 -2 -3 -4 -5 -6 -7 -8 -9" ;;
+    add) options="-r -p -u -P -Z -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 -s" ;;
     *) options="" ;;
     esac
     if [[ ${words[cword - 1]} == -O ]]; then

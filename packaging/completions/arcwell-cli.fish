@@ -17,6 +17,7 @@ complete -c arcwell-cli -n '__fish_seen_subcommand_from list extract test' -s O 
 complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s r -d 'Recurse into folders'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s p -d 'Store paths'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s u -d 'Replace entries only with newer files'
+complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s s -r -d 'Write a split set of volumes of at most SIZE'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s P -d 'Ask for a password (AES-256)'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s Z -d 'With -P: the traditional ZipCrypto'
 complete -c arcwell-cli -n '__fish_seen_subcommand_from add' -s 0 -d 'Store'

@@ -191,7 +191,7 @@ TEST_F(CliUsage, WrongUsageSaysWhyThenPrintsTheUsageOnStandardErrorAndExits2) {
         {{"list", "-O", "CP9999", "a.zip"}, "arcwell-cli: list: unknown code page CP9999",
          "usage: arcwell-cli list [-l] [-O CODEPAGE] ARCHIVE"},
         {{"add", "-x", "a.zip", "f"}, "arcwell-cli: add: unknown option -x",
-         "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE..."},
+         "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] ARCHIVE FILE..."},
         {{"delete", "-r", "a.zip", "f"}, "arcwell-cli: delete: unknown option -r", "usage: arcwell-cli delete ARCHIVE NAME..."},
         {{"fix"}, "arcwell-cli: fix: missing operand", "usage: arcwell-cli fix ARCHIVE"},
     };
@@ -218,7 +218,7 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         {{"-h"}, "usage: arcwell-cli list [-l] [-O CODEPAGE] ARCHIVE\n       arcwell-cli extract"},
         {{"list", "--help"}, "usage: arcwell-cli list [-l] [-O CODEPAGE] ARCHIVE\n\n"},
         {{"extract", "-h", "a.zip"}, "usage: arcwell-cli extract [-j] [-o] [-P] [-O CODEPAGE] ARCHIVE DEST [NAME...]\n\n"},
-        {{"add", "a.zip", "--help"}, "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE...\n\n"},
+        {{"add", "a.zip", "--help"}, "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] ARCHIVE FILE...\n\n"},
         {{"fix", "-h"}, "usage: arcwell-cli fix ARCHIVE\n\n"},
     };
     for (const auto& c : asked) {

@@ -134,7 +134,7 @@ TEST(Exports, TheLibraryExportsItsEntriesAndNothingElse) {
                                      "GETZIPITEM", "GETZIPPATH", "GETZIPREASON", "GETZIPWARNINGS", "GETZLIST",
                                      "TESTZIPFILES", "UNZIPSETBACKGROUNDMODE", "UNZIPSETLANGUAGE",
                                      "UNZIPSETRECEIVINGWINDOW", "UNZIPSORTZLIST",
-                                     "VIEWFILEFROMZIP", "GETZIPINFO", "UNZIPSETCODEPAGE", "GETZIPCODEPAGE"}));
+                                     "VIEWFILEFROMZIP", "GETZIPINFO", "UNZIPSETCODEPAGE", "GETZIPCODEPAGE", "UNZIPSETJOINTEXTS"}));
 }
 
 }  // namespace

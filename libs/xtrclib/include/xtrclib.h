@@ -31,6 +31,27 @@
  * that call the archive one disk of a set are read when every entry starts on the disk this
  * file is.
  *
+ * Split sets are read in place, from any of their volumes, as one archive:
+ *   - the disks of a set as zip -s writes them, NAME.z01, NAME.z02, ..., NAME.zip (the last,
+ *     which holds the central directory): the disk numbers of the end records and of each
+ *     central record place every entry on its disk, and the disks are found beside NAME.zip
+ *     when its end records call for them (NAME.zNN given opens NAME.zip). One that is not
+ *     there answers XTRC_ERR_MISSING_VOLUME, "volume NAME.z03 is missing". When none of them
+ *     stands beside it, the set is one spanned over removable disks whose volumes all bear the
+ *     name NAME.zip: each earlier disk is asked for in turn through the host (HostAsk, with
+ *     the title and message of UNZIPSETJOINTEXTS, buttons OK and Cancel) and read from the
+ *     same path once it is there, and the last disk is then asked back in its place, so that
+ *     the path names the set for the calls to come; with none given the file is read alone.
+ *     Taking in the disks
+ *     sends WM_UNZIP_JOINING and WM_UNZIP_JOINED per disk, then WM_UNZIP_JOINDONESIZE and
+ *     WM_UNZIP_JOINDONENAME. The disks are found, or asked for, at every read of the
+ *     directory and at every extraction and test; the cache knows the set by NAME.zip.
+ *   - one archive cut into pieces of bytes, NAME.001, NAME.002, ... (7z -v): the pieces from
+ *     NAME.001 up to the first that is not there, read as their concatenation; a piece missing
+ *     between two that are there answers XTRC_ERR_MISSING_VOLUME, and so does the piece after
+ *     the last when no end record is found and the last is as long as the first (cut where
+ *     the others were).
+ *
  * Warnings (GETZIPWARNINGS): what was odd in an archive that reads, a sentence each, e.g.
  *   "an end record signature at offset N inside the archive comment was passed over";
  *   "N bytes of other data stand before the archive; its offsets count from where it starts";
@@ -78,7 +99,10 @@
  * says what was found, entries counted from 1 in the archive's order:
  *   "the end of central directory record is missing" (the file starts as an archive);
  *   "the end record's comment runs past the end of the file";
- *   "entry N starts on disk D of a set, and this file is disk T";
+ *   "entry N starts on disk D of a set, and this file is disk T" (a file not named as a
+ *     set's NAME.zip; for one that is, the disk's volume is missing, above);
+ *   "entry N starts on disk D of a set of T disks", "the central directory starts on disk D
+ *     of a set of T disks" (a set read whole);
  *   "the zip64 locator points past itself", "... points at no zip64 end record"; "the zip64
  *     end record's extensible data is too large" (over 65,535 bytes), "...'s extensible data
  *     holds a central directory record";
@@ -153,6 +177,8 @@ extern "C" {
                                     (strong encryption, general-purpose bit 6) */
 #define XTRC_ERR_NAME 28         /* the entry's name can name no file: empty, or holding a NUL byte */
 #define XTRC_ERR_IN_USE 29       /* a change of the archive held it for the whole wait */
+#define XTRC_ERR_MISSING_VOLUME 30 /* a volume of a split set is not there; the reason names it:
+                                      "volume NAME.z03 is missing" */
 #define XTRC_ERR_CODE_PAGE 31    /* no code page of that name (UNZIPSETCODEPAGE) */
 
 /*
@@ -166,10 +192,10 @@ extern "C" {
 #define WM_UNZIP_OPENFILE 1062     /* an entry's file is being written: wParam 1, lParam file name */
 #define WM_UNZIP_EXPANDING 1063    /* an entry is being expanded: wParam percent written, 0 to 100 (at most 26 per entry), lParam file name */
 #define WM_UNZIP_CLOSEFILE 1064    /* an entry's file was closed: wParam 1 when it is in place and its CRC matched, else 0; lParam file name */
-#define WM_UNZIP_JOINING 1065      /* a part of a split archive is being read: wParam its size in bytes (signed 32-bit), lParam file name; never sent */
-#define WM_UNZIP_JOINED 1066       /* a part was read: wParam part number (signed 16-bit), lParam its size in bytes (signed 32-bit); never sent */
-#define WM_UNZIP_JOINDONESIZE 1067 /* every part was read: lParam total bytes (signed 32-bit); never sent */
-#define WM_UNZIP_JOINDONENAME 1068 /* the joined archive was written: lParam its file name; never sent */
+#define WM_UNZIP_JOINING 1065      /* a disk of a split set is taken in: wParam its size in bytes (signed 32-bit, at most 2^31 - 1), lParam its file name */
+#define WM_UNZIP_JOINED 1066       /* that disk was taken in: wParam its number from 1 (signed 16-bit), lParam its size in bytes (as above) */
+#define WM_UNZIP_JOINDONESIZE 1067 /* every disk of the set was taken in: lParam the set's bytes (as above) */
+#define WM_UNZIP_JOINDONENAME 1068 /* and the set is read in place: lParam the path of its last disk, NAME.zip */
 #define WM_UNZIP_REASON 1089       /* an entry failed: wParam its XTRC_ERR_ code, lParam "path<TAB>reason"; for XTRC_ERR_DEST the path is the destination's */
 #define WM_UNZIP_TEST 1093         /* an entry was tested: wParam 1 when its data decode to its size and CRC, else 0; lParam file name */
 
@@ -289,6 +315,13 @@ XTRCLIB_API int32_t UNZIPSETLANGUAGE(int32_t language);
 /* Sets the background mode: non-zero on (as at first), 0 off. Kept; this library does every
  * job at once. Answers XTRC_OK. */
 XTRCLIB_API int32_t UNZIPSETBACKGROUNDMODE(int32_t mode);
+
+/* Sets the title and message of the question that asks for the next disk of a set spanned
+ * over removable disks whose volumes all bear one name (see "Split sets" above): %1 stands
+ * for the disk asked for and %2 for the number of disks, both counted from 1. null or ""
+ * gives back the first texts, "Disk %1/%2" and "Insert Diskette %1". One for the process.
+ * Answers XTRC_OK. */
+XTRCLIB_API int32_t UNZIPSETJOINTEXTS(const char *title, const char *message);
 
 /*
  * Names, as EXTRACTZIPFILES, TESTZIPFILES and VIEWFILEFROMZIP take them (UTF-8):
@@ -492,6 +525,7 @@ static inline const char *xtrc_error_text(int32_t code) {
     case XTRC_ERR_ENCRYPTION: return "encrypted by a method this library does not read";
     case XTRC_ERR_NAME: return "the name can name no file";
     case XTRC_ERR_IN_USE: return "the archive is in use";
+    case XTRC_ERR_MISSING_VOLUME: return "the split archive is incomplete";
     case XTRC_ERR_CODE_PAGE: return "no such code page";
     default: return "unknown error";
     }

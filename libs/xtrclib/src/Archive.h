@@ -41,6 +41,7 @@ struct CodePage;
 struct Archive {
     FileIdentity identity;
     std::vector<Entry> entries;
+    std::uint32_t disks = 1;  // of a split set read whole: its disks, which entries' offsets span
     const CodePage* names_page = nullptr;  // the page names were read in; null when none needed one
 };
 

@@ -108,6 +108,11 @@ public:
 
     bool WantsNames() const override { return next_ != nullptr || archive_ != nullptr; }
 
+    void Located(const DirectoryLocation& location) override {
+        if (archive_) archive_->disks = location.disks;
+        if (next_) next_->Located(location);
+    }
+
     void Clear() override {
         if (next_) next_->Clear();
         count_ = 0;
@@ -141,7 +146,7 @@ private:
 // Opens path and looks its outcome, in the page chosen for it, up; answers the failure to
 // open, if any.
 Status OpenCached(const char* path, ArchiveFile& file, const CodePage*& chosen, std::optional<Cached>& cached) {
-    if (const std::int32_t code = file.Open(path)) return Fail(code);
+    if (const std::int32_t code = file.Open(path)) return Status{code, file.Reason(), {}};
     chosen = ChosenCodePage(path);
     cached = TheCache().Find(path, chosen, file.Identity());
     return Ok();
@@ -160,7 +165,7 @@ bool Keepable(const Status& status) {
 }
 
 // Reads the archive into next (if any) and keeps what it gave.
-Cached ReadAndKeep(const char* path, const CodePage* chosen, const ArchiveFile& file, EntrySink* next) {
+Cached ReadAndKeep(const char* path, const CodePage* chosen, ArchiveFile& file, EntrySink* next) {
     GatheringSink gathering(file.Identity(), next);
     reads.fetch_add(1, std::memory_order_relaxed);
     Status status = ReadCentralDirectory(file, gathering, chosen);
@@ -170,7 +175,7 @@ Cached ReadAndKeep(const char* path, const CodePage* chosen, const ArchiveFile& 
 }
 
 // Reads the whole directory for a caller that needs it, and keeps it when it fits.
-Status ReadWhole(const char* path, const CodePage* chosen, const ArchiveFile& file,
+Status ReadWhole(const char* path, const CodePage* chosen, ArchiveFile& file,
                  std::shared_ptr<const Archive>& archive) {
     auto read = std::make_shared<Archive>();
     reads.fetch_add(1, std::memory_order_relaxed);
@@ -195,17 +200,21 @@ std::size_t EntryBytes(const Entry& entry) {
     return sizeof(Entry) + (entry.path.size() > kInPlace ? entry.path.size() + 1 : 0);
 }
 
+Status LoadOpened(const char* path, ArchiveFile& file, std::shared_ptr<const Archive>& archive) {
+    const CodePage* chosen = ChosenCodePage(path);
+    const std::optional<Cached> cached = TheCache().Find(path, chosen, file.Identity());
+    if (cached && (cached->status.Failed() || cached->archive)) {
+        archive = cached->archive;
+        return cached->status;
+    }
+    return ReadWhole(path, chosen, file, archive);  // not cached, or too large to keep
+}
+
 Status LoadArchive(const char* path, std::shared_ptr<const Archive>& archive, std::string& reason) {
     ArchiveFile file;
-    const CodePage* chosen = nullptr;
-    std::optional<Cached> cached;
-    Status status = OpenCached(path, file, chosen, cached);
-    if (!status.Failed() && cached && (cached->status.Failed() || cached->archive)) {
-        status = cached->status;
-        archive = cached->archive;
-    } else if (!status.Failed()) {
-        status = ReadWhole(path, chosen, file, archive);  // not cached, or too large to keep
-    }
+    Status status;
+    if (const std::int32_t code = file.Open(path)) status = Status{code, file.Reason(), {}};
+    else status = LoadOpened(path, file, archive);
     reason = ReasonOf(status);
     return status;
 }

@@ -27,6 +27,10 @@ constexpr std::size_t kCachedArchiveBytes = kCacheBytes / 2;
 // of ArchiveFile::Open or ReadCentralDirectory.
 std::int32_t LoadArchive(const char* path, std::shared_ptr<const Archive>& archive);
 
+// The same for the archive at path opened as file, which takes in the disks of a split set
+// when the directory is read. Answers XTRC_OK or the code of ReadCentralDirectory.
+Status LoadOpened(const char* path, ArchiveFile& file, std::shared_ptr<const Archive>& archive);
+
 // The same, and the reason of a failure (see Status).
 Status LoadArchive(const char* path, std::shared_ptr<const Archive>& archive, std::string& reason);
 

@@ -20,10 +20,12 @@ namespace {
 // A list of entries is indexed by 32-bit signed numbers.
 constexpr std::uint64_t kMaxEntries = std::numeric_limits<std::int32_t>::max();
 
-// The archive file as the format core reads it.
+constexpr const char* kNoEndRecord = "the end of central directory record is missing";
+
+// The archive file as the format core reads it, with the disks of a set it holds.
 class FileBytes : public zf::ByteSource {
 public:
-    explicit FileBytes(const ArchiveFile& file) : file_(file) {}
+    explicit FileBytes(ArchiveFile& file) : file_(file) {}
     std::uint64_t Size() const override { return file_.Size(); }
     zf::Code ReadAt(std::uint64_t offset, std::size_t length, std::uint8_t* into) const override {
         switch (file_.ReadAt(offset, length, into)) {
@@ -34,8 +36,23 @@ public:
         }
     }
 
+    std::uint32_t Disks() const override { return file_.Disks(); }
+    std::uint64_t DiskStart(std::uint32_t disk) const override { return file_.DiskStart(disk); }
+    zf::Status GatherDisks(std::uint32_t last) const override {
+        const Status gathered = file_.GatherDisks(last);
+        switch (gathered.code) {
+        case XTRC_OK: return zf::Ok();
+        case XTRC_ERR_MISSING_VOLUME: return zf::Status{zf::Code::kMissingVolume, gathered.reason};
+        case XTRC_ERR_MEMORY: return zf::Fail(zf::Code::kMemory);
+        default: return zf::Fail(zf::Code::kRead);
+        }
+    }
+    std::string VolumeOfDisk(std::uint32_t disk, std::uint32_t last) const override {
+        return file_.VolumeOfDisk(disk, last);
+    }
+
 private:
-    const ArchiveFile& file_;
+    ArchiveFile& file_;  // gathering a set's disks changes what it reads, not what it is
 };
 
 // The names a page is guessed from: the first ones that need a page, up to this many.
@@ -155,6 +172,7 @@ public:
         return Ok();
     }
     void Clear() override { std::vector<Entry>().swap(archive_.entries); }
+    void Located(const DirectoryLocation& location) override { archive_.disks = location.disks; }
     void NamesRead(const CodePage* page) override { archive_.names_page = page; }
 
 private:
@@ -163,13 +181,19 @@ private:
 
 }  // namespace
 
-Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink, const CodePage* page) {
+Status ReadCentralDirectory(ArchiveFile& file, EntrySink& sink, const CodePage* page) {
     const FileBytes bytes(file);
     EntryMaker maker(sink, page);
     zf::ReadOptions options;
     options.max_entries = kMaxEntries;
     zf::DirectoryFound found;
     const zf::Status status = zf::ReadDirectory(bytes, maker, options, found);
+    // Pieces without an end record, the last as long as the others: the set goes on.
+    const bool no_end = status.code == zf::Code::kNotZip ||
+                        (status.code == zf::Code::kDamaged && status.reason == kNoEndRecord);
+    if (no_end)
+        if (const std::string next = file.PieceAfterLast(); !next.empty())
+            return Status{XTRC_ERR_MISSING_VOLUME, "volume " + next + " is missing", {}};
     switch (status.code) {
     case zf::Code::kOk: {
         if (const Status s = maker.Finish(); s.Failed()) return s;
@@ -183,12 +207,13 @@ Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink, const Code
     case zf::Code::kTooMany: return Fail(XTRC_ERR_TOO_MANY);
     case zf::Code::kMemory: return Fail(XTRC_ERR_MEMORY);
     case zf::Code::kStopped: return maker.Failure();
+    case zf::Code::kMissingVolume: return Status{XTRC_ERR_MISSING_VOLUME, status.reason, {}};
     case zf::Code::kRead: break;
     }
     return Fail(XTRC_ERR_READ);
 }
 
-Status ReadCentralDirectory(const ArchiveFile& file, Archive& archive, const CodePage* page) {
+Status ReadCentralDirectory(ArchiveFile& file, Archive& archive, const CodePage* page) {
     archive.identity = file.Identity();
     archive.entries.clear();
     archive.names_page = nullptr;

@@ -45,11 +45,13 @@ public:
 // the entries are then held from the first such name on, and handed to sink once the page
 // is known.
 // Answers XTRC_OK, or XTRC_ERR_NOT_ZIP, _DAMAGED (with its reason), _TOO_MANY, _READ,
-// _MEMORY, or the failure of sink.
-Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink, const CodePage* page = nullptr);
+// _MEMORY, _MISSING_VOLUME, or the failure of sink.
+// Of a split set, the file takes in the set's disks as the end records call for them
+// (ArchiveFile::GatherDisks), and a volume not there answers XTRC_ERR_MISSING_VOLUME.
+Status ReadCentralDirectory(ArchiveFile& file, EntrySink& sink, const CodePage* page = nullptr);
 
 // Fills archive with the entries of the open file, in the archive's order; answers as above.
-Status ReadCentralDirectory(const ArchiveFile& file, Archive& archive, const CodePage* page = nullptr);
+Status ReadCentralDirectory(ArchiveFile& file, Archive& archive, const CodePage* page = nullptr);
 
 }  // namespace xtrc
 
