@@ -205,12 +205,14 @@ void TMDIChild::UnZip1Click() {
     Report(ExtractInto(Text(unZip_.DestDir()), true));
 }
 
+// The dialog starts in the folder last extracted to, or beside the archive at first.
 void TMDIChild::UnZipTo1Click() {
     if (NothingToExtract()) return;
-    UnZipToDialog->setDirectory(QFileInfo(windowTitle()).absolutePath());
+    UnZipToDialog->setDirectory(LastFolder(TFolderDialog::UnZipTo, QFileInfo(windowTitle()).absolutePath()));
     if (UnZipToDialog->exec() != QDialog::Accepted) return;
     const QString folder = UnZipToDialog->selectedFiles().value(0);
     if (folder.isEmpty()) return;
+    SetLastFolder(TFolderDialog::UnZipTo, folder);
     unZip_.SetFilesToExtract(ExtractionNames());
     Report(ExtractInto(folder, true));
 }

@@ -5,6 +5,8 @@
 #include "Tablist.h"
 #include "ListingRow.h"
 #include "MainGuard.h"
+#include "NameEncodingMenu.h"
+#include "NamePages.h"
 #include "RowMarks.h"
 #include "Scoped.h"
 #include "ZipItemRow.h"
@@ -115,6 +117,9 @@ void TMDIChild::CreateMenus() {
     selectAllFiles1_ = special1_->addAction("Select All Files");
     select1_ = special1_->addAction("Select");
     unselectAllFiles1_ = special1_->addAction("Unselect All Files");
+    special1_->addSeparator();
+    nameEncoding1_ = new TNameEncodingMenu(special1_);
+    special1_->addMenu(nameEncoding1_);
 
     UnZipToDialog = new QFileDialog(this, "UnZip To");
     UnZipToDialog->setOption(QFileDialog::DontUseNativeDialog);
@@ -196,6 +201,21 @@ void TMDIChild::WireCommands() {
     connect(tabList1_, &TTabList::ColumnClicked, this, [this](int column) { Guarded([&] { ColumnClicked(column); }); });
     connect(tabList1_, &QAbstractItemView::doubleClicked, this, [this] { Guarded([this] { View1Click(); }); });
     tabList1_->RowToolTip = [this](std::int32_t row) { return RowToolTip(row); };
+    connect(nameEncoding1_, &TNameEncodingMenu::Chosen, this,
+            [this](const std::string& page) { Guarded([&] { NameEncodingChosen(page); }); });
+    // The page the archive is read in, asked when the menu opens: the guess may differ from
+    // archive to archive, and from version to version of one.
+    connect(nameEncoding1_, &QMenu::aboutToShow, this, [this] {
+        std::string guessed;
+        if (unZip_.CodePage() == "auto" && unZip_.Active()) unZip_.ReadCodePage(guessed);
+        nameEncoding1_->Show(unZip_.CodePage(), guessed);
+    });
+}
+
+void TMDIChild::NameEncodingChosen(const std::string& page) {
+    if (unnamed_) return;
+    KeepNamePage(windowTitle().toStdString(), page);
+    RefreshDirectory();
 }
 
 QList<QMenu*> TMDIChild::MergedMenus() const { return {action1_, special1_}; }
@@ -240,6 +260,7 @@ void TMDIChild::RefreshDirectory() {
     tabList1_->Clear();
     paths_.clear();
     unZip_.SetFileName(archive);
+    unZip_.SetCodePage(NamePageOf(archive));
     const TClosingStep showCount([this] { ShowFileCount(); });
     ListEntries();
 }

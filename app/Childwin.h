@@ -32,6 +32,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class TNameEncodingMenu;
 class TTabList;
 
 // One archive window. Its caption (windowTitle) is the path of the archive it shows; every
@@ -80,6 +81,9 @@ public:
     void Test1Click();
     // Shows the archive's facts in PropertiesForm; an edited comment is written to the archive.
     void Properties1Click();
+    // Reads the archive's names in page ("auto": the library's guess) from now on, for this
+    // archive in every window of the session, and lists it again at once.
+    void NameEncodingChosen(const std::string& page);
 
     // The filter box above the list (Ctrl+F): only the entries whose path it keeps are
     // listed, so every command and selection helper acts on what is shown.
@@ -227,6 +231,7 @@ private:
     QAction* selectAllFiles1_ = nullptr;
     QAction* select1_ = nullptr;
     QAction* unselectAllFiles1_ = nullptr;
+    TNameEncodingMenu* nameEncoding1_ = nullptr;
 };
 
 #endif

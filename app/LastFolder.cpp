@@ -1,17 +1,34 @@
-// LastFolder.cpp - the last folder of the Open and Save dialogs, one for the application.
+// LastFolder.cpp - the last folder of each file dialog, in the settings.
 #include "LastFolder.h"
 
+#include "AppSettings.h"
+
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
-QString& Folder() {
-    static QString folder;
-    return folder;
+QString Key(TFolderDialog dialog) {
+    switch (dialog) {
+    case TFolderDialog::Open: return "LastFolders/Open";
+    case TFolderDialog::Add: return "LastFolders/Add";
+    case TFolderDialog::UnZipTo: return "LastFolders/UnZipTo";
+    }
+    return {};
 }
 
 }  // namespace
 
-QString LastFolder() { return Folder().isEmpty() ? QDir::homePath() : Folder(); }
+// A folder removed since it was stored would leave the dialog in an arbitrary place.
+QString LastFolder(TFolderDialog dialog, const QString& fallback) {
+    const QString folder = OpenSettings()->value(Key(dialog)).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : fallback;
+}
 
-void SetLastFolder(const QString& folder) { Folder() = folder; }
+void SetLastFolder(TFolderDialog dialog, const QString& folder) {
+    if (!folder.isEmpty()) OpenSettings()->setValue(Key(dialog), folder);
+}
+
+QString LastFolder() { return LastFolder(TFolderDialog::Open, QDir::homePath()); }
+
+void SetLastFolder(const QString& folder) { SetLastFolder(TFolderDialog::Open, folder); }

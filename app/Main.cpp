@@ -7,6 +7,10 @@
 #include "MainGlyphs.h"
 #include "MainGuard.h"
 #include "MainLayout.h"
+#include "RecentArchives.h"
+#include "RecentMenu.h"
+#include "RecentlyUsed.h"
+#include "SplitVolume.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,11 +79,11 @@ QToolButton* AddSpeedButton(QFrame* panel, int left, int top, const QIcon& glyph
     return button;
 }
 
-// The local .zip files (in any case) among what is dragged, in order.
+// The local .zip files and volumes of split sets (in any case) among what is dragged, in order.
 QStringList DraggedArchives(const QMimeData* data) {
     QStringList archives;
     for (const QString& file : DraggedFiles(data)) {
-        if (file.endsWith(".zip", Qt::CaseInsensitive)) archives << file;
+        if (IsArchiveName(file)) archives << file;
     }
     return archives;
 }
@@ -94,7 +98,8 @@ QString WindowListCaption(int index, const QString& caption) {
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle("Arcwell Application");
-    ::SetLastFolder(QDir::homePath());
+    // The Open dialog starts in the home folder the first time, then where it was left.
+    if (::LastFolder(TFolderDialog::Open, {}).isEmpty()) ::SetLastFolder(QDir::homePath());
     resize(OpeningSize());
     CreateMenus();
     CreateSpeedPanel();
@@ -132,6 +137,7 @@ void TMainForm::CreateFileMenu() {
     FileCloseItem = AddItem(File1, "&Close", "Close current file");
     File1->addSeparator();
     FileExitItem = AddItem(File1, "E&xit", "Exit the application");
+    recentMenu_ = new TRecentMenu(File1, FileExitItem, this);
 }
 
 void TMainForm::CreateWindowMenu() {
@@ -179,11 +185,12 @@ void TMainForm::CreateStatusLine() {
     statusBar()->addPermanentWidget(Panel2);
 }
 
-// One archive, existing or not, starting in the user's home folder; "*.zip" in any case.
+// One archive, existing or not, starting in the user's home folder; "*.zip" in any case, and
+// the volumes of split sets.
 // The pop-up that completes a typed name goes with the dialog, so it never stays over the
 // frame.
 void TMainForm::CreateOpenDialog() {
-    OpenDialog = new QFileDialog(this, "Open Zip File", QDir::homePath(), "Zip Files (*.zip)");
+    OpenDialog = new QFileDialog(this, "Open Zip File", QDir::homePath(), kArchiveFilter);
     OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog->setFileMode(QFileDialog::AnyFile);
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -214,6 +221,7 @@ void TMainForm::WireSignals() {
     connect(WindowArrangeItem, &QAction::triggered, this, &TMainForm::WindowArrangeItemClick);
     connect(WindowMinimizeItem, &QAction::triggered, this, &TMainForm::WindowMinimizeItemClick);
     connect(HelpAboutItem, &QAction::triggered, this, &TMainForm::HelpAboutItemClick);
+    connect(recentMenu_, &TRecentMenu::Picked, this, &TMainForm::RecentArchiveClick);
     connect(OpenBtn, &QToolButton::clicked, this, &TMainForm::FileOpenItemClick);
     connect(ExitBtn, &QToolButton::clicked, this, &TMainForm::FileExitItemClick);
     connect(Window1, &QMenu::aboutToShow, this, &TMainForm::ListWindowsInMenu);
@@ -267,7 +275,9 @@ void TMainForm::dropEvent(QDropEvent* event) {
 
 TMDIChild* TMainForm::CreateNewChild(const QString& caption) { return CreateMDIChild(caption, true, true); }
 
-TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew, bool unnamed) {
+// A volume of a split set opens the set: the window bears the set's NAME.zip.
+TMDIChild* TMainForm::CreateMDIChild(const QString& given, bool missingIsNew, bool unnamed) {
+    const QString name = unnamed ? given : ArchiveOfVolume(given);
     auto* child = new TMDIChild;
     child->SetMissingIsNew(missingIsNew);
     child->SetUnnamed(unnamed);
@@ -289,7 +299,14 @@ TMDIChild* TMainForm::CreateMDIChild(const QString& name, bool missingIsNew, boo
     window->show();
     child->setWindowTitle(name);
     child->RefreshDirectory();
-    if (const QString error = child->ListingError(); !error.isEmpty()) ShowErrorBox(name + "\n\n" + error);
+    if (const QString error = child->ListingError(); !error.isEmpty()) {
+        ShowErrorBox(name + "\n\n" + error);
+    } else if (!unnamed && QFileInfo(name).isFile()) {
+        // An archive opened, not one yet to be written: the File menu and the desktop list it.
+        const QString path = QFileInfo(name).absoluteFilePath();
+        AddRecentArchive(path);
+        AddToRecentlyUsed(path);
+    }
     return child;
 }
 
@@ -367,6 +384,17 @@ void TMainForm::FileOpenItemClick() {
         const QString chosen = OpenDialog->selectedFiles().value(0);
         ::SetLastFolder(QFileInfo(chosen).absolutePath());
         CreateMDIChild(chosen);
+    });
+}
+
+void TMainForm::RecentArchiveClick(const QString& path) {
+    Guarded([&] {
+        if (QFileInfo(path).isFile()) {
+            CreateMDIChild(path, false);
+            return;
+        }
+        RemoveRecentArchive(path);
+        ShowErrorBox(path + "\n\nThis archive is no longer there; it is taken off the recent archives.");
     });
 }
 

@@ -21,6 +21,7 @@ class QMenu;
 class QStyle;
 class QToolButton;
 class TMDIChild;
+class TRecentMenu;
 
 class TMainForm : public QMainWindow {
     Q_OBJECT
@@ -69,6 +70,9 @@ public:
     void WindowArrangeItemClick();
     void WindowMinimizeItemClick();
     void HelpAboutItemClick();
+    // Opens a recent archive picked in the File menu; one that is no longer there is told and
+    // taken off the list.
+    void RecentArchiveClick(const QString& path);
     // Shows what an archive window's command did in the status line.
     void ShowReport(const QString& text);
     // Enables the five items that need an archive window by whether there is one.
@@ -104,6 +108,7 @@ private:
 
     // The archive windows' frames, which keep the end of a long caption in view.
     QStyle* captionStyle_ = nullptr;
+    TRecentMenu* recentMenu_ = nullptr;
     QList<QPointer<QAction>> mergedMenus_;
     QList<QAction*> windowList_;
     // The last command's report, which closing its menu leaves in the status line.

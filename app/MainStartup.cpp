@@ -1,7 +1,9 @@
 // MainStartup.cpp - the application's title, its long-lived forms and its command line.
 #include "MainStartup.h"
 
+#include "FramePlace.h"
 #include "Main.h"
+#include "MainGuard.h"
 #include "Unzipfrm.h"
 #include "Zipfrm.h"
 #include "Zipping.h"
@@ -23,18 +25,22 @@ void SetApplicationTitle() {
     QApplication::setWindowIcon(QIcon::fromTheme("arcwell", QIcon(":/icons/arcwell.svg")));
 }
 
-QStringList ArchivesNamed(const QStringList& arguments) {
+QStringList ArchivesNamed(const QStringList& arguments, bool* newInstance) {
     QCommandLineParser parser;
     parser.setApplicationDescription("A ZIP archive manager.");
     parser.addHelpOption();
     parser.addVersionOption();
+    const QCommandLineOption ownFrame("new-instance", "Open a frame of its own, not the windows of the running one.");
+    parser.addOption(ownFrame);
     parser.addPositionalArgument("archives", "ZIP archives to open, one window each.", "[archive.zip...]");
     parser.process(arguments);
+    if (newInstance) *newInstance = parser.isSet(ownFrame);
     return parser.positionalArguments();
 }
 
 void CreateForms() {
     MainForm = new TMainForm;
+    RestoreFramePlace(MainForm);
     // The progress windows stay above the frame: they are its transient windows.
     UnZipForm = new TUnZipForm(MainForm);
     ZipForm = new TZipForm;
@@ -48,10 +54,18 @@ void FreeForms() {
     ZipForm = nullptr;
     delete UnZipForm;
     UnZipForm = nullptr;
+    SaveFramePlace(MainForm);
     delete MainForm;
     MainForm = nullptr;
 }
 
 void OpenArchives(const QStringList& paths) {
     for (const QString& path : paths) MainForm->CreateMDIChild(QFileInfo(path).absoluteFilePath(), false);
+}
+
+void ShowHandedArchives(const QStringList& paths) {
+    if (MainForm->isMinimized()) MainForm->showNormal();
+    MainForm->raise();
+    MainForm->activateWindow();
+    Guarded([&] { OpenArchives(paths); });
 }

@@ -2,9 +2,12 @@
 #include "Zipfrm.h"
 
 #include "FormFont.h"
+#include "LastFolder.h"
 #include "MainGlyphs.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QLabel>
@@ -137,13 +140,19 @@ void TZipForm::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
 }
 
+// Both Add dialogs start where the person last chose files or a folder to add.
 void TZipForm::BitBtn1Click() {
+    OpenDialog1->setDirectory(LastFolder(TFolderDialog::Add, QDir::homePath()));
     if (OpenDialog1->exec() != QDialog::Accepted) return;
+    SetLastFolder(TFolderDialog::Add, OpenDialog1->directory().absolutePath());
     for (const QString& file : OpenDialog1->selectedFiles()) AppendPath(file);  // full paths, in the dialog's order
 }
 
 void TZipForm::AddFolderBtnClick() {
+    FolderDialog->setDirectory(LastFolder(TFolderDialog::Add, QDir::homePath()));
     if (FolderDialog->exec() != QDialog::Accepted) return;
+    if (const QString chosen = FolderDialog->selectedFiles().value(0); !chosen.isEmpty())
+        SetLastFolder(TFolderDialog::Add, QFileInfo(chosen).absolutePath());
     for (const QString& folder : FolderDialog->selectedFiles()) AppendPath(folder);
 }
 

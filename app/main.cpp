@@ -1,6 +1,7 @@
 // main.cpp - starts Arcwell: its title, its forms, the archives named on the command line,
-// then the message loop until the frame closes.
+// then the message loop until the frame closes. A frame that runs already takes the archives.
 #include "DesktopActions.h"
+#include "FrameSocket.h"
 #include "HostServices.h"
 #include "Main.h"
 #include "MainGuard.h"
@@ -15,8 +16,13 @@ int main(int argc, char** argv) {
     SetApplicationTitle();
     // The file managers' actions run without the frame.
     if (const auto status = RunDesktopAction(QApplication::arguments())) return *status;
-    const QStringList archives = ArchivesNamed(QApplication::arguments());
+    bool newInstance = false;
+    const QStringList archives = ArchivesNamed(QApplication::arguments(), &newInstance);
+    // One frame per session: the one that runs opens the archives, and this start ends.
+    if (!newInstance && HandToRunningFrame(archives)) return 0;
     CreateForms();
+    TFrameServer server(ShowHandedArchives);
+    server.Listen();
     InstallQtHostServices();
     MainForm->show();
     Guarded([&] { OpenArchives(archives); });

@@ -64,6 +64,19 @@ void Expand(const std::string& operand, bool recurse, bool paths, const std::vec
     }
 }
 
+// The bytes of a volume size as zip -s takes it: a whole number followed by k, m or g (KiB,
+// MiB, GiB), m when none; 0 when it is no such size or below 64 KiB.
+std::int64_t VolumeSize(const std::string& text) {
+    std::size_t digits = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 12 || text.size() > digits + 1) return 0;
+    const char unit = digits < text.size() ? static_cast<char>(text[digits] | 0x20) : 'm';
+    const int shift = unit == 'k' ? 10 : unit == 'm' ? 20 : unit == 'g' ? 30 : -1;
+    if (shift < 0) return 0;
+    const std::int64_t size = std::stoll(text.substr(0, digits)) << shift;
+    return size >= 64 * 1024 ? size : 0;
+}
+
 // Makes FilesToZip hold the one name, so that each name's result is seen.
 void OneName(TZip20& zip, const std::string& name) {
     TStringList names;
@@ -76,6 +89,10 @@ void OneName(TZip20& zip, const std::string& name) {
 int RunAdd(const CommandLine& line, Output& out, Output& err) {
     const std::vector<std::string>& operands = line.operands;
     const bool piped = operands[0] == "-";
+    if (piped && !line.ValuesOf('s').empty()) {  // a split set is several files, standard output one
+        Fail(err, "add", "-s cannot write to standard output: a split set is several files");
+        return 2;
+    }
     struct Catching {
         bool was;
         ~Catching() { SetExtracting(was); }
@@ -96,6 +113,16 @@ int RunAdd(const CommandLine& line, Output& out, Output& err) {
         else if (c == '1') zip.SetZipMode(zmFast);
         else if (c == '9') zip.SetZipMode(zmSlow);
         else if (c >= '2' && c <= '8') zip.SetZipMode(zmNormal);
+    }
+    for (const std::string& value : line.ValuesOf('s')) {
+        const std::int64_t size = VolumeSize(value);
+        if (size == 0) {
+            Fail(err, "add", "-s takes a volume size of at least 64k, such as 100m or 4g");
+            return 2;
+        }
+        zip.SetSplit(true);
+        zip.SetSplitFirstSize(size);
+        zip.SetSplitNextSize(size);
     }
     if (zip.Encryption() == zeZipCrypto && !askPassword) {  // -Z names how -P encrypts
         Fail(err, "add", "-Z needs -P");

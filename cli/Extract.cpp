@@ -188,6 +188,7 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
     if (options.to_stdout && !piped.Make()) return Fail(err, "-", "cannot make a private folder");
     TUnZip20 unzip;
     unzip.SetFileName(input.Path());
+    unzip.SetCodePage(options.code_page);
     unzip.SetDestDir(options.to_stdout ? piped.Path() : options.dest);
     unzip.SetWithPaths(options.to_stdout || !options.junk_paths);
     unzip.SetOverwriteMode(options.overwrite || options.to_stdout ? umTrue : umFalse);

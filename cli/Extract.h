@@ -18,6 +18,7 @@ struct ExtractOptions {
     bool to_stdout = false;             // -p: write the files' data to standard output
     bool password_on_stdin = false;     // -P: passwords come from standard input (see Password.h)
     bool test = false;                  // test the entries, writing nothing
+    std::string code_page = "auto";     // -O: the page of names without a UTF-8 mark (TUnZip20::CodePage)
 };
 
 // Extracts (into options.dest, or to out with to_stdout) or tests the entries through

@@ -111,6 +111,7 @@ int RunList(const ListOptions& options, Output& out, Output& err) {
     if (!input.Open(options.archive, err)) return 1;
     TUnZip20 unzip;
     unzip.SetFileName(input.Path());
+    unzip.SetCodePage(options.code_page);
     unzip.SetActive(true);
     ReportWarnings(err, unzip, options.archive);
     if (!unzip.Active()) return Fail(err, options.archive, FailureText(unzip));

@@ -13,6 +13,7 @@ struct ListOptions {
     bool rows = false;                  // print listing rows in place of paths
     bool verbose = false;               // print each entry's facts, then the archive comment
     std::vector<std::string> excludes;  // patterns of entry paths left out (EntryPattern.h)
+    std::string code_page = "auto";     // -O: the page of names without a UTF-8 mark (TUnZip20::CodePage)
 };
 
 // Lists the archive on out ("-": standard input), one entry per line, less those an exclude

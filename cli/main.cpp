@@ -1,10 +1,10 @@
 // main.cpp - arcwell-cli: lists, extracts, tests and changes ZIP archives from the command line.
 //
-//   arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE   one entry path per line; -l prints
-//                                                     listing rows, -v the entries' facts
-//   arcwell-cli extract [-j] [-o|-n] [-p] [-P] [-x PATTERN]... ARCHIVE DEST [NAME...]
-//   arcwell-cli test [-P] [-x PATTERN]... ARCHIVE [NAME...]
-//   arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-x PATTERN]... ARCHIVE FILE...
+//   arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE
+//                    one entry path per line; -l prints listing rows, -v the entries' facts
+//   arcwell-cli extract [-j] [-o|-n] [-p] [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE DEST [NAME...]
+//   arcwell-cli test [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE [NAME...]
+//   arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] [-x PATTERN]... ARCHIVE FILE...
 //   arcwell-cli delete ARCHIVE NAME...
 //   arcwell-cli fix ARCHIVE
 //   arcwell-cli COMMAND -h|--help, arcwell-cli --help
@@ -26,13 +26,21 @@
 #include "Options.h"
 #include "Output.h"
 #include "Signals.h"
+#include "UnZip20.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <string_view>
 #include <unistd.h>
 #include <vector>
 
 namespace {
+
+constexpr const char* kCodePageHelp =
+    "                   -O CODEPAGE reads the names that carry no UTF-8 mark in that code page\n"
+    "                   (CP437, CP850, CP866, CP932, CP936, CP949, CP950, CP1250 to CP1258,\n"
+    "                   KOI8-R, ISO-8859-N, UTF-8, ...); -O auto (the default) guesses it\n";
 
 constexpr const char* kPasswordHelp =
     "                   -P reads passwords from standard input, a line each, when it is no\n"
@@ -44,6 +52,7 @@ const LongName kListLong[] = {
     {"long", 'l'},
     {"verbose", 'v'},
     {"exclude", 'x'},
+    {"code-page", 'O'},
     {nullptr, 0},
 };
 const LongName kExtractLong[] = {
@@ -53,11 +62,13 @@ const LongName kExtractLong[] = {
     {"stdout", 'p'},
     {"password-stdin", 'P'},
     {"exclude", 'x'},
+    {"code-page", 'O'},
     {nullptr, 0},
 };
 const LongName kTestLong[] = {
     {"password-stdin", 'P'},
     {"exclude", 'x'},
+    {"code-page", 'O'},
     {nullptr, 0},
 };
 const LongName kAddLong[] = {
@@ -70,35 +81,38 @@ const LongName kAddLong[] = {
     {"fast", '1'},
     {"best", '9'},
     {"exclude", 'x'},
+    {"split", 's'},
     {nullptr, 0},
 };
 
 // The commands in the order the usage shows them.
 const CommandSpec kCommands[] = {
-    {"list", "[-l|-v] [-x PATTERN]... ARCHIVE",
+    {"list", "[-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE",
      "  list ARCHIVE     print the path of every entry, one per line, in the archive's order\n"
      "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n"
      "  list -v ARCHIVE  print each entry's path, size, compressed size, method, CRC-32 and\n"
      "                   encryption, then the archive comment\n",
-     "lvx:", 1, 1, kListLong},
-    {"extract", "[-j] [-o|-n] [-p] [-P] [-x PATTERN]... ARCHIVE DEST [NAME...]",
+     "lvx:O:", 1, 1, kListLong},
+    {"extract", "[-j] [-o|-n] [-p] [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE DEST [NAME...]",
      "  extract          extract the named entries (a folder's path takes all under it; none:\n"
      "                   every entry) into DEST with their paths; -j puts every file directly\n"
      "                   in DEST; -o replaces existing files; else they are kept, each named on\n"
      "                   standard error, and the status is 1, unless -n keeps them quietly;\n"
      "                   -p writes the entries' data to standard output (no DEST)\n",
-     "jonpPx:", 1, kAnyNumber, kExtractLong},
-    {"test", "[-P] [-x PATTERN]... ARCHIVE [NAME...]",
-     "  test             check that the named entries (none: every entry) decode to their CRC\n", "Px:", 1,
+     "jonpPx:O:", 1, kAnyNumber, kExtractLong},
+    {"test", "[-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE [NAME...]",
+     "  test             check that the named entries (none: every entry) decode to their CRC\n", "Px:O:", 1,
      kAnyNumber, kTestLong},
-    {"add", "[-r] [-p] [-u] [-P [-Z]] [-0..-9] [-x PATTERN]... ARCHIVE FILE...",
+    {"add", "[-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] [-x PATTERN]... ARCHIVE FILE...",
      "  add ARCHIVE FILE...  add files (a wildcard in the last component adds its matches),\n"
      "                   creating the archive when there is none; -r recurse into folders,\n"
      "                   -p store paths, -u replace entries only with newer files, -P encrypt\n"
      "                   with a password (AES-256; with -Z the weak ZipCrypto old tools read),\n"
-     "                   -0 store, -1 fast, -9 best (default: normal); ARCHIVE - writes the\n"
-     "                   archive to standard output\n",
-     "rpuPZ0123456789x:", 2, kAnyNumber, kAddLong},
+     "                   -0 store, -1 fast, -9 best (default: normal); -s SIZE writes the\n"
+     "                   archive as a split set NAME.z01, ..., NAME.zip of volumes of at most\n"
+     "                   SIZE (a number of k, m or g: 64k, 100m, 4g; without one, m);\n"
+     "                   ARCHIVE - writes the archive to standard output (not with -s)\n",
+     "rpuPZ0123456789x:s:", 2, kAnyNumber, kAddLong},
     {"delete", "ARCHIVE NAME...", "  delete ARCHIVE NAME...  delete entries; a folder's name deletes everything under it\n",
      "", 2, kAnyNumber},
     {"fix", "ARCHIVE", "  fix ARCHIVE      rebuild a damaged archive's directory from its entries\n", "", 1, 1},
@@ -116,6 +130,7 @@ constexpr const char* kStatusHelp =
 constexpr std::string_view kEscapes = "Control bytes in names are shown escaped: \\n, \\t, \\r, and \\xHH for the others.\n";
 
 bool TakesPassword(const CommandSpec& command) { return std::string_view(command.letters).find('P') != std::string_view::npos; }
+bool TakesCodePage(const CommandSpec& command) { return std::string_view(command.letters).find('O') != std::string_view::npos; }
 
 // Every command's synopsis and help (command null), or one command's.
 std::string Usage(const CommandSpec* command) {
@@ -131,6 +146,7 @@ std::string Usage(const CommandSpec* command) {
         if (command != nullptr && command != &each) continue;
         text += each.help;
     }
+    if (command == nullptr || TakesCodePage(*command)) text += kCodePageHelp;
     if (command == nullptr || TakesPassword(*command)) text += kPasswordHelp;
     if (command == nullptr || std::string_view(command->letters).find('x') != std::string_view::npos) text += kShellHelp;
     text += "\n";
@@ -145,15 +161,39 @@ const CommandSpec* FindCommand(std::string_view name) {
     return nullptr;
 }
 
+// The code page -O gave (the last one, when several were), "auto" without -O.
+std::string CodePageOf(const CommandLine& line) {
+    const std::vector<std::string> given = line.ValuesOf('O');
+    return given.empty() ? std::string("auto") : given.back();
+}
+
+// Whether page is "auto" or one of the pages the extraction component reads names in, without
+// regard to case.
+bool IsCodePage(std::string_view page) {
+    const auto same = [](std::string_view a, std::string_view b) {
+        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                   return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+               });
+    };
+    if (same(page, "auto")) return true;
+    return std::any_of(TUnZip20::CodePages().begin(), TUnZip20::CodePages().end(),
+                       [&](const std::string& known) { return same(page, known); });
+}
+
 // Runs a command whose arguments were read.
 int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output& err) {
     const std::string_view name = command.name;
+    if (!IsCodePage(CodePageOf(line))) {
+        Fail(err, command.name, "unknown code page " + CodePageOf(line));
+        return 2;
+    }
     StopOnSignals();
     if (line.operands[0] == "-" && line.Has('P') && name != "add") {
         Fail(err, name, "-P cannot read passwords from the standard input that holds the archive");
         return 2;
     }
-    if (name == "list") return RunList({line.operands[0], line.Has('l'), line.Has('v'), line.ValuesOf('x')}, out, err);
+    if (name == "list")
+        return RunList({line.operands[0], line.Has('l'), line.Has('v'), line.ValuesOf('x'), CodePageOf(line)}, out, err);
     if (name == "add") return RunAdd(line, out, err);
     if (name == "delete") return RunDelete(line, out, err);
     if (name == "fix") return RunFix(line, out, err);
@@ -183,6 +223,7 @@ int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output
     options.overwrite = line.Has('o');
     options.never_overwrite = line.Has('n');
     options.password_on_stdin = line.Has('P');
+    options.code_page = CodePageOf(line);
     return RunExtract(options, out, err);
 }
 

@@ -45,6 +45,12 @@ void TUnZip20::SetActive(bool value) {
         active_ = false;
         return;
     }
+    PassJoinTexts();
+    if (const std::int32_t code = SendCodePage(); code != XTRC_OK) {
+        lastResult_ = code;
+        lastReason_.clear();
+        return;
+    }
     filesInZip_ = binding_.COUNTFILEINZIP(fileName_.Pointer());
     lastResult_ = binding_.GETZLIST(fileName_.Pointer(), hiddenList_.Handle(), 0, sortMode_,
                                     backgroundMode_ ? 1 : 0);
@@ -53,6 +59,33 @@ void TUnZip20::SetActive(bool value) {
     // GetItem reads, so its count is the one that holds.
     if (active_) filesInZip_ = static_cast<std::int32_t>(SendMessage(hiddenList_.Handle(), LB_GETCOUNT, 0, 0));
     lastReason_ = active_ ? std::string() : ReasonFor(fileName_.Pointer());
+}
+
+// A binding without the entry reads every archive in the library's automatic choice.
+std::int32_t TUnZip20::SendCodePage() const {
+    if (binding_.UNZIPSETCODEPAGE == nullptr || fileName_.Pointer() == nullptr) return XTRC_OK;
+    return binding_.UNZIPSETCODEPAGE(fileName_.Pointer(), codePage_.c_str());
+}
+
+const std::vector<std::string>& TUnZip20::CodePages() {
+    static const std::vector<std::string> pages = {
+        "CP437", "CP850", "CP852", "CP737", "CP775", "CP857", "CP862", "CP866", "CP874", "CP932",
+        "CP936", "CP949", "CP950", "CP1250", "CP1251", "CP1252", "CP1253", "CP1254", "CP1255",
+        "CP1256", "CP1257", "CP1258", "KOI8-R", "ISO-8859-1", "ISO-8859-2", "ISO-8859-3",
+        "ISO-8859-4", "ISO-8859-5", "ISO-8859-6", "ISO-8859-7", "ISO-8859-8", "ISO-8859-9",
+        "ISO-8859-10", "ISO-8859-11", "ISO-8859-13", "ISO-8859-14", "ISO-8859-15", "ISO-8859-16",
+        "UTF-8"};
+    return pages;
+}
+
+std::int32_t TUnZip20::ReadCodePage(std::string& page) const {
+    page.clear();
+    if (binding_.GETZIPCODEPAGE == nullptr || fileName_.Pointer() == nullptr) return XTRC_ERR_ARGUMENT;
+    if (const std::int32_t code = SendCodePage(); code != XTRC_OK) return code;
+    char text[32] = "";
+    const std::int32_t code = binding_.GETZIPCODEPAGE(fileName_.Pointer(), text, sizeof text);
+    page = text;
+    return code;
 }
 
 // Asks the library why path cannot be read; "" when the binding has no such entry.
@@ -150,6 +183,13 @@ void TUnZip20::TakeWholePath(std::int32_t index, TZipItem& item) const {
 void TUnZip20::BeginCall() {
     notifyWindow_.BeginCall();
     binding_.UNZIPSETRECEIVINGWINDOW(notifyWindow_.Handle());
+    PassJoinTexts();
+}
+
+// The library asks for the disks of a split set with this component's join title and
+// message; they are one for the library, so each component gives its own before it reads.
+void TUnZip20::PassJoinTexts() {
+    if (binding_.UNZIPSETJOINTEXTS) binding_.UNZIPSETJOINTEXTS(joinTitle_.Pointer(), joinMessage_.Pointer());
 }
 
 namespace {
@@ -167,6 +207,7 @@ std::unique_ptr<char[]> HeapCopy(std::string_view text) {
 std::int32_t TUnZip20::Extract() {
     const std::int32_t count = filesToExtract_.Count();
     if (count == 0) return 1;
+    if (const std::int32_t code = SendCodePage(); code != XTRC_OK) return code;
     if (binding_.EXTRACTZIPFILELIST) return ExtractList();
     std::int32_t result = 1;
     std::uint8_t mode = overwriteMode_;
@@ -184,6 +225,7 @@ std::int32_t TUnZip20::Extract() {
 }
 
 std::int32_t TUnZip20::ExtractAll() {
+    if (const std::int32_t code = SendCodePage(); code != XTRC_OK) return code;
     BeginCall();
     const std::int32_t result =
         binding_.EXTRACTZIPFILES(fileName_.Pointer(), nullptr, destDir_.Pointer(), overwriteMode_, withPaths_ ? 1 : 0);
@@ -203,6 +245,7 @@ std::int32_t TUnZip20::ExtractList() {
 }
 
 std::int32_t TUnZip20::Test() {
+    if (const std::int32_t code = SendCodePage(); code != XTRC_OK) return code;
     if (filesToExtract_.Count() == 0) {
         BeginCall();
         const std::int32_t result = binding_.TESTZIPFILES(fileName_.Pointer(), nullptr);
@@ -243,6 +286,7 @@ std::int32_t TUnZip20::EntryFacts(std::vector<TZipEntryFacts>& facts) const {
 }
 
 bool TUnZip20::View(std::string_view entry, bool flag) {
+    if (SendCodePage() != XTRC_OK) return false;
     const std::unique_ptr<char[]> copy = HeapCopy(entry);
     BeginCall();
     const bool shown = binding_.VIEWFILEFROMZIP(fileName_.Pointer(), copy.get(), flag ? 1 : 0) != 0;

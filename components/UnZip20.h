@@ -59,6 +59,11 @@ struct UnZipBinding {
     std::int32_t (*GETZIPINFO)(const char* path, TZipInfo* info, char* comment, std::int32_t size) = nullptr;
     std::int32_t (*GETZIPENTRYFACTS)(const char* path, std::int32_t first, std::int32_t count,
                                      TZipEntryFacts* facts) = nullptr;  // optional
+    // Optional: when set, JoinTitle and JoinMessage reach the library before each call that reads.
+    std::int32_t (*UNZIPSETJOINTEXTS)(const char* title, const char* message) = nullptr;
+    // Optional: without them names are read in the library's automatic choice.
+    std::int32_t (*UNZIPSETCODEPAGE)(const char* path, const char* page) = nullptr;
+    std::int32_t (*GETZIPCODEPAGE)(const char* path, char* buffer, std::int32_t size) = nullptr;
 };
 
 // The binding to the linked XTRCLIB.
@@ -118,11 +123,29 @@ public:
     bool JoinDiskettePause() const { return joinDiskettePause_; }
     void SetJoinDiskettePause(bool value) { joinDiskettePause_ = value; }
 
+    // The question for the next disk of a split set whose disks all bear one name: %1 the
+    // disk asked for, %2 the number of disks. Handed to the library before each call.
     std::string JoinTitle() const { return joinTitle_.Text(); }
     void SetJoinTitle(std::string_view value) { joinTitle_.Set(value); }
 
     std::string JoinMessage() const { return joinMessage_.Text(); }
     void SetJoinMessage(std::string_view value) { joinMessage_.Set(value); }
+
+    // The code page of the names that carry no UTF-8 mark: "auto" (at first) for the
+    // library's guess, or one of CodePages(). Sent with UNZIPSETCODEPAGE for FileName before
+    // every activation, extraction, test and view, so that they all read the same names; one
+    // the library does not know makes them answer XTRC_ERR_CODE_PAGE.
+    std::string CodePage() const { return codePage_; }
+    void SetCodePage(std::string_view value) { codePage_ = value; }
+
+    // The pages CodePage may name besides "auto", as a menu lists them.
+    static const std::vector<std::string>& CodePages();
+
+    // The page the names of FileName are read in (GETZIPCODEPAGE, after sending CodePage):
+    // the one chosen or the one guessed, "" when no name needs one. Answers the code that
+    // reading the archive gives, or XTRC_ERR_ARGUMENT (page then "") when FileName is empty or
+    // the binding has no such entry.
+    std::int32_t ReadCodePage(std::string& page) const;
 
     // True while the hidden list holds the directory of FileName. Setting True calls
     // COUNTFILEINZIP then GETZLIST and becomes True when GETZLIST answers 0; setting False
@@ -250,6 +273,8 @@ private:
     static bool IsHandled(UINT message);
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     void BeginCall();
+    void PassJoinTexts();
+    std::int32_t SendCodePage() const;
     std::int32_t ExtractList();
     std::string ReasonFor(const char* path) const;
     void TakeWholePath(std::int32_t index, TZipItem& item) const;
@@ -266,6 +291,7 @@ private:
     bool joinDiskettePause_ = false;
     TTextCopy joinTitle_;
     TTextCopy joinMessage_;
+    std::string codePage_ = "auto";
     bool active_ = false;
     std::int32_t filesInZip_ = 0;
     bool backgroundMode_ = true;

@@ -106,6 +106,36 @@ void TZip20::Stop() {
 }
 
 std::int32_t TZip20::Add() {
+    if (filesToZip_.Count() == 0) return -1;
+    const std::int64_t volume = JoinSet();
+    return SplitAgain(AddFiles(), volume, true);
+}
+
+// Joins the archive when it is a split set, so that CMPRLIB can change it; answers the size of
+// its volumes, or 0 when it is none.
+std::int64_t TZip20::JoinSet() {
+    if (binding_.ZIPJOINARCHIVE == nullptr || binding_.ZIPSPLITARCHIVE == nullptr) return 0;
+    std::int64_t volume = 0;
+    notifyWindow_.BeginCall();
+    const std::int32_t joined = binding_.ZIPJOINARCHIVE(fileName_.Pointer(), &volume, NotifyWindow());
+    notifyWindow_.EndCall();
+    return joined == CMPR_OK ? volume : 0;
+}
+
+// Writes the archive as a split set after a change: of Split's sizes after an add that wrote
+// it, or of the set's own volume size when it was one (whatever the change answered). Answers
+// the split's failure, else the change's result.
+std::int32_t TZip20::SplitAgain(std::int32_t result, std::int64_t volume, bool added) {
+    const bool asked = added && split_ && result <= 1;
+    if (binding_.ZIPSPLITARCHIVE == nullptr || (!asked && volume == 0)) return result;
+    const std::int64_t first = asked ? splitFirstSize_ : volume, next = asked ? splitNextSize_ : volume;
+    notifyWindow_.BeginCall();
+    const std::int32_t split = binding_.ZIPSPLITARCHIVE(fileName_.Pointer(), first, next, NotifyWindow());
+    notifyWindow_.EndCall();
+    return split > 1 ? split : result;
+}
+
+std::int32_t TZip20::AddFiles() {
     const std::int32_t last = filesToZip_.Count() - 1;
     if (last < 0) return -1;
     stopAdding_ = false;
@@ -138,8 +168,13 @@ std::int32_t TZip20::AddList() {
 }
 
 std::int32_t TZip20::Delete() {
+    if (filesToZip_.Count() == 0) return -1;
+    const std::int64_t volume = JoinSet();
+    return SplitAgain(DeleteNames(), volume, false);
+}
+
+std::int32_t TZip20::DeleteNames() {
     const std::int32_t last = filesToZip_.Count() - 1;
-    if (last < 0) return -1;
     std::int32_t result = -1;
     notifyWindow_.BeginCall();
     for (std::int32_t i = 0; i <= last && !notifyWindow_.Holding(); ++i) {

@@ -39,6 +39,11 @@ struct ZipBinding {
     std::int32_t (*ZIPSETMODE)(std::int32_t mode) = nullptr;
     std::int32_t (*ZIPSETENCRYPTION)(std::int32_t method) = nullptr;
     std::int32_t (*ZIPSETCOMMENT)(const char* path, const char* comment, HWND window) = nullptr;
+    // Optional: without it an add never writes a split set.
+    std::int32_t (*ZIPSPLITARCHIVE)(const char* path, std::int64_t first_size, std::int64_t next_size,
+                                    HWND window) = nullptr;
+    // Optional: without it a split set is changed as its last disk alone (CMPRLIB refuses it).
+    std::int32_t (*ZIPJOINARCHIVE)(const char* path, std::int64_t* volume_size, HWND window) = nullptr;
 };
 
 // The binding to the linked CMPRLIB.
@@ -112,11 +117,16 @@ public:
     std::string DestDir() const { return destDir_.Text(); }
     void SetDestDir(std::string_view value) { destDir_.Set(value); }
 
-    std::int32_t SplitFirstSize() const { return splitFirstSize_; }
-    void SetSplitFirstSize(std::int32_t value) { splitFirstSize_ = value; }
+    // With Split, an add writes the archive as a split set of volumes NAME.z01, ...,
+    // NAME.zip: the first of at most SplitFirstSize bytes, each next of SplitNextSize.
+    bool Split() const { return split_; }
+    void SetSplit(bool value) { split_ = value; }
 
-    std::int32_t SplitNextSize() const { return splitNextSize_; }
-    void SetSplitNextSize(std::int32_t value) { splitNextSize_ = value; }
+    std::int64_t SplitFirstSize() const { return splitFirstSize_; }
+    void SetSplitFirstSize(std::int64_t value) { splitFirstSize_ = value; }
+
+    std::int64_t SplitNextSize() const { return splitNextSize_; }
+    void SetSplitNextSize(std::int64_t value) { splitNextSize_ = value; }
 
     bool SplitDiskettePause() const { return splitDiskettePause_; }
     void SetSplitDiskettePause(bool value) { splitDiskettePause_ = value; }
@@ -141,10 +151,15 @@ public:
     // written once; it answers that call's result (CMPR_ERR_CANCELLED after Stop). Without
     // it, one ADDFILETOZIP call per name until a result greater than 1 or StopAdding after a
     // call, answering the last result. Answers -1 when FilesToZip is empty (no call).
+    // With Split, an add that wrote the archive (a result below 2) then has it rewritten as a
+    // split set (ZIPSPLITARCHIVE), whose failure (above 1) is then answered. An archive that
+    // is a split set is joined first (ZIPJOINARCHIVE) and written as a set again afterwards,
+    // of its own volume size unless Split gives one, whatever the add answered.
     std::int32_t Add();
 
     // Deletes each name of FilesToZip from the archive, one ZIPDELETEFILES call per name
-    // whatever the results. Answers the last result, or -1 when FilesToZip is empty.
+    // whatever the results. Answers the last result, or -1 when FilesToZip is empty. A split
+    // set is joined first and written as a set again, as Add does.
     std::int32_t Delete();
 
     // Asks every CMPRLIB operation running in the process, whichever component started it, to
@@ -191,6 +206,10 @@ private:
     // says which numbers the window handles (Zip20.cpp).
     bool RaiseEvent(UINT message, WPARAM wParam, LPARAM lParam);
     std::int32_t AddList();
+    std::int32_t AddFiles();
+    std::int32_t DeleteNames();
+    std::int64_t JoinSet();
+    std::int32_t SplitAgain(std::int32_t result, std::int64_t volume, bool added);
 
     ZipBinding binding_;
     TStringList filesToZip_;
@@ -204,8 +223,9 @@ private:
     TTextCopy password_;
     TTextCopy comment_;
     TTextCopy destDir_;
-    std::int32_t splitFirstSize_ = 1440000;
-    std::int32_t splitNextSize_ = 1440000;
+    bool split_ = false;
+    std::int64_t splitFirstSize_ = 1440000;
+    std::int64_t splitNextSize_ = 1440000;
     bool splitDiskettePause_ = false;
     TTextCopy splitTitle_;
     TTextCopy splitMessage_;

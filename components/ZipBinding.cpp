@@ -12,6 +12,8 @@ ZipBinding LinkedZipBinding() {
     binding.ZIPSETMODE = ::ZIPSETMODE;
     binding.ZIPSETENCRYPTION = ::ZIPSETENCRYPTION;
     binding.ZIPSETCOMMENT = ::ZIPSETCOMMENT;
+    binding.ZIPSPLITARCHIVE = ::ZIPSPLITARCHIVE;
+    binding.ZIPJOINARCHIVE = ::ZIPJOINARCHIVE;
     return binding;
 }
 

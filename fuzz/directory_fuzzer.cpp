@@ -42,7 +42,7 @@ void WriteInput(const std::uint8_t* data, std::size_t size) {
 }
 
 // Reads the archive into a list and checks each line against the entry it came from.
-void ListAndSort(const xtrc::ArchiveFile& file, const xtrc::Archive& archive) {
+void ListAndSort(xtrc::ArchiveFile& file, const xtrc::Archive& archive) {
     const HWND list = CreateListWindow();
     xtrc::ListSink sink(list);
     const xtrc::Status status = xtrc::ReadCentralDirectory(file, sink);

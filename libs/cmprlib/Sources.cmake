@@ -11,6 +11,7 @@ set(CMPRLIB_SOURCES
   src/Encryption.cpp
   src/EntryWriter.cpp
   src/Files.cpp
+  src/Join.cpp
   src/Messages.cpp
   src/Options.cpp
   src/Output.cpp
@@ -18,6 +19,7 @@ set(CMPRLIB_SOURCES
   src/Repair.cpp
   src/Scan.cpp
   src/Siblings.cpp
+  src/Split.cpp
   src/Settings.cpp
   src/Sources.cpp
   src/Stop.cpp

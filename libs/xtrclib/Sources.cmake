@@ -6,6 +6,7 @@ set(XTRCLIB_SOURCES
   src/ArchiveFile.cpp
   src/CentralDirectory.cpp
   src/CheckedSink.cpp
+  src/CodePage.cpp
   src/Decode.cpp
   src/Deflate64.cpp
   src/Implode.cpp
@@ -17,11 +18,14 @@ set(XTRCLIB_SOURCES
   src/EntrySource.cpp
   src/ExtractEntries.cpp
   src/Extraction.cpp
+  src/JoinVolumes.cpp
   src/LocalHeader.cpp
   src/MappedInflate.cpp
   src/Messages.cpp
   src/NameIndex.cpp
   src/NameList.cpp
+  src/NamePages.cpp
+  src/PageGuess.cpp
   src/Ppmd.cpp
   src/Password.cpp
   src/Reduce.cpp

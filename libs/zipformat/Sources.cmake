@@ -6,4 +6,5 @@ set(ZIPFORMAT_SOURCES
   src/EndRecords.cpp
   src/ExtraField.cpp
   src/Records.cpp
+  src/Volumes.cpp
   src/ZipCrypto.cpp)

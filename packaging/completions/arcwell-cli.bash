@@ -19,14 +19,18 @@ _arcwell_cli() {
     fi
     local command=${words[1]} options
     case $command in
-    list) options="-l -v -x --long --verbose --exclude" ;;
-    extract) options="-j -o -n -p -P -x --junk-paths --overwrite --never-overwrite --stdout --password-stdin --exclude" ;;
-    test) options="-P -x --password-stdin --exclude" ;;
-    add) options="-r -p -u -P -Z -x -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 --recurse --paths --update --password-stdin --zipcrypto --store --fast --best --exclude" ;;
+    list) options="-l -v -x -O --long --verbose --exclude --code-page" ;;
+    extract) options="-j -o -n -p -P -x -O --junk-paths --overwrite --never-overwrite --stdout --password-stdin --exclude --code-page" ;;
+    test) options="-P -x -O --password-stdin --exclude --code-page" ;;
+    add) options="-r -p -u -P -Z -x -s -0 -1 -2 -3 -4 -5 -6 -7 -8 -9 --recurse --paths --update --password-stdin --zipcrypto --store --fast --best --exclude --split" ;;
     *) options="" ;;
     esac
-    # A pattern follows -x: nothing to complete.
-    [[ $prev == -x || $prev == --exclude ]] && return
+    # A pattern follows -x, a size -s: nothing to complete.
+    [[ $prev == -x || $prev == --exclude || $prev == -s || $prev == --split ]] && return
+    if [[ $prev == -O || $prev == --code-page ]]; then
+        COMPREPLY=($(compgen -W "auto CP437 CP850 CP852 CP866 CP932 CP936 CP949 CP950 CP1250 CP1251 CP1252 KOI8-R UTF-8" -- "$cur"))
+        return
+    fi
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W "$options" -- "$cur"))
         return
@@ -35,7 +39,7 @@ _arcwell_cli() {
     local operands=() i piped=0
     for ((i = 2; i < cword; i++)); do
         case ${words[i]} in
-        -x | --exclude) ((i++)) ;;
+        -x | --exclude | -O | --code-page | -s | --split) ((i++)) ;;  # their values are no operands
         --stdout | -[a-zA-Z]*p*) piped=1 ;;&
         -*) ;;
         *) operands+=("${words[i]}") ;;

@@ -471,7 +471,7 @@ TEST_F(ChildwinTest, DesignedLayoutMenusAndSettings) {
     EXPECT_EQ(items(menus[0]), QStringList({"Fix", "-", "UnZip", "UnZip To...", "View", "Test", "-", "Add To Zip",
                                                 "Delete files", "-", "Properties..."}));
     EXPECT_EQ(menus[1]->title(), "Special");
-    EXPECT_EQ(items(menus[1]), QStringList({"Select All Files", "Select", "Unselect All Files"}));
+    EXPECT_EQ(items(menus[1]), QStringList({"Select All Files", "Select", "Unselect All Files", "-", "Name Encoding"}));
 
     EXPECT_EQ(fresh.UnZip().DestDir(), QDir::tempPath().toStdString());
     EXPECT_EQ(fresh.UnZip().JoinTitle(), "Disk %1/%2");

@@ -16,6 +16,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -24,6 +25,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "support/files.h"
 #include "support/qt_modal.h"
 #include "support/qt_temp_dir.h"
 #include "support/run.h"
@@ -241,6 +243,56 @@ TEST_F(ExtrasTest, PropertiesShowTheFactsAndWriteAnEditedComment) {
     EXPECT_EQ(testsupport::Run({"unzip", "-tqq", "-P", "pw", archive.toStdString()}).status, 0);
     EXPECT_EQ(MainForm->statusBar()->currentMessage(), "Comment written to " + archive);
     EXPECT_EQ(properties([](TPropertiesForm* form) { form->reject(); }).second, "new comment\nsecond line");
+}
+
+}  // namespace
+
+namespace {
+
+// The items of the Name Encoding menu that are checked, after it was shown.
+QStringList CheckedEncodings(TMDIChild* window) {
+    auto* menu = window->findChild<QMenu*>("NameEncoding1");
+    emit menu->aboutToShow();
+    QStringList checked;
+    for (const QAction* item : menu->actions())
+        if (item->isChecked()) checked << item->text();
+    return checked;
+}
+
+// Picking a page in Special > Name Encoding lists the archive again in it at once and checks
+// it; the choice holds for that archive in a window opened later, until Automatic is picked.
+// A CP866 archive of tests/xtrclib/names.py, whose names the guess reads as CP866.
+TEST_F(ExtrasTest, TheNameEncodingMenuListsTheArchiveAgainInThePagePicked) {
+    testsupport::Output({ARCWELL_PYTHON, ARCWELL_SOURCE_DIR "/tests/xtrclib/names.py", folder.path().toStdString()});
+    const std::vector<std::string> names = testsupport::Lines(testsupport::ReadFile(Path("CP866.txt").toStdString()));
+    const QString archive = Path("CP866.zip");
+    Open(archive);
+    ASSERT_EQ(ShownRows(), names);
+    EXPECT_EQ(CheckedEncodings(child), QStringList{"Automatic (CP866)"});
+
+    ASSERT_NE(child->findChild<QMenu*>("NameEncoding1"), nullptr);
+    const auto pick = [&](const QString& text) {  // in the window child is
+        for (QAction* item : child->findChild<QMenu*>("NameEncoding1")->actions())
+            if (item->text().startsWith(text)) return item->trigger();
+        FAIL() << "no item " << text.toStdString();
+    };
+    pick("CP437");
+    const std::vector<std::string> cp437 = ShownRows();
+    EXPECT_EQ(cp437.size(), names.size());
+    EXPECT_NE(cp437, names);
+    EXPECT_EQ(CheckedEncodings(child), QStringList{"CP437"});
+
+    TMDIChild* first = child;
+    Open(archive);
+    EXPECT_EQ(ShownRows(), cp437);
+    EXPECT_EQ(CheckedEncodings(child), QStringList{"CP437"});
+    pick("Automatic");
+    EXPECT_EQ(ShownRows(), names);
+    child = first;
+    pick("CP866");
+    EXPECT_EQ(ShownRows(), names);
+    EXPECT_EQ(CheckedEncodings(child), QStringList{"CP866"});
+    pick("Automatic");
 }
 
 }  // namespace

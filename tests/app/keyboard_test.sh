@@ -34,8 +34,10 @@ pids+=($!)
 export DISPLAY=:$display
 for _ in $(seq 100); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
 
-mkdir "$work/tmp"
-TMPDIR=$work/tmp QT_QPA_PLATFORM=xcb "$app" "$work/keys.zip" >"$work/app.log" 2>&1 &
+mkdir "$work/tmp" && mkdir -m 700 "$work/run" "$work/config"
+# A session of its own: no frame of another run takes the archive, no setting is the user's.
+TMPDIR=$work/tmp XDG_RUNTIME_DIR=$work/run XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/config \
+  QT_QPA_PLATFORM=xcb "$app" "$work/keys.zip" >"$work/app.log" 2>&1 &
 pids+=($!)
 # The frame, once it is shown and takes the keyboard (its first window may be replaced while
 # it starts, slowly under the sanitizers).
@@ -52,14 +54,23 @@ xdotool windowfocus --sync "$window"
 type_keys() {
   for key in "$@"; do
     xdotool key --clearmodifiers "$key"
-    sleep 0.3
+    sleep "$pace"
   done
 }
-type_keys alt+a Right Return
-type_keys alt+a Down Return
-
-for _ in $(seq 200); do
-  [[ -f $work/tmp/one.txt && -f $work/tmp/docs/two.txt && -f $work/tmp/three.bin ]] && break
+extracted() { [[ -f $work/tmp/one.txt && -f $work/tmp/docs/two.txt && -f $work/tmp/three.bin ]]; }
+# A menu that opened late takes the keys meant for it as nothing: when not one file came, the
+# keys are typed once more, more slowly.
+for pace in 0.3 0.8; do
+  type_keys alt+a Right Return
+  type_keys alt+a Down Return
+  for _ in $(seq 100); do
+    extracted && break
+    sleep 0.1
+  done
+  [[ -e $work/tmp/one.txt || -e $work/tmp/docs || -e $work/tmp/three.bin ]] && break
+done
+for _ in $(seq 100); do
+  extracted && break
   sleep 0.1
 done
 "$python" - "$work/keys.zip" "$work/tmp" <<'PY'

@@ -1,5 +1,6 @@
 // The frame window and start-up, driven through their real menus and widgets on the
 // offscreen platform.
+#include "AppSettings.h"
 #include "CaptionStyle.h"
 #include "Childwin.h"
 #include "HostServices.h"
@@ -520,6 +521,7 @@ TEST_F(FrameTest, OpenStartsAtHomeShowsZipFilesInAnyCaseAndTakesANewName) {
     const QByteArray realHome = qgetenv("HOME");
     qputenv("HOME", home.path().toLocal8Bit());
     FreeForms();
+    OpenSettings()->clear();  // a first run: no folder stored yet
     CreateForms();
     MainForm->show();
     qputenv("HOME", realHome);
@@ -572,6 +574,25 @@ TEST_F(FrameTest, ArchivesNamedOnTheCommandLineOpenOneWindowEach) {
     EXPECT_EQ(windows[0]->Panel2()->text(), "2 Files");
     EXPECT_EQ(windows[1]->Panel2()->text(), "1 Files");
     EXPECT_TRUE(ArchivesNamed({"arcwell"}).isEmpty());
+}
+
+// Any volume of a split set, opened or dropped, opens the whole set in a window named after
+// its NAME.zip; a set cut into pieces keeps the name given.
+TEST_F(FrameTest, AVolumeOfASplitSetOpensTheSetUnderItsZipName) {
+    testsupport::QtTempDir folder;
+    QFile noise(folder.path() + "/noise.bin");
+    ASSERT_TRUE(noise.open(QIODevice::WriteOnly));
+    for (int i = 0; i < 200000; ++i) noise.write(QByteArray::number(i * 2654435761u));
+    noise.close();
+    testsupport::Output({"zip", "-q", "-s", "64k", "set.zip", "noise.bin"}, {.folder = folder.path().toStdString()});
+    testsupport::Output({"7z", "a", "-bd", "-v64k", "cut.zip", "noise.bin"}, {.folder = folder.path().toStdString()});
+    ASSERT_TRUE(QFileInfo::exists(folder.path() + "/set.z02"));
+    OpenArchives(ArchivesNamed({"arcwell", folder.path() + "/set.z02", folder.path() + "/cut.zip.002"}));
+    const QList<TMDIChild*> windows = MainForm->ArchiveWindows();
+    EXPECT_EQ(Captions(windows), (QStringList{folder.path() + "/set.zip", folder.path() + "/cut.zip.002"}));
+    ASSERT_EQ(windows.size(), 2);
+    EXPECT_EQ(windows[0]->Panel2()->text(), "1 Files");
+    EXPECT_EQ(windows[1]->Panel2()->text(), "1 Files");
 }
 
 // An archive named on the command line that cannot be listed is named once in the error

@@ -263,3 +263,63 @@ TEST_F(ChangeCommands, RecordsTheReaderTakesAreChangedAsTheyStand) {
 }
 
 }  // namespace
+
+namespace {
+
+// add -s writes a split set that the peers take: 7z tests it, zip -s 0 joins it into an
+// archive unzip tests, and the joined archive holds every file of the tree as it is. (zip -s
+// 0 itself joins a stored entry that spans three disks or more wrongly, its own sets' too:
+// the random files here are smaller than a volume.)
+TEST(SplitAdd, AddWithAVolumeSizeWritesASetThePeersRead) {
+    testsupport::TempDir scratch;
+    const fs::path dir = scratch.path();
+    fs::create_directories(dir / "tree" / "raw");
+    std::string text;
+    for (int i = 0; text.size() < 3000000; ++i) text += "line " + std::to_string(i * 7919ull % 100003) + "\n";
+    testsupport::WriteFile(dir / "tree" / "text.txt", text);
+    std::vector<std::string> noise(4);
+    std::uint64_t state = 88172645463325252ull;
+    for (std::size_t i = 0; i < noise.size(); ++i) {
+        while (noise[i].size() < 700000) {
+            state ^= state << 13, state ^= state >> 7, state ^= state << 17;
+            noise[i].push_back(static_cast<char>(state));
+        }
+        testsupport::WriteFile(dir / "tree" / "raw" / ("noise" + std::to_string(i)), noise[i]);
+    }
+    RunResult r = clitest::Cli(clitest::Words("add -r -s 1m set.zip tree"), {.folder = dir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* volume : {"set.z01", "set.z02", "set.z03", "set.zip"}) {
+        ASSERT_TRUE(fs::exists(dir / volume)) << volume;
+        EXPECT_LE(fs::file_size(dir / volume), 1u << 20) << volume;
+    }
+    testsupport::Output({"7z", "t", "set.zip"}, {.folder = dir});
+    testsupport::Output({"zip", "-s", "0", "set.zip", "--out", "whole.zip"}, {.folder = dir});
+    testsupport::Output({"unzip", "-tq", "whole.zip"}, {.folder = dir});
+    testsupport::Output({"unzip", "-q", "whole.zip", "-d", "out"}, {.folder = dir});
+    EXPECT_TRUE(ReadFile(dir / "out" / "tree" / "text.txt") == text);
+    for (std::size_t i = 0; i < noise.size(); ++i)
+        EXPECT_TRUE(ReadFile(dir / "out" / "tree" / "raw" / ("noise" + std::to_string(i))) == noise[i]) << i;
+
+    // Changed, the set is written as a set again, of its own volume size.
+    testsupport::WriteFile(dir / "late.txt", "late");
+    r = clitest::Cli(clitest::Words("add set.zip late.txt"), {.folder = dir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = clitest::Cli(clitest::Words("delete set.zip tree/text.txt"), {.folder = dir});
+    ASSERT_EQ(r.status, 0) << r.err;
+    for (const char* volume : {"set.z01", "set.z02", "set.zip"}) {
+        ASSERT_TRUE(fs::exists(dir / volume)) << volume;
+        EXPECT_LE(fs::file_size(dir / volume), 1u << 20) << volume;
+    }
+    testsupport::Output({"7z", "t", "set.zip"}, {.folder = dir});
+    const std::string listed = testsupport::Output({"7z", "l", "-ba", "-slt", "set.zip"}, {.folder = dir});
+    EXPECT_NE(listed.find("Path = late.txt"), std::string::npos);
+    EXPECT_EQ(listed.find("text.txt"), std::string::npos);
+
+    for (const char* size : {"0", "63k", "1x", "m"}) {
+        r = clitest::Cli({"add", "-s", size, "other.zip", "tree"}, {.folder = dir});
+        EXPECT_EQ(r.status, 2) << size;
+        EXPECT_NE(r.err.find("-s takes a volume size"), std::string::npos) << r.err;
+    }
+}
+
+}  // namespace

@@ -172,22 +172,26 @@ TEST_F(CliUsage, WrongUsageSaysWhyThenPrintsTheUsageOnStandardErrorAndExits2) {
         std::string reason;
         std::string usage;  // the first line of the usage that follows
     } wrong[] = {
-        {{}, "arcwell-cli: no command given", "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
-        {{"show", "a.zip"}, "arcwell-cli: show: unknown command", "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
-        {{"a.zip"}, "arcwell-cli: a.zip: unknown command", "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
-        {{"list"}, "arcwell-cli: list: missing operand", "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
-        {{"list", "-l"}, "arcwell-cli: list: missing operand", "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
-        {{"list", "a.zip", "b.zip"}, "arcwell-cli: list: too many operands", "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
-        {{"list", "-q", "a.zip"}, "arcwell-cli: list: unknown option -q", "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
-        {{"list", "-lq", "a.zip"}, "arcwell-cli: list: unknown option -q", "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
-        {{"list", "--rows", "a.zip"}, "arcwell-cli: list: unknown option --rows", "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
+        {{}, "arcwell-cli: no command given", "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
+        {{"show", "a.zip"}, "arcwell-cli: show: unknown command", "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
+        {{"a.zip"}, "arcwell-cli: a.zip: unknown command", "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
+        {{"list"}, "arcwell-cli: list: missing operand", "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
+        {{"list", "-l"}, "arcwell-cli: list: missing operand", "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
+        {{"list", "a.zip", "b.zip"}, "arcwell-cli: list: too many operands", "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
+        {{"list", "-q", "a.zip"}, "arcwell-cli: list: unknown option -q", "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
+        {{"list", "-lq", "a.zip"}, "arcwell-cli: list: unknown option -q", "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
+        {{"list", "--rows", "a.zip"}, "arcwell-cli: list: unknown option --rows", "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
         {{"list", "--help=yes", "a.zip"}, "arcwell-cli: list: option --help takes no value",
-         "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE"},
+         "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
         {{"extract", "a.zip"}, "arcwell-cli: extract: missing operand",
-         "usage: arcwell-cli extract [-j] [-o|-n] [-p] [-P] [-x PATTERN]... ARCHIVE DEST [NAME...]"},
-        {{"test", "-o", "a.zip"}, "arcwell-cli: test: unknown option -o", "usage: arcwell-cli test [-P] [-x PATTERN]... ARCHIVE [NAME...]"},
+         "usage: arcwell-cli extract [-j] [-o|-n] [-p] [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE DEST [NAME...]"},
+        {{"test", "-o", "a.zip"}, "arcwell-cli: test: unknown option -o", "usage: arcwell-cli test [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE [NAME...]"},
+        {{"test", "a.zip", "-O"}, "arcwell-cli: test: option -O needs a value",
+         "usage: arcwell-cli test [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE [NAME...]"},
+        {{"list", "-O", "CP9999", "a.zip"}, "arcwell-cli: list: unknown code page CP9999",
+         "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE"},
         {{"add", "-q", "a.zip", "f"}, "arcwell-cli: add: unknown option -q",
-         "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-x PATTERN]... ARCHIVE FILE..."},
+         "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] [-x PATTERN]... ARCHIVE FILE..."},
         {{"delete", "-r", "a.zip", "f"}, "arcwell-cli: delete: unknown option -r", "usage: arcwell-cli delete ARCHIVE NAME..."},
         {{"fix"}, "arcwell-cli: fix: missing operand", "usage: arcwell-cli fix ARCHIVE"},
     };
@@ -210,11 +214,11 @@ TEST_F(CliUsage, HelpPrintsTheUsageOnStandardOutput) {
         std::vector<std::string> arguments;
         std::string first;
     } asked[] = {
-        {{"--help"}, "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE\n       arcwell-cli extract"},
-        {{"-h"}, "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE\n       arcwell-cli extract"},
-        {{"list", "--help"}, "usage: arcwell-cli list [-l|-v] [-x PATTERN]... ARCHIVE\n\n"},
-        {{"extract", "-h", "a.zip"}, "usage: arcwell-cli extract [-j] [-o|-n] [-p] [-P] [-x PATTERN]... ARCHIVE DEST [NAME...]\n\n"},
-        {{"add", "a.zip", "--help"}, "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-x PATTERN]... ARCHIVE FILE...\n\n"},
+        {{"--help"}, "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE\n       arcwell-cli extract"},
+        {{"-h"}, "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE\n       arcwell-cli extract"},
+        {{"list", "--help"}, "usage: arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE\n\n"},
+        {{"extract", "-h", "a.zip"}, "usage: arcwell-cli extract [-j] [-o|-n] [-p] [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE DEST [NAME...]\n\n"},
+        {{"add", "a.zip", "--help"}, "usage: arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] [-x PATTERN]... ARCHIVE FILE...\n\n"},
         {{"fix", "-h"}, "usage: arcwell-cli fix ARCHIVE\n\n"},
     };
     for (const auto& c : asked) {

@@ -1,6 +1,7 @@
 // An add that fails half-way, or a process killed while it writes, never costs an entry the
 // archive held: a failure leaves the archive as it was, and the next change after a kill puts
 // it back as it was from the journal the add left.
+#include "Directory.h"
 #include "cmprlib.h"
 #include "support.h"
 
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <new>
 #include <stdexcept>
 #include <random>
@@ -194,6 +196,38 @@ TEST_F(FaultTest, AnExceptionOnTheCallingThreadLeavesTheArchiveAsItWas) {
         EXPECT_EQ(left, (std::vector<std::string>{"a.zip", "again", "new.txt", "old"}));  // no journal, no file beside
     }
     ExpectOldEntries();
+}
+
+}  // namespace
+
+namespace {
+
+// What follows the end record decides: zeros of a block's padding are read past, other bytes
+// fail the reading, and a failed reading leaves no records that point into a tail never read.
+TEST(DirectoryReading, BytesAfterTheEndRecordAndAFailedReadingLeaveNothingHalfMade) {
+    TempDir dir;
+    WriteFile(dir / "a", "one");
+    WriteFile(dir / "b", "two");
+    const fs::path plain = dir / "plain.zip";
+    ASSERT_EQ(Sh("cd " + Quote(dir.str()) + " && zip -q plain.zip a b").status, 0);
+    const std::string bytes = ReadFile(plain);
+    const struct {
+        const char* name;
+        std::string after;
+        int code;
+    } cases[] = {{"padded", std::string(8000, '\0'), CMPR_OK}, {"appended", "some text", CMPR_ERR_DAMAGED}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path archive = dir / (std::string(c.name) + ".zip");
+        WriteFile(archive, bytes + c.after);
+        const int fd = open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        cmpr::Directory directory;
+        EXPECT_EQ(cmpr::ReadDirectory(fd, fs::file_size(archive), directory), c.code);
+        close(fd);
+        EXPECT_EQ(directory.records.size(), c.code == CMPR_OK ? 2u : 0u);
+        if (c.code == CMPR_OK) EXPECT_EQ(directory.records[1].Name(), "b");
+    }
 }
 
 }  // namespace

@@ -278,3 +278,116 @@ TEST(UnZip20LongPaths, AnItemHoldsAPathLongerThanTheLibrarysRecord) {
     EXPECT_EQ(path, directory);
     EXPECT_FALSE(unzip.GetPath(2, path));
 }
+
+namespace {
+
+// A set spanned over removable disks whose volumes all bear one name: the component's join
+// texts ask for each disk, the host puts the one asked for at the path, and the component
+// raises its joining events as the library takes the disks in.
+TEST(UnZip20Spanned, TheJoinTextsAskForEachDiskAndTheEventsTellOfThem) {
+    testsupport::TempDir folder;
+    testsupport::Output({ARCWELL_PYTHON, "-c", "import os, sys; open(sys.argv[1], 'wb').write(os.urandom(300000))",
+                         (folder / "noise.bin").string()});
+    testsupport::Shell("cd '" + folder.str() + "' && zip -q -s 64k set.zip noise.bin");
+    std::vector<std::string> volumes;
+    for (int disk = 1; fs::exists(folder / ("set.z0" + std::to_string(disk))); ++disk)
+        volumes.push_back((folder / ("set.z0" + std::to_string(disk))).string());
+    volumes.push_back((folder / "set.zip").string());
+    ASSERT_GE(volumes.size(), 3u);
+    fs::create_directories(folder / "drive");
+    const std::string path = (folder / "drive" / "set.zip").string();
+    const auto insert = [&](std::size_t disk) {
+        fs::copy_file(volumes[disk - 1], path + ".in", fs::copy_options::overwrite_existing);
+        fs::rename(path + ".in", path);
+    };
+    insert(volumes.size());
+
+    struct Host {
+        std::vector<std::string> captions, texts;
+        std::function<void(std::size_t)> insert;
+    } host{{}, {}, insert};
+    HostServices services{};
+    services.context = &host;
+    services.ask = [](void* c, const char* caption, const char* text, const char* const*, int32_t) -> int32_t {
+        auto* self = static_cast<Host*>(c);
+        self->captions.push_back(caption);
+        self->texts.push_back(text);
+        self->insert(static_cast<std::size_t>(std::stoi(std::string(caption).substr(std::string("Disque ").size()))));
+        return 0;
+    };
+    SetHostServices(&services);
+
+    TUnZip20 unzip;
+    unzip.SetFileName(path);
+    unzip.SetJoinTitle("Disque %1 sur %2");
+    unzip.SetJoinMessage("Ins\xC3\xA9rez la disquette %1");
+    std::vector<std::int16_t> parts;
+    std::vector<std::string> done;
+    unzip.OnJoined = [&](TUnZip20&, std::int16_t part, std::int32_t size) {
+        parts.push_back(part);
+        EXPECT_GT(size, 0);
+    };
+    unzip.OnJoinDoneName = [&](TUnZip20&, std::string name) { done.push_back(name); };
+    unzip.SetActive(true);
+    SetHostServices(nullptr);
+    ASSERT_TRUE(unzip.Active()) << xtrc_error_text(unzip.LastResult()) << " " << unzip.LastReason();
+    EXPECT_EQ(Paths(unzip), std::vector<std::string>{"noise.bin"});
+    const std::string disks = std::to_string(volumes.size());
+    ASSERT_GE(host.captions.size(), volumes.size());
+    EXPECT_EQ(host.captions[0], "Disque 1 sur " + disks);
+    EXPECT_EQ(host.texts[0], "Ins\xC3\xA9rez la disquette 1");
+    EXPECT_EQ(host.captions[volumes.size() - 1], "Disque " + disks + " sur " + disks);  // the last one back
+    ASSERT_GE(parts.size(), volumes.size() - 1);
+    for (std::size_t i = 0; i + 1 < volumes.size(); ++i) EXPECT_EQ(parts[i], static_cast<std::int16_t>(i + 1));
+    ASSERT_FALSE(done.empty());
+    EXPECT_EQ(done[0], path);
+}
+
+// CodePage reaches the library for every call: a CP866 archive (tests/xtrclib/names.py) lists
+// and extracts in the page chosen, back in the guess with "auto", and a page the library
+// does not know fails the activation and the extraction alike. Every page the component
+// offers is one the library takes.
+TEST(UnZip20CodePage, ThePageChosenReadsTheNamesOfEveryCall) {
+    testsupport::TempDir folder;
+    testsupport::Output({ARCWELL_PYTHON, ARCWELL_SOURCE_DIR "/tests/xtrclib/names.py", folder.str()});
+    const std::string archive = (folder / "CP866.zip").string();
+    const std::vector<std::string> names = testsupport::Lines(testsupport::ReadFile(folder / "CP866.txt"));
+    TUnZip20 unzip;
+    unzip.SetFileName(archive);
+    EXPECT_EQ(unzip.CodePage(), "auto");
+    const auto first = [&] {
+        unzip.SetActive(false);
+        unzip.SetActive(true);
+        std::string path;
+        return unzip.Active() && unzip.GetPath(0, path) ? path : std::string("(none)");
+    };
+
+    unzip.SetCodePage("CP437");
+    EXPECT_NE(first(), names[0]);
+    unzip.SetCodePage("CP866");
+    EXPECT_EQ(first(), names[0]);
+    std::string page;
+    EXPECT_EQ(unzip.ReadCodePage(page), XTRC_OK);
+    EXPECT_EQ(page, "CP866");
+    testsupport::TempDir dest;
+    unzip.SetDestDir(dest.str());
+    unzip.SetWithPaths(true);
+    EXPECT_EQ(unzip.ExtractAll(), XTRC_OK);
+    EXPECT_TRUE(fs::exists(dest / names[2]));
+
+    unzip.SetCodePage("auto");
+    EXPECT_EQ(first(), names[0]);
+
+    unzip.SetCodePage("CP9999");
+    EXPECT_EQ(first(), "(none)");
+    EXPECT_EQ(unzip.LastResult(), XTRC_ERR_CODE_PAGE);
+    EXPECT_EQ(unzip.ExtractAll(), XTRC_ERR_CODE_PAGE);
+
+    for (const std::string& offered : TUnZip20::CodePages()) {
+        unzip.SetCodePage(offered);
+        EXPECT_EQ(unzip.ReadCodePage(page), XTRC_OK) << offered;
+        EXPECT_EQ(page, offered);
+    }
+}
+
+}  // namespace

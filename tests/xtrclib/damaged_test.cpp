@@ -56,7 +56,6 @@ TEST(Damaged, LyingRecordsAnswerDamagedWithTheirReasonAndListNothing) {
         {"cpython-zip64-no-record", "the zip64 locator points at no zip64 end record"},
         {"cpython-zip64-extensible-no-record", "the zip64 locator points at no zip64 end record"},
         {"cpython-zip64-extensible-prepended", "the zip64 locator points at no zip64 end record"},
-        {"entries-on-another-disk", "entry 1 starts on disk 1 of a set, and this file is disk 2"},
         // A comment cut short, alone and after an end record that would hold.
         {"comment-past-end", "the end record's comment runs past the end of the file"},
         {"comment-cut-after-record", "the end record's comment runs past the end of the file"},

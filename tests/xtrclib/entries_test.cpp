@@ -134,7 +134,8 @@ TEST(Exports, TheLibraryExportsItsEntriesAndNothingElse) {
                                      "GETZIPITEM", "GETZIPPATH", "GETZIPREASON", "GETZIPWARNINGS", "GETZLIST",
                                      "TESTZIPFILES", "UNZIPSETBACKGROUNDMODE", "UNZIPSETLANGUAGE",
                                      "UNZIPSETRECEIVINGWINDOW", "UNZIPSORTZLIST",
-                                     "VIEWFILEFROMZIP", "GETZIPINFO", "GETZIPENTRYFACTS"}));
+                                     "VIEWFILEFROMZIP", "GETZIPINFO", "GETZIPENTRYFACTS", "UNZIPSETCODEPAGE",
+                                     "GETZIPCODEPAGE", "UNZIPSETJOINTEXTS"}));
 }
 
 }  // namespace

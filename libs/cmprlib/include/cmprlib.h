@@ -101,6 +101,9 @@ extern "C" {
                                    * some with damaged data kept as they stand (WM_ZIP_REASON
                                    * names each; a test names them by their CRC) */
 #define CMPR_ERR_COMMENT_LENGTH 20 /* ZIPSETCOMMENT: the comment is longer than 65,535 bytes */
+#define CMPR_ERR_SPLIT 21         /* ZIPSPLITARCHIVE: the archive needs zip64 records to be split
+                                   * (65,535 entries or more, an offset past 4 GiB on a disk, more
+                                   * than 65,535 disks); it is as it was */
 #define CMPR_ERR_FILE_READ (-2)   /* a file to add cannot be opened or read (the others of the
                                    * name were added) */
 #define CMPR_ERR_FILE_NAME (-3)   /* a file's stored name would be empty or too long */
@@ -156,8 +159,10 @@ extern "C" {
                                           * number of files and links found for all names
                                           * (folders not counted), lParam the bytes of their
                                           * data as a decimal text */
-#define WM_ZIP_SPLITTING (WM_USER + 61)  /* 1085: not sent (no archive is split) */
-#define WM_ZIP_SPLITTED (WM_USER + 62)   /* 1086: not sent */
+#define WM_ZIP_SPLITTING (WM_USER + 61)  /* 1085: ZIPSPLITARCHIVE begins a disk: wParam 0, lParam
+                                          * the archive's path */
+#define WM_ZIP_SPLITTED (WM_USER + 62)   /* 1086: a disk is written: wParam its KiB (at most
+                                          * 65,535), lParam its number from 1 */
 #define WM_ZIP_REASON (WM_USER + 65)     /* 1089: a file or entry failed, or a repair could not
                                           * keep it sound. wParam its code (a CMPR_ERR_FILE_ code
                                           * for a file not added, CMPR_SKIPPED for the archive
@@ -291,6 +296,30 @@ CMPRLIB_API int32_t ZIPSTOP(int32_t request);
  * or CMPR_ERR_ARGUMENT for another value (the method is then unchanged). */
 CMPRLIB_API int32_t ZIPSETENCRYPTION(int32_t method);
 
+/* Rewrites the whole archive at path as the disks of a split set, as zip -s writes them:
+ * NAME.z01, NAME.z02, ..., and NAME.zip in place of the archive, the first at most first_size
+ * bytes, each next at most next_size (both at least 65,536). The entries are copied byte for
+ * byte, each local header whole on one disk; the central records get their disks and offsets;
+ * the first disk starts with the split signature. zip -s 0 joins the set, unzip, 7z and
+ * XTRCLIB read it. The disks are written under temporary names beside the archive, synced,
+ * and renamed into place, NAME.zip last; disks of an older set past the new last are
+ * removed. Sends WM_ZIP_SPLITTING and WM_ZIP_SPLITTED per disk. Answers CMPR_OK;
+ * CMPR_SKIPPED when the archive fits in first_size (left whole); CMPR_ERR_ARGUMENT for a null
+ * or empty path or a size below 65,536; CMPR_ERR_SPLIT; CMPR_ERR_CANCELLED; or the codes a
+ * change gives when it cannot open, read or write the archive. On a failure the archive is
+ * as it was. */
+CMPRLIB_API int32_t ZIPSPLITARCHIVE(const char *path, int64_t first_size, int64_t next_size, HWND window);
+
+/* Rewrites the split set whose last disk is path (NAME.zip beside NAME.z01 ...) as one whole
+ * archive NAME.zip, under the exclusive lock of NAME.zip: the entries copied byte for byte, the
+ * central records given disk 0 and their offsets, written under a temporary name, synced and
+ * renamed over NAME.zip; then the other disks are removed. WM_ZIP_WRITING is sent before the
+ * write. volume_size (may be null) is set to the size of the set's first disk, NAME.z01. Answers CMPR_OK; CMPR_SKIPPED for an archive that is no split set (untouched);
+ * CMPR_ERR_ARGUMENT for a null or empty path; CMPR_ERR_OPEN, _READ, _WRITE, _IN_USE,
+ * _CANCELLED; CMPR_ERR_DAMAGED when the set does not read (a disk missing too). On a failure
+ * the set is as it was. */
+CMPRLIB_API int32_t ZIPJOINARCHIVE(const char *path, int64_t *volume_size, HWND window);
+
 /* A short English text for a result code, for messages. */
 static inline const char *cmpr_error_text(int32_t code) {
     switch (code) {
@@ -313,6 +342,7 @@ static inline const char *cmpr_error_text(int32_t code) {
     case CMPR_ERR_DROPPED: return "repaired, but damaged entries were dropped";
     case CMPR_ERR_KEPT_DAMAGED: return "repaired, but entries with damaged data were kept";
     case CMPR_ERR_COMMENT_LENGTH: return "the comment is longer than 65,535 bytes";
+    case CMPR_ERR_SPLIT: return "the archive is too large to be split without zip64 records";
     case CMPR_ERR_FILE_READ: return "cannot read the file";
     case CMPR_ERR_FILE_NAME: return "the file's name cannot be stored";
     case CMPR_ERR_FILE_TYPE: return "not a file, folder or link";

@@ -133,10 +133,7 @@ int CodeOf(zf::Code code) {
     }
 }
 
-}  // namespace
-
-int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
-    out = Directory{};
+int ReadInto(int fd, std::uint64_t fileSize, Directory& out) {
     if (fileSize == 0) return CMPR_OK;
     const FileSource file(fd, fileSize);
     // Room for the records the first end record declares and a few an add appends, so that
@@ -177,6 +174,17 @@ int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
         }
     }
     return CMPR_OK;
+}
+
+}  // namespace
+
+// A failed reading leaves no records behind: those collected before the failure would point
+// into a tail never read.
+int ReadDirectory(int fd, std::uint64_t fileSize, Directory& out) {
+    out = Directory{};
+    const int code = ReadInto(fd, fileSize, out);
+    if (code != CMPR_OK) out = Directory{};
+    return code;
 }
 
 Bytes EndRecords(std::uint64_t count, std::uint64_t offset, std::uint64_t size, const Bytes& comment) {

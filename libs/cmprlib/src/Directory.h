@@ -63,7 +63,8 @@ struct Directory {
 // from its own start shift every record's offset, which is then held (and written) as it
 // stands in the file; of a set of disks, this file's is read when every entry starts on it
 // (and is then written as the first). Answers CMPR_OK, CMPR_ERR_NOT_ZIP, CMPR_ERR_DAMAGED,
-// CMPR_ERR_READ or CMPR_ERR_MEMORY. A file of 0 bytes reads as an empty archive.
+// CMPR_ERR_READ or CMPR_ERR_MEMORY, and on a failure leaves out empty. A file of 0 bytes reads
+// as an empty archive.
 int ReadDirectory(int fd, std::uint64_t size, Directory& out);
 
 // Parses one central record at p (available bytes), pointing at it; answers its length, or 0

@@ -6,7 +6,7 @@
  * window registered with UNZIPSETRECEIVINGWINDOW.
  *
  * Archives: anything a common ZIP tool writes - zip64, data descriptors, directory entries,
- * UTF-8 names, CP437 names (given as UTF-8), archive comments, data before the archive (with
+ * UTF-8 names, names in DOS, Windows and ISO code pages (given as UTF-8), archive comments, data before the archive (with
  * or without its offsets adjusted), bytes after it, 65,536 entries or more under a 16-bit
  * count that wrapped or stuck at 65,535 (the records that fill the central directory are read).
  * The central directory is read in pieces as its records are checked, so memory grows with
@@ -30,6 +30,27 @@
  * (a wrong declared size, or bytes between the directory and the end record). End records
  * that call the archive one disk of a set are read when every entry starts on the disk this
  * file is.
+ *
+ * Split sets are read in place, from any of their volumes, as one archive:
+ *   - the disks of a set as zip -s writes them, NAME.z01, NAME.z02, ..., NAME.zip (the last,
+ *     which holds the central directory): the disk numbers of the end records and of each
+ *     central record place every entry on its disk, and the disks are found beside NAME.zip
+ *     when its end records call for them (NAME.zNN given opens NAME.zip). One that is not
+ *     there answers XTRC_ERR_MISSING_VOLUME, "volume NAME.z03 is missing". When none of them
+ *     stands beside it, the set is one spanned over removable disks whose volumes all bear the
+ *     name NAME.zip: each earlier disk is asked for in turn through the host (HostAsk, with
+ *     the title and message of UNZIPSETJOINTEXTS, buttons OK and Cancel) and read from the
+ *     same path once it is there, and the last disk is then asked back in its place, so that
+ *     the path names the set for the calls to come; with none given the file is read alone.
+ *     Taking in the disks
+ *     sends WM_UNZIP_JOINING and WM_UNZIP_JOINED per disk, then WM_UNZIP_JOINDONESIZE and
+ *     WM_UNZIP_JOINDONENAME. The disks are found, or asked for, at every read of the
+ *     directory and at every extraction and test; the cache knows the set by NAME.zip.
+ *   - one archive cut into pieces of bytes, NAME.001, NAME.002, ... (7z -v): the pieces from
+ *     NAME.001 up to the first that is not there, read as their concatenation; a piece missing
+ *     between two that are there answers XTRC_ERR_MISSING_VOLUME, and so does the piece after
+ *     the last when no end record is found and the last is as long as the first (cut where
+ *     the others were).
  *
  * Warnings (GETZIPWARNINGS): what was odd in an archive that reads, a sentence each, e.g.
  *   "an end record signature at offset N inside the archive comment was passed over";
@@ -62,8 +83,13 @@
  * valid UTF-8; else the text of an Info-ZIP Unicode Path extra field (0x7075) whose CRC-32
  * matches the stored bytes, when it names the same kind of entry (a trailing "/" or none, as
  * the stored name) and is a relative path (no leading "/", no ".." component); else the
- * stored bytes when the entry comes from a Unix host, UTF-8 or not (a file extracted gets the
- * same name bytes); else the stored bytes read as code page 437. A name ends at a NUL byte.
+ * stored bytes when they are ASCII; else the stored bytes read in the archive's code page
+ * (UNZIPSETCODEPAGE). With the automatic choice (as at first), the stored bytes of an entry
+ * from a Unix host are its name, UTF-8 or not (a file extracted gets the same name bytes),
+ * and the other names are read in one page for the whole archive: UTF-8 when each is
+ * well-formed UTF-8, else the page that reads them best as words (see UNZIPSETCODEPAGE).
+ * A name the page cannot read keeps its stored bytes (which are then no UTF-8), so that two
+ * names never become one. A name ends at a NUL byte.
  * "\" is a character of a Unix host's name; from any other host (DOS, Windows) it separates
  * folders and is given as "/".
  * Folder entries are those whose name ends in "/".
@@ -73,7 +99,10 @@
  * says what was found, entries counted from 1 in the archive's order:
  *   "the end of central directory record is missing" (the file starts as an archive);
  *   "the end record's comment runs past the end of the file";
- *   "entry N starts on disk D of a set, and this file is disk T";
+ *   "entry N starts on disk D of a set, and this file is disk T" (a file not named as a
+ *     set's NAME.zip; for one that is, the disk's volume is missing, above);
+ *   "entry N starts on disk D of a set of T disks", "the central directory starts on disk D
+ *     of a set of T disks" (a set read whole);
  *   "the zip64 locator points past itself", "... points at no zip64 end record"; "the zip64
  *     end record's extensible data is too large" (over 65,535 bytes), "...'s extensible data
  *     holds a central directory record";
@@ -148,6 +177,9 @@ extern "C" {
                                     (strong encryption, general-purpose bit 6) */
 #define XTRC_ERR_NAME 28         /* the entry's name can name no file: empty, or holding a NUL byte */
 #define XTRC_ERR_IN_USE 29       /* a change of the archive held it for the whole wait */
+#define XTRC_ERR_MISSING_VOLUME 30 /* a volume of a split set is not there; the reason names it:
+                                      "volume NAME.z03 is missing" */
+#define XTRC_ERR_CODE_PAGE 31    /* no code page of that name (UNZIPSETCODEPAGE) */
 
 /*
  * Progress messages, sent to the window registered with UNZIPSETRECEIVINGWINDOW while a call
@@ -160,10 +192,10 @@ extern "C" {
 #define WM_UNZIP_OPENFILE 1062     /* an entry's file is being written: wParam 1, lParam file name */
 #define WM_UNZIP_EXPANDING 1063    /* an entry is being expanded: wParam percent written, 0 to 100 (at most 26 per entry), lParam file name */
 #define WM_UNZIP_CLOSEFILE 1064    /* an entry's file was closed: wParam 1 when it is in place and its CRC matched, else 0; lParam file name */
-#define WM_UNZIP_JOINING 1065      /* a part of a split archive is being read: wParam its size in bytes (signed 32-bit), lParam file name; never sent */
-#define WM_UNZIP_JOINED 1066       /* a part was read: wParam part number (signed 16-bit), lParam its size in bytes (signed 32-bit); never sent */
-#define WM_UNZIP_JOINDONESIZE 1067 /* every part was read: lParam total bytes (signed 32-bit); never sent */
-#define WM_UNZIP_JOINDONENAME 1068 /* the joined archive was written: lParam its file name; never sent */
+#define WM_UNZIP_JOINING 1065      /* a disk of a split set is taken in: wParam its size in bytes (signed 32-bit, at most 2^31 - 1), lParam its file name */
+#define WM_UNZIP_JOINED 1066       /* that disk was taken in: wParam its number from 1 (signed 16-bit), lParam its size in bytes (as above) */
+#define WM_UNZIP_JOINDONESIZE 1067 /* every disk of the set was taken in: lParam the set's bytes (as above) */
+#define WM_UNZIP_JOINDONENAME 1068 /* and the set is read in place: lParam the path of its last disk, NAME.zip */
 #define WM_UNZIP_REASON 1089       /* an entry failed: wParam its XTRC_ERR_ code, lParam "path<TAB>reason"; for XTRC_ERR_DEST the path is the destination's */
 #define WM_UNZIP_TEST 1093         /* an entry was tested: wParam 1 when its data decode to its size and CRC, else 0; lParam file name */
 
@@ -283,6 +315,13 @@ XTRCLIB_API int32_t UNZIPSETLANGUAGE(int32_t language);
 /* Sets the background mode: non-zero on (as at first), 0 off. Kept; this library does every
  * job at once. Answers XTRC_OK. */
 XTRCLIB_API int32_t UNZIPSETBACKGROUNDMODE(int32_t mode);
+
+/* Sets the title and message of the question that asks for the next disk of a set spanned
+ * over removable disks whose volumes all bear one name (see "Split sets" above): %1 stands
+ * for the disk asked for and %2 for the number of disks, both counted from 1. null or ""
+ * gives back the first texts, "Disk %1/%2" and "Insert Diskette %1". One for the process.
+ * Answers XTRC_OK. */
+XTRCLIB_API int32_t UNZIPSETJOINTEXTS(const char *title, const char *message);
 
 /*
  * Names, as EXTRACTZIPFILES, TESTZIPFILES and VIEWFILEFROMZIP take them (UTF-8):
@@ -441,6 +480,35 @@ typedef struct TZipEntryFacts {
  * are then filled). */
 XTRCLIB_API int32_t GETZIPENTRYFACTS(const char *path, int32_t first, int32_t count, TZipEntryFacts *facts);
 
+/*
+ * Chooses the code page in which the names of the archive at path (as the calls name it) are
+ * read, where they hold neither the UTF-8 mark nor a Unicode Path field: one of "CP437",
+ * "CP850", "CP852", "CP737", "CP775", "CP857", "CP862", "CP866", "CP874", "CP932", "CP936",
+ * "CP949", "CP950", "CP1250" to "CP1258", "KOI8-R", "ISO-8859-1" to "ISO-8859-11",
+ * "ISO-8859-13" to "ISO-8859-16" or "UTF-8", without regard to case, or "auto" for the
+ * automatic choice (as at first). A chosen page reads every such name, a Unix host's too. The
+ * choice holds for the process, for every call on that path: listing, extraction, testing and
+ * viewing read the same names. The cache keeps a listing per page.
+ * The automatic choice weighs each page's reading of the archive's names (the first few
+ * hundred that need a page): letters of one script count for a page, box drawings, symbols, control characters,
+ * a capital after a small letter and a change of script within a word count against it, so
+ * does each name the page cannot read; the page that uchardet finds counts for it, and so does,
+ * for an archive made on DOS or Windows (by its "version made by"), a DOS page, the console
+ * page their archivers wrote, and CP437, the page most archives hold; the DOS page of the
+ * locale's language (LC_ALL, LC_CTYPE, LANG) breaks ties.
+ * Answers XTRC_OK; XTRC_ERR_CODE_PAGE for a name not listed here (the choice is then left as
+ * it was); XTRC_ERR_ARGUMENT for a null path or page.
+ */
+XTRCLIB_API int32_t UNZIPSETCODEPAGE(const char *path, const char *page);
+
+/* Writes into buffer (size bytes, NUL-terminated) the name of the code page in which the
+ * names of the archive at path are read, as UNZIPSETCODEPAGE lists them: the page chosen,
+ * or the one the automatic choice took; "" when no name needs a page (all are ASCII, marked
+ * UTF-8, given by a Unicode Path field, or a Unix host's under the automatic choice) or a
+ * directory too large to cache was counted without its names. Reads the archive as
+ * GETZIPREASON does and answers as it does. */
+XTRCLIB_API int32_t GETZIPCODEPAGE(const char *path, char *buffer, int32_t size);
+
 /* A short English text for a result code. */
 static inline const char *xtrc_error_text(int32_t code) {
     switch (code) {
@@ -474,6 +542,8 @@ static inline const char *xtrc_error_text(int32_t code) {
     case XTRC_ERR_ENCRYPTION: return "encrypted by a method this library does not read";
     case XTRC_ERR_NAME: return "the name can name no file";
     case XTRC_ERR_IN_USE: return "the archive is in use";
+    case XTRC_ERR_MISSING_VOLUME: return "the split archive is incomplete";
+    case XTRC_ERR_CODE_PAGE: return "no such code page";
     default: return "unknown error";
     }
 }

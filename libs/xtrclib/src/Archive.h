@@ -36,9 +36,13 @@ struct Entry {
 };
 
 // The directory of one version of an archive file; entries in the archive's order.
+struct CodePage;
+
 struct Archive {
     FileIdentity identity;
     std::vector<Entry> entries;
+    std::uint32_t disks = 1;  // of a split set read whole: its disks, which entries' offsets span
+    const CodePage* names_page = nullptr;  // the page names were read in; null when none needed one
 };
 
 }  // namespace xtrc

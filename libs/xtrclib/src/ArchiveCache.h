@@ -1,7 +1,8 @@
 // The archives opened lately, kept so that the calls of one listing read the directory once.
 //
-// The cache holds what reading an archive gave, keyed by its path and the identity of the
-// file (device, inode, size, modification and change times): the directory, or the failure
+// The cache holds what reading an archive gave, keyed by its path, the code page chosen for
+// its names (a listing in another page is another listing) and the identity of the file
+// (device, inode, size, modification and change times): the directory, or the failure
 // with its reason. It is bounded by bytes, not by archives: a directory too large to keep is
 // remembered by its entry count alone. Every function here may be called from several
 // threads at once.
@@ -26,11 +27,17 @@ constexpr std::size_t kCachedArchiveBytes = kCacheBytes / 2;
 // of ArchiveFile::Open or ReadCentralDirectory.
 std::int32_t LoadArchive(const char* path, std::shared_ptr<const Archive>& archive);
 
+// The same for the archive at path opened as file, which takes in the disks of a split set
+// when the directory is read. Answers XTRC_OK or the code of ReadCentralDirectory.
+Status LoadOpened(const char* path, ArchiveFile& file, std::shared_ptr<const Archive>& archive);
+
 // The same, and the reason of a failure (see Status).
 Status LoadArchive(const char* path, std::shared_ptr<const Archive>& archive, std::string& reason);
 
-// The number of entries of the archive at path; reads no more than it must keep.
-Status CountEntries(const char* path, std::uint64_t& count);
+// The number of entries of the archive at path; reads no more than it must keep. Sets
+// *names_page, when given, to the code page its names were read in (null when none needed
+// one, or when a directory too large to keep was counted without its names).
+Status CountEntries(const char* path, std::uint64_t& count, const CodePage** names_page = nullptr);
 
 // Hands the entries of the archive at path to sink in the archive's order: from the cache,
 // or as they are read. Sets archive when the directory is (or now is) cached, else leaves it

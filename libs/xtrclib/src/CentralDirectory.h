@@ -8,6 +8,7 @@
 #define XTRC_CENTRAL_DIRECTORY_H
 
 #include "Archive.h"
+#include "CodePage.h"
 #include "Status.h"
 
 #include "arcwell/zipformat/Directory.h"
@@ -30,19 +31,27 @@ public:
     virtual bool WantsNames() const { return true; }
     // Told, once every entry was taken, which end records the directory came from.
     virtual void Located(const DirectoryLocation&) {}
+    // Told, once every entry was taken, the code page the names were read in: the page
+    // chosen, or the one guessed; null when no name needed one (or none was read).
+    virtual void NamesRead(const CodePage*) {}
 };
 
 // Reads the directory of the open file into sink, as the format core chooses and checks it
 // (arcwell::zipformat::ReadDirectory): the end records in their order, the first whose
 // directory holds taken (one with entries before an empty one), every count, offset and
 // length checked against the file as each record comes. When none holds, sink is cleared and
-// the failure of the first is answered.
+// the failure of the first is answered. Names that need a code page (see NameOutsidePage) are
+// read in page, or, when it is null, in the page guessed from the first few hundred of them:
+// the entries are then held from the first such name on, and handed to sink once the page
+// is known.
 // Answers XTRC_OK, or XTRC_ERR_NOT_ZIP, _DAMAGED (with its reason), _TOO_MANY, _READ,
-// _MEMORY, or the failure of sink.
-Status ReadCentralDirectory(const ArchiveFile& file, EntrySink& sink);
+// _MEMORY, _MISSING_VOLUME, or the failure of sink.
+// Of a split set, the file takes in the set's disks as the end records call for them
+// (ArchiveFile::GatherDisks), and a volume not there answers XTRC_ERR_MISSING_VOLUME.
+Status ReadCentralDirectory(ArchiveFile& file, EntrySink& sink, const CodePage* page = nullptr);
 
 // Fills archive with the entries of the open file, in the archive's order; answers as above.
-Status ReadCentralDirectory(const ArchiveFile& file, Archive& archive);
+Status ReadCentralDirectory(ArchiveFile& file, Archive& archive, const CodePage* page = nullptr);
 
 }  // namespace xtrc
 

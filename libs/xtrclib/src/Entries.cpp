@@ -1,5 +1,6 @@
 // The library's entry points. Each answers a code and lets no exception out.
 #include "ArchiveCache.h"
+#include "JoinVolumes.h"
 #include "Settings.h"
 #include "SortOrder.h"
 #include "xtrclib.h"
@@ -147,6 +148,15 @@ extern "C" int32_t UNZIPSETLANGUAGE(int32_t language) {
 
 extern "C" int32_t UNZIPSETBACKGROUNDMODE(int32_t mode) {
     SetBackgroundMode(mode != 0);
+    return XTRC_OK;
+}
+
+extern "C" int32_t UNZIPSETJOINTEXTS(const char* title, const char* message) {
+    try {
+        SetJoinTexts(title, message);
+    } catch (const std::bad_alloc&) {
+        return XTRC_ERR_MEMORY;
+    }
     return XTRC_OK;
 }
 

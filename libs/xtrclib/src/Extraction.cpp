@@ -203,8 +203,13 @@ private:
 
 std::int32_t Extraction::OpenArchive() {
     if (const std::int32_t code = file_.Open(request_.path)) return code;
-    if (const std::int32_t code = LoadArchive(request_.path, archive_)) return code;
+    if (const Status loaded = LoadOpened(request_.path, file_, archive_); loaded.Failed()) return loaded.code;
     if (!(archive_->identity == file_.Identity())) return XTRC_ERR_READ;  // changed meanwhile
+    // A split set's entries lie on its disks: the file takes them in as the directory did.
+    if (archive_->disks > 1) {
+        if (const Status gathered = file_.GatherDisks(archive_->disks - 1); gathered.Failed()) return gathered.code;
+        if (file_.Disks() != archive_->disks) return XTRC_ERR_MISSING_VOLUME;
+    }
     index_ = IndexOf(archive_);
     return XTRC_OK;
 }
@@ -449,9 +454,25 @@ Status Extraction::WriteFile(Job& job) {
     if (made != XTRC_OK) return Fail(made);
     if (job.set_mode && fchmod(pending.Descriptor(), *job.mode) != 0) return Failure(XTRC_ERR_WRITE, WriteReason(errno));
     Status status = Fail(kNotMapped);
-    if (job.way == Way::kMapped) {
+    int volume = -1;
+    std::uint64_t at = 0;
+    std::vector<unsigned char> held;
+    // Mapped when its data lie in one volume of the file; across volumes read into memory
+    // first when they are not too many; else streamed.
+    const bool one_volume = job.way == Way::kMapped && file_.Region(job.data.offset, job.data.length, volume, at);
+    if (job.way == Way::kMapped && !one_volume && job.data.length <= kHeldAtMost) {
+        try {
+            held.resize(static_cast<std::size_t>(job.data.length));
+        } catch (const std::bad_alloc&) {
+            held.clear();
+        }
+        if (!held.empty() && file_.ReadAt(job.data.offset, held.size(), held.data()) != XTRC_OK)
+            std::vector<unsigned char>().swap(held);  // streamed, to report what is wrong
+    }
+    if (one_volume || !held.empty()) {
         // Inline only: its progress goes out as it comes.
-        const MappedEntry mapped{file_.Descriptor(), job.data.offset, job.data.length, entry.size, entry.crc};
+        const MappedEntry mapped{volume, at, held.empty() ? nullptr : held.data(), job.data.length, entry.size,
+                                 entry.crc};
         status.code = InflateMapped(mapped, pending.Descriptor(), [&](int percent) {
             return Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(percent), entry.path);
         });

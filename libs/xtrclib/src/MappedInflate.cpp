@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <libdeflate.h>
 #include <memory>
+#include <optional>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
@@ -72,13 +73,18 @@ std::int32_t Reserve(int out, std::uint64_t size) {
 std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::function<bool(int)>& progress) {
     if (entry.length == 0) return XTRC_ERR_CORRUPT;
     if (const std::int32_t code = Reserve(out, entry.size)) return code;
-    const std::uint64_t skip = entry.offset % kPage;
+    const std::uint64_t skip = entry.bytes ? 0 : entry.offset % kPage;
     // Guarded: a file cut short meanwhile reads as zeros past its end, and is told by Cut().
-    const arcwell::GuardedMapping in(entry.archive, entry.offset - skip, entry.length + skip, PROT_READ,
-                                     MAP_PRIVATE);
+    std::optional<arcwell::GuardedMapping> in;
+    const unsigned char* source = entry.bytes;
+    if (!source) {
+        in.emplace(entry.archive, entry.offset - skip, entry.length + skip, PROT_READ, MAP_PRIVATE);
+        if (!in->data()) return XTRC_ERR_MEMORY;
+        madvise(in->data(), in->length(), MADV_SEQUENTIAL);
+        source = in->data() + skip;
+    }
     const arcwell::GuardedMapping written(out, 0, entry.size, PROT_READ | PROT_WRITE, MAP_SHARED);
-    if (!in.data() || !written.data()) return XTRC_ERR_MEMORY;
-    madvise(in.data(), in.length(), MADV_SEQUENTIAL);
+    if (!written.data()) return XTRC_ERR_MEMORY;
     madvise(written.data(), written.length(), MADV_RANDOM);  // no read-ahead: the file is new
     const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
         libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
@@ -94,7 +100,7 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
     arcwell::Pool pool(1 + kFaulters);
     std::vector<arcwell::Pool::Handle> tasks;
     tasks.push_back(pool.Submit([&] {
-        result = libdeflate_deflate_decompress(decompressor.get(), in.data() + skip, entry.length,
+        result = libdeflate_deflate_decompress(decompressor.get(), source, entry.length,
                                                written.data(), entry.size, &produced);
         finished.store(true, std::memory_order_release);
     }));
@@ -135,8 +141,8 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
         // is read again from the page cache.
         const double share = static_cast<double>(checked) / static_cast<double>(entry.size);
         const std::uint64_t read = static_cast<std::uint64_t>(share * static_cast<double>(entry.length));
-        if (read > dropped + kMargin) {
-            Drop(in, dropped, skip + read - kMargin);
+        if (in && read > dropped + kMargin) {
+            Drop(*in, dropped, skip + read - kMargin);
             dropped = skip + read - kMargin;
         }
         const int percent = static_cast<int>(checked * 100 / entry.size);
@@ -146,7 +152,7 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
         }
     }
     for (const arcwell::Pool::Handle& task : tasks) pool.Wait(task);
-    if (in.Cut()) return XTRC_ERR_READ;
+    if (in && in->Cut()) return XTRC_ERR_READ;
     if (written.Cut()) return XTRC_ERR_WRITE;
     if (stop) return XTRC_ERR_STOPPED;
     if (result == LIBDEFLATE_INSUFFICIENT_SPACE || (result == LIBDEFLATE_SUCCESS && produced != entry.size))

@@ -15,9 +15,14 @@ constexpr std::int32_t kNotMapped = -1;
 // Entries from this size on are worth mapping.
 constexpr std::uint64_t kMapFrom = 16 * 1024 * 1024;
 
+// The most compressed bytes read into memory to be inflated at once (see MappedEntry::bytes).
+constexpr std::uint64_t kHeldAtMost = 256 * 1024 * 1024;
+
 struct MappedEntry {
     int archive = -1;             // the archive's descriptor
     std::uint64_t offset = 0;     // of the deflate stream in the archive
+    // Or the stream read into memory, when its bytes lie in several volumes of a split set.
+    const unsigned char* bytes = nullptr;
     std::uint64_t length = 0;     // its compressed size
     std::uint64_t size = 0;       // the declared size, never exceeded
     std::uint32_t crc = 0;        // the declared CRC-32

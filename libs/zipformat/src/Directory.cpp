@@ -72,6 +72,12 @@ struct Frame {
     Placement place;
 };
 
+// Whether the file holds every disk of the set that location calls the archive one disk of,
+// so that the records' disk numbers and offsets place each entry in it.
+bool ReadsWhole(const ByteSource& file, const DirectoryLocation& location) {
+    return location.of_a_set && location.disk_agreed && location.disk > 0 && file.Disks() == location.disk + 1ull;
+}
+
 // Parses the record in front of reader as entry number (from 1) and passes it over.
 Status ParseNext(PieceReader& reader, std::uint64_t number, CentralRecord& record, const std::uint8_t*& raw) {
     if (reader.Left() < kCentralSize) return Damaged(EntryText(number) + "'s record runs past the central directory");
@@ -200,10 +206,24 @@ void ReadPlaced(const Frame& frame, RecordVisitor& visitor, const ReadOptions& o
         }
         CentralRecord record;
         if (attempt.status = ParseNext(reader, found + 1, record, raw); attempt.status.Failed()) return;
-        // Of a set of disks, only the one this file is can be read: every entry must start on it.
-        if (location.of_a_set && record.disk != kMax16 && record.disk != location.disk) {
-            attempt.status = Damaged(EntryText(found + 1) + " starts on disk " + std::to_string(record.disk + 1) +
-                                     " of a set, and this file is disk " + std::to_string(location.disk + 1));
+        // Of a set read whole, an entry's offset counts from the start of its disk; of a
+        // set read alone, every entry must start on the disk this file is.
+        if (ReadsWhole(frame.file, location) && record.disk != kMax16) {
+            if (record.disk > location.disk) {
+                attempt.status = Damaged(EntryText(found + 1) + " starts on disk " + std::to_string(record.disk + 1) +
+                                         " of a set of " + std::to_string(location.disk + 1) + " disks");
+                return;
+            }
+            record.local_offset += frame.file.DiskStart(record.disk);
+        } else if (location.of_a_set && record.disk != kMax16 && record.disk != location.disk) {
+            // A disk that both end records give is a set's, its volume named; else damage.
+            const std::string volume =
+                location.disk_agreed ? frame.file.VolumeOfDisk(record.disk, location.disk) : std::string();
+            if (!volume.empty())
+                attempt.status = Status{Code::kMissingVolume, "volume " + volume + " is missing"};
+            else
+                attempt.status = Damaged(EntryText(found + 1) + " starts on disk " + std::to_string(record.disk + 1) +
+                                         " of a set, and this file is disk " + std::to_string(location.disk + 1));
             return;
         }
         if (attempt.status = PlaceEntry(frame, found + 1, record); attempt.status.Failed()) return;
@@ -234,7 +254,17 @@ bool Retries(const Status& status) { return status.code == Code::kDamaged || sta
 // neither holds; visitor is then cleared.
 void ReadRecords(const ByteSource& file, const EndReading& reading, RecordVisitor& visitor, const ReadOptions& options,
                  Attempt& attempt) {
-    const DirectoryLocation& location = reading.location;
+    DirectoryLocation location = reading.location;
+    if (ReadsWhole(file, location)) {
+        // The directory's offset counts from the start of the disk it starts on.
+        if (location.directory_disk > location.disk) {
+            attempt.status = Damaged("the central directory starts on disk " + std::to_string(location.directory_disk + 1ull) +
+                                     " of a set of " + std::to_string(location.disk + 1ull) + " disks");
+            return;
+        }
+        location.offset += file.DiskStart(location.directory_disk);
+        location.disks = file.Disks();
+    }
     Frame before{file, location, {}};
     attempt.status = PlaceBeforeEnd(location, before.place);
     if (!attempt.status.Failed()) ReadPlaced(before, visitor, options, attempt);
@@ -265,8 +295,12 @@ Attempt ReadCandidate(const ByteSource& file, const EndCandidate& candidate, Rec
         attempt.status = reading.status;
         if (!attempt.status.Failed()) ReadRecords(file, reading, visitor, options, attempt);
         if (!attempt.status.Failed()) {
+            if (!ReadsWhole(file, reading.location))
+                attempt.warnings.insert(attempt.warnings.begin(), reading.set_warnings.begin(),
+                                        reading.set_warnings.end());
             attempt.warnings.insert(attempt.warnings.begin(), reading.warnings.begin(), reading.warnings.end());
             attempt.location = reading.location;
+            if (ReadsWhole(file, reading.location)) attempt.location.disks = file.Disks();
             return attempt;
         }
         visitor.Clear();
@@ -310,9 +344,25 @@ void Take(const ByteSource& file, const std::vector<EndCandidate>& candidates, s
                                  " bytes after the end record are no part of the archive");
 }
 
+// Has the file take in the other disks of the set that the first end record calls the
+// archive one disk of, and finds the end records again over the whole set when it did.
+Status GatherSet(const ByteSource& file, std::vector<EndCandidate>& candidates) {
+    if (candidates.empty() || candidates.front().readings.empty()) return Ok();
+    const EndReading& reading = candidates.front().readings.front();
+    const DirectoryLocation& location = reading.location;
+    if (reading.status.Failed() || !location.of_a_set || location.disk == 0 || !location.disk_agreed ||
+        ReadsWhole(file, location))
+        return Ok();
+    const std::uint32_t held = file.Disks();
+    if (const Status s = file.GatherDisks(location.disk); s.Failed()) return s;
+    if (file.Disks() == held) return Ok();
+    return FindEndRecords(file, candidates);
+}
+
 Status Choose(const ByteSource& file, RecordVisitor& visitor, const ReadOptions& options, DirectoryFound& found) {
     std::vector<EndCandidate> candidates;
     if (const Status s = FindEndRecords(file, candidates); s.Failed()) return s;
+    if (const Status s = GatherSet(file, candidates); s.Failed()) return s;
     // An empty directory is taken only when no candidate lists entries, and none that
     // declares entries failed outside its comment: the signature of an end record with
     // nothing before it is easily found in a comment or in data. Once an empty one that ends

@@ -124,11 +124,14 @@ EndReading ReadZip64Reading(const ByteSource& file, std::uint64_t locator_at, co
                            std::to_string(locator.offset) + "; it stands at " + std::to_string(at));
     location.disk = record.disk;
     location.of_a_set = locator.disk != 0 || locator.disks > 1 || record.disk != 0 || record.directory_disk != 0;
+    location.directory_disk = record.directory_disk;
+    location.disk_agreed = Agrees(end.disk, kMax16, record.disk) && record.disk < kMax16;
     if (locator.disk != 0 || locator.disks > 1)
-        warnings.push_back("the zip64 locator gives the archive " + std::to_string(locator.disks) +
-                           " disks, the zip64 end record on disk " + std::to_string(locator.disk + 1ull) +
-                           "; everything is read from this file");
-    WarnOfDisks(record.disk, record.directory_disk, record.on_disk, location.count, "the zip64 end record", warnings);
+        reading.set_warnings.push_back("the zip64 locator gives the archive " + std::to_string(locator.disks) +
+                                       " disks, the zip64 end record on disk " + std::to_string(locator.disk + 1ull) +
+                                       "; everything is read from this file");
+    WarnOfDisks(record.disk, record.directory_disk, record.on_disk, location.count, "the zip64 end record",
+                reading.set_warnings);
     if (!Agrees(end.count, kMax16, location.count) || !Agrees(end.on_disk, kMax16, location.count))
         warnings.push_back("the end record and the zip64 end record count different numbers of entries; the zip64 "
                            "end record's count is read");
@@ -146,7 +149,8 @@ EndReading ReadPlainReading(std::uint64_t end_at, const EndRecord& end) {
     EndReading reading;
     reading.location = DirectoryLocation{end.count, end.size, end.offset, end_at, true,
                                          end.disk != 0 || end.directory_disk != 0, end.disk};
-    WarnOfDisks(end.disk, end.directory_disk, end.on_disk, end.count, "the end record", reading.warnings);
+    reading.location.directory_disk = end.directory_disk;
+    WarnOfDisks(end.disk, end.directory_disk, end.on_disk, end.count, "the end record", reading.set_warnings);
     return reading;
 }
 
@@ -169,7 +173,7 @@ EndCandidate ReadCandidate(const ByteSource& file, std::uint64_t end_at, const s
         const Status s =
             ReadStatus(file, end_at - kZip64LocatorSize, sizeof locator_bytes, locator_bytes, "the zip64 locator");
         if (s.Failed()) {
-            candidate.readings.push_back(EndReading{{}, s, {}});
+            candidate.readings.push_back(EndReading{{}, s, {}, {}});
             return candidate;
         }
         has_locator = ParseZip64Locator(locator_bytes, locator);

@@ -27,6 +27,21 @@ public:
     // Reads length bytes at offset into into. Answers kOk, kDamaged (the range is not inside
     // the file; no reason given), kRead or kMemory.
     virtual Code ReadAt(std::uint64_t offset, std::size_t length, std::uint8_t* into) const = 0;
+
+    // The disks of a set that the file holds, one after another from offset 0; one for a
+    // single file (a set cut into pieces of bytes is one disk).
+    virtual std::uint32_t Disks() const { return 1; }
+    // Where disk (from 0, below Disks()) starts in the file.
+    virtual std::uint64_t DiskStart(std::uint32_t) const { return 0; }
+    // Called when the end records call the archive disk last (from 0) of a set and the file
+    // holds another number of disks. The source may take in the set's other disks, so that
+    // Disks() becomes last + 1 and the directory is read over all of them; or answer Ok as it
+    // is, the file then read alone (every entry must start on its disk). Answers Ok, or
+    // kMissingVolume (the reason names the volume), kRead or kMemory.
+    virtual Status GatherDisks(std::uint32_t /*last*/) const { return Ok(); }
+    // The name of the volume that holds disk of a set whose last disk is last, when the file
+    // knows how its set's volumes are named; else empty.
+    virtual std::string VolumeOfDisk(std::uint32_t /*disk*/, std::uint32_t /*last*/) const { return {}; }
 };
 
 // Bytes in memory as a ByteSource.
@@ -95,6 +110,9 @@ struct DirectoryLocation {
     std::uint32_t disk = 0;       // and this file that disk: every entry must start on it
     std::uint64_t end_record = 0;  // where the end record (with the archive comment) stands
     bool zip64 = false;            // the location comes from a zip64 end record
+    std::uint32_t directory_disk = 0;  // the disk the directory starts on, of a set
+    std::uint32_t disks = 1;       // the disks read: more than one when the set was read whole
+    bool disk_agreed = true;       // the end record gives this disk as the zip64 end record does
 };
 
 // One way of reading an end record: where it puts the directory (through its zip64 records,
@@ -103,6 +121,7 @@ struct EndReading {
     DirectoryLocation location;
     Status status;
     std::vector<std::string> warnings;
+    std::vector<std::string> set_warnings;  // what the disk fields say: not said of a set read whole
     // Whether the directory may stand at its declared offset, away from the end record: not
     // when bytes that look like a locator stand between them, which would then be left over.
     bool may_stand_apart = true;
@@ -179,7 +198,12 @@ struct DirectoryFound {
 // record comes: each entry's local header and data before the directory, on this disk of a
 // set, the count of records as declared (a 16-bit count may have wrapped). When none holds,
 // visitor is cleared and the failure of the first is answered.
-// Answers Ok, kNotZip, kDamaged (with its reason), kTooMany, kRead, kMemory or kStopped.
+// Of a set: when the first end record calls the archive a later disk of a set than the file
+// holds, the file is asked to gather the set's disks (ByteSource::GatherDisks); over a whole
+// set each entry's offset counts from the start of its disk, the directory's from the disk
+// it starts on, and the disk fields are said in no warning.
+// Answers Ok, kNotZip, kDamaged (with its reason), kTooMany, kRead, kMemory, kStopped or
+// kMissingVolume.
 Status ReadDirectory(const ByteSource& file, RecordVisitor& visitor, const ReadOptions& options,
                      DirectoryFound& found);
 

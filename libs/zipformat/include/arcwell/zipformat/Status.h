@@ -16,6 +16,7 @@ enum class Code {
     kRead,      // the file could not be read
     kMemory,    // memory ran out
     kStopped,   // the caller's own visitor failed; it keeps its own reason
+    kMissingVolume,  // a volume of a split set is not there; reason names it
 };
 
 struct Status {
