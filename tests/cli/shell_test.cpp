@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -54,6 +55,12 @@ protected:
 // letters are read apart.
 TEST_F(CliShell, LongOptionsAreTheirLettersAndAreTakenWhole) {
     const std::string archive = Path("plain.zip");
+    std::string noise;  // stored, it spans three volumes of 64k
+    for (std::uint32_t state = 2463534242u; noise.size() < 150000;) {
+        state ^= state << 13, state ^= state >> 17, state ^= state << 5;
+        noise.push_back(static_cast<char>(state));
+    }
+    testsupport::WriteFile(dir / "noise", noise);
     const struct {
         std::vector<std::string> arguments;
         int status;
@@ -71,6 +78,12 @@ TEST_F(CliShell, LongOptionsAreTheirLettersAndAreTakenWhole) {
         {{"add", "--recurse", "--paths", "--store", Path("new.zip"), Path("open.txt")}, 0},
         {{"add", "--update", "--fast", Path("new.zip"), Path("open.txt")}, 0},
         {{"add", "--best", "--zipcrypto", Path("new.zip"), Path("open.txt")}, 2},  // -Z needs -P
+        {{"list", "--code-page", "CP850", archive}, 0},
+        {{"extract", "--code-page=koi8-r", "--stdout", archive}, 0},
+        {{"test", "--code-page", "CP9999", archive}, 2},
+        {{"add", "--split", "64k", "--store", Path("set.zip"), Path("noise")}, 0},
+        {{"add", "--split=63k", Path("other.zip"), Path("noise")}, 2},
+        {{"add", "-s", "1m", "-", Path("open.txt")}, 2},  // a set is no one stream
     };
     for (const auto& run : runs) {
         SCOPED_TRACE(run.arguments[1]);
@@ -80,6 +93,13 @@ TEST_F(CliShell, LongOptionsAreTheirLettersAndAreTakenWhole) {
     testsupport::WriteFile(dir / "o" / "top.txt", "mine");
     EXPECT_EQ(Cli({"extract", "--junk-paths", "--overwrite", archive, Path("o")}).status, 0);
     EXPECT_EQ(ReadFile(dir / "o" / "top.txt"), kTop);
+
+    for (const char* volume : {"set.z01", "set.z02", "set.zip"}) EXPECT_TRUE(fs::exists(dir / volume)) << volume;
+    EXPECT_EQ(Cli({"extract", "-p", Path("set.zip")}).out, noise);
+    const RunResult piped = Cli({"add", "--split", "1m", "-", Path("open.txt")});
+    EXPECT_EQ(piped.out, "");
+    EXPECT_EQ(piped.err.rfind("arcwell-cli: add: -s cannot write to standard output: a split set is several files\n", 0), 0u)
+        << piped.err;
 }
 
 // "-" reads the archive from standard input, a regular file in place or a pipe spooled,
