@@ -1,16 +1,64 @@
 // List.cpp - the list command.
 #include "List.h"
 
+#include "EntryPattern.h"
 #include "Output.h"
+#include "StandardStreams.h"
 #include "UnZip20.h"
 #include "Warnings.h"
 #include "ZipItemRow.h"
 
 #include "arcwell/utf8.h"
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
+
+// A method's name as listings show it; a method without one by its number.
+std::string MethodName(std::int32_t method) {
+    switch (method) {
+    case 0: return "stored";
+    case 1: return "shrink";
+    case 6: return "implode";
+    case 8: return "deflate";
+    case 9: return "deflate64";
+    case 12: return "bzip2";
+    case 14: return "lzma";
+    case 93: return "zstd";
+    case 95: return "xz";
+    case 98: return "ppmd";
+    case 99: return "aes";
+    default: return method >= 2 && method <= 5 ? "reduce" : "method-" + std::to_string(method);
+    }
+}
+
+// The verbose line of an entry: size, compressed size, method, CRC-32 (eight hexadecimal
+// digits), encryption ("-", "zipcrypto" or "aes"), then the escaped path, tab-separated.
+void AppendFacts(const TZipEntryFacts& facts, std::string_view path, std::string& line) {
+    char crc[9];
+    std::snprintf(crc, sizeof crc, "%08x", facts.crc);
+    line += std::to_string(facts.size) + "\t" + std::to_string(facts.compressed_size) + "\t" + MethodName(facts.method) +
+            "\t" + crc + "\t" + (facts.encrypted == 0 ? "-" : facts.method == 99 ? "aes" : "zipcrypto") + "\t";
+    AppendEscaped(path, line);
+}
+
+// The archive comment after the entries, each of its lines escaped; nothing when it has none.
+void WriteComment(const std::string& comment, Output& out) {
+    if (comment.empty()) return;
+    out.Write("comment:\n");
+    std::size_t start = 0;
+    while (start < comment.size()) {
+        std::size_t end = comment.find('\n', start);
+        if (end == std::string::npos) end = comment.size();
+        std::string line;
+        AppendEscaped(std::string_view(comment).substr(start, end - start), line);
+        out.Write(line);
+        out.Write('\n');
+        start = end + 1;
+    }
+}
 
 // Why the archive cannot be listed: the code's text, then the damage the library found.
 std::string FailureText(const TUnZip20& unzip) {
@@ -59,19 +107,38 @@ void AppendEscaped(std::string_view text, std::string& into) {
 // the archive holds by then. A path is read whole from the list (GetPath), a row from the
 // item (GetItem), each into the same strings, so their storage serves from line to line.
 int RunList(const ListOptions& options, Output& out, Output& err) {
+    InputArchive input;
+    if (!input.Open(options.archive, err)) return 1;
     TUnZip20 unzip;
-    unzip.SetFileName(options.archive);
+    unzip.SetFileName(input.Path());
     unzip.SetCodePage(options.code_page);
     unzip.SetActive(true);
-    ReportWarnings(err, unzip);
+    ReportWarnings(err, unzip, options.archive);
     if (!unzip.Active()) return Fail(err, options.archive, FailureText(unzip));
 
     const std::int32_t count = unzip.FilesInZip();
+    std::vector<TZipEntryFacts> facts;
+    std::string comment;
+    if (options.verbose) {
+        TZipInfo info{};
+        if (unzip.EntryFacts(facts) != XTRC_OK || facts.size() != static_cast<std::size_t>(count) ||
+            unzip.ArchiveInfo(info, comment) != XTRC_OK)
+            return Fail(err, options.archive, "cannot read the entries' facts");
+        out.Write("Size\tCompressed\tMethod\tCRC-32\tEncryption\tPath\n");
+    }
     TZipItem item;
     std::string path, line;
     for (std::int32_t index = 0; index < count; ++index) {
         line.clear();
-        if (options.rows) {
+        if (!options.excludes.empty() || options.verbose) {
+            if (!unzip.GetPath(index, path)) return Fail(err, options.archive, "cannot read entry " + std::to_string(index));
+            bool excluded = false;
+            for (const std::string& pattern : options.excludes) excluded = excluded || PathMatches(pattern, path);
+            if (excluded) continue;
+        }
+        if (options.verbose) {
+            AppendFacts(facts[static_cast<std::size_t>(index)], path, line);
+        } else if (options.rows) {
             if (!unzip.GetItem(index, item)) return Fail(err, options.archive, "cannot read entry " + std::to_string(index));
             TZipItem escaped = item;
             escaped.Name.clear();
@@ -86,6 +153,7 @@ int RunList(const ListOptions& options, Output& out, Output& err) {
         out.Write(line);
         out.Write('\n');
     }
+    WriteComment(comment, out);
     if (!out.Flush()) return Fail(err, options.archive, "cannot write the listing");
     return 0;
 }

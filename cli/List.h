@@ -4,16 +4,22 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Output;
 
 struct ListOptions {
     std::string archive;
-    bool rows = false;  // print listing rows in place of paths
-    std::string code_page = "auto";  // -O: the page of names without a UTF-8 mark (TUnZip20::CodePage)
+    bool rows = false;                  // print listing rows in place of paths
+    bool verbose = false;               // print each entry's facts, then the archive comment
+    std::vector<std::string> excludes;  // patterns of entry paths left out (EntryPattern.h)
+    std::string code_page = "auto";     // -O: the page of names without a UTF-8 mark (TUnZip20::CodePage)
 };
 
-// Lists the archive on out, one entry per line: its whole path, or its listing row. Control
+// Lists the archive on out ("-": standard input), one entry per line, less those an exclude
+// pattern matches: its whole path, or its listing row; verbose, its path, size, compressed
+// size, method, CRC-32 and encryption in tab-separated columns under a heading, then the
+// archive comment after a line "comment:" (none when it has no comment). Control
 // bytes of a name are escaped (see AppendEscaped), so a line is always one entry. Failures are
 // reported on err as "arcwell-cli: ARCHIVE: text", the text of the library's code followed,
 // for a damaged archive, by ": " and what is damaged. Answers the exit status (0 or 1).

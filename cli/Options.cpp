@@ -26,12 +26,19 @@ Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& arg
     optind = 0;  // starts a fresh scan, also after an earlier one
     bool help = false;
     for (;;) {
-        const int letter = getopt_long(static_cast<int>(args.size()), argv.data(), letters.c_str(), longOptions.data(), nullptr);
+        int index = -1;
+        int letter = getopt_long(static_cast<int>(args.size()), argv.data(), letters.c_str(), longOptions.data(), &index);
         if (letter == -1) break;
         // The argument just read, for a reason that names a long option as it was given.
         const std::string given = argv[static_cast<std::size_t>(optind - 1)];
         const bool isLong = given.starts_with("--");
         const std::string named = isLong ? given.substr(0, given.find('=')) : std::string("-") + static_cast<char>(optopt);
+        // A long option is taken by its whole name only: "--password" is no short way of
+        // writing "--password-stdin", so it cannot pass for a password given on the line.
+        if (isLong && index >= 0 && named != std::string("--") + longOptions[static_cast<std::size_t>(index)].name) {
+            optopt = 0;
+            letter = '?';
+        }
         if (letter == 'h') {
             help = true;
         } else if (letter == ':') {

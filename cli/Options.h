@@ -48,7 +48,7 @@ enum class Parsed { Run, Help, Wrong };
 
 // Reads args (the command's name first, then its arguments) as spec describes. Help: -h or
 // --help stood among the options. Wrong: an option that is no letter or long name of the
-// command, a value missing or given to an option that takes none, or fewer or more operands
+// command (a long name given whole: no abbreviation), a value missing or given to an option that takes none, or fewer or more operands
 // than it takes; the reason is then on err as "arcwell-cli: NAME: reason" ("unknown option
 // -x", "unknown option --name", "option -x needs a value", "option --name takes no value",
 // "missing operand", "too many operands").

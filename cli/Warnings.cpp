@@ -7,10 +7,10 @@
 
 #include <string_view>
 
-void ReportWarnings(Output& err, const TUnZip20& unzip) {
+void ReportWarnings(Output& err, const TUnZip20& unzip, std::string_view archive) {
     const std::string warnings = unzip.Warnings();
     std::string subject, text;
-    AppendEscaped(unzip.FileName(), subject);
+    AppendEscaped(archive, subject);
     std::string_view rest(warnings);
     while (!rest.empty()) {
         const std::size_t end = rest.find('\n');

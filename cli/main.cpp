@@ -1,9 +1,10 @@
 // main.cpp - arcwell-cli: lists, extracts, tests and changes ZIP archives from the command line.
 //
-//   arcwell-cli list [-l] [-O CODEPAGE] ARCHIVE   one entry path per line; -l prints listing rows
-//   arcwell-cli extract [-j] [-o] [-P] [-O CODEPAGE] ARCHIVE DEST [NAME...]
-//   arcwell-cli test [-P] [-O CODEPAGE] ARCHIVE [NAME...]
-//   arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] ARCHIVE FILE...
+//   arcwell-cli list [-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE
+//                    one entry path per line; -l prints listing rows, -v the entries' facts
+//   arcwell-cli extract [-j] [-o|-n] [-p] [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE DEST [NAME...]
+//   arcwell-cli test [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE [NAME...]
+//   arcwell-cli add [-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] [-x PATTERN]... ARCHIVE FILE...
 //   arcwell-cli delete ARCHIVE NAME...
 //   arcwell-cli fix ARCHIVE
 //   arcwell-cli COMMAND -h|--help, arcwell-cli --help
@@ -13,7 +14,10 @@
 // (Password.h). Paths are printed whole; control bytes in names are escaped (\n, \t, \r,
 // \xHH), so that each entry takes one line and no name acts on the terminal.
 //
-// Exit status: 0 done, 1 a failure (the reason on stderr), 2 wrong usage (the reason, then
+// ARCHIVE "-" is standard input (list, test, extract) or standard output (add).
+//
+// Exit status: 0 done, 1 a failure (the reason on stderr; for extract also a file it kept
+// without -n), 2 wrong usage (the reason, then
 // the usage, on stderr); 128 + the signal when SIGINT, SIGTERM or SIGHUP stopped a change
 // (the archive is then as it was).
 #include "Change.h"
@@ -43,33 +47,85 @@ constexpr const char* kPasswordHelp =
     "                   terminal; on a terminal they are asked there, echo off; a password is\n"
     "                   never taken from the command line\n";
 
+// The long names of the options, a table per command; each line one option.
+const LongName kListLong[] = {
+    {"long", 'l'},
+    {"verbose", 'v'},
+    {"exclude", 'x'},
+    {"code-page", 'O'},
+    {nullptr, 0},
+};
+const LongName kExtractLong[] = {
+    {"junk-paths", 'j'},
+    {"overwrite", 'o'},
+    {"never-overwrite", 'n'},
+    {"stdout", 'p'},
+    {"password-stdin", 'P'},
+    {"exclude", 'x'},
+    {"code-page", 'O'},
+    {nullptr, 0},
+};
+const LongName kTestLong[] = {
+    {"password-stdin", 'P'},
+    {"exclude", 'x'},
+    {"code-page", 'O'},
+    {nullptr, 0},
+};
+const LongName kAddLong[] = {
+    {"recurse", 'r'},
+    {"paths", 'p'},
+    {"update", 'u'},
+    {"password-stdin", 'P'},
+    {"zipcrypto", 'Z'},
+    {"store", '0'},
+    {"fast", '1'},
+    {"best", '9'},
+    {"exclude", 'x'},
+    {"split", 's'},
+    {nullptr, 0},
+};
+
 // The commands in the order the usage shows them.
 const CommandSpec kCommands[] = {
-    {"list", "[-l] [-O CODEPAGE] ARCHIVE",
+    {"list", "[-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE",
      "  list ARCHIVE     print the path of every entry, one per line, in the archive's order\n"
-     "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n",
-     "lO:", 1, 1},
-    {"extract", "[-j] [-o] [-P] [-O CODEPAGE] ARCHIVE DEST [NAME...]",
+     "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n"
+     "  list -v ARCHIVE  print each entry's path, size, compressed size, method, CRC-32 and\n"
+     "                   encryption, then the archive comment\n",
+     "lvx:O:", 1, 1, kListLong},
+    {"extract", "[-j] [-o|-n] [-p] [-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE DEST [NAME...]",
      "  extract          extract the named entries (a folder's path takes all under it; none:\n"
      "                   every entry) into DEST with their paths; -j puts every file directly\n"
-     "                   in DEST; -o replaces existing files, which are kept otherwise\n",
-     "joPO:", 2, kAnyNumber},
-    {"test", "[-P] [-O CODEPAGE] ARCHIVE [NAME...]",
-     "  test             check that the named entries (none: every entry) decode to their CRC\n", "PO:", 1,
-     kAnyNumber},
-    {"add", "[-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] ARCHIVE FILE...",
+     "                   in DEST; -o replaces existing files; else they are kept, each named on\n"
+     "                   standard error, and the status is 1, unless -n keeps them quietly;\n"
+     "                   -p writes the entries' data to standard output (no DEST)\n",
+     "jonpPx:O:", 1, kAnyNumber, kExtractLong},
+    {"test", "[-P] [-O CODEPAGE] [-x PATTERN]... ARCHIVE [NAME...]",
+     "  test             check that the named entries (none: every entry) decode to their CRC\n", "Px:O:", 1,
+     kAnyNumber, kTestLong},
+    {"add", "[-r] [-p] [-u] [-P [-Z]] [-0..-9] [-s SIZE] [-x PATTERN]... ARCHIVE FILE...",
      "  add ARCHIVE FILE...  add files (a wildcard in the last component adds its matches),\n"
      "                   creating the archive when there is none; -r recurse into folders,\n"
      "                   -p store paths, -u replace entries only with newer files, -P encrypt\n"
      "                   with a password (AES-256; with -Z the weak ZipCrypto old tools read),\n"
      "                   -0 store, -1 fast, -9 best (default: normal); -s SIZE writes the\n"
      "                   archive as a split set NAME.z01, ..., NAME.zip of volumes of at most\n"
-     "                   SIZE (a number of k, m or g: 64k, 100m, 4g; without one, m)\n",
-     "rpuPZ0123456789s:", 2, kAnyNumber},
+     "                   SIZE (a number of k, m or g: 64k, 100m, 4g; without one, m);\n"
+     "                   ARCHIVE - writes the archive to standard output (not with -s)\n",
+     "rpuPZ0123456789x:s:", 2, kAnyNumber, kAddLong},
     {"delete", "ARCHIVE NAME...", "  delete ARCHIVE NAME...  delete entries; a folder's name deletes everything under it\n",
      "", 2, kAnyNumber},
     {"fix", "ARCHIVE", "  fix ARCHIVE      rebuild a damaged archive's directory from its entries\n", "", 1, 1},
 };
+
+constexpr const char* kShellHelp =
+    "                   ARCHIVE - reads the archive from standard input (list, test, extract);\n"
+    "                   -x PATTERN leaves out the entries (or files, for add) whose path\n"
+    "                   matches it: *, ? and [...], * also across folders, case ignored\n";
+
+constexpr const char* kStatusHelp =
+    "Exit status: 0 done, 1 a failure (or a file extract kept), 2 wrong usage, 128 + N when\n"
+    "signal N stopped the command.\n";
 
 constexpr std::string_view kEscapes = "Control bytes in names are shown escaped: \\n, \\t, \\r, and \\xHH for the others.\n";
 
@@ -92,8 +148,10 @@ std::string Usage(const CommandSpec* command) {
     }
     if (command == nullptr || TakesCodePage(*command)) text += kCodePageHelp;
     if (command == nullptr || TakesPassword(*command)) text += kPasswordHelp;
+    if (command == nullptr || std::string_view(command->letters).find('x') != std::string_view::npos) text += kShellHelp;
     text += "\n";
     text += kEscapes;
+    text += kStatusHelp;
     return text;
 }
 
@@ -129,22 +187,41 @@ int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output
         Fail(err, command.name, "unknown code page " + CodePageOf(line));
         return 2;
     }
-    if (name == "list") return RunList({line.operands[0], line.Has('l'), CodePageOf(line)}, out, err);
     StopOnSignals();
+    if (line.operands[0] == "-" && line.Has('P') && name != "add") {
+        Fail(err, name, "-P cannot read passwords from the standard input that holds the archive");
+        return 2;
+    }
+    if (name == "list")
+        return RunList({line.operands[0], line.Has('l'), line.Has('v'), line.ValuesOf('x'), CodePageOf(line)}, out, err);
     if (name == "add") return RunAdd(line, out, err);
     if (name == "delete") return RunDelete(line, out, err);
     if (name == "fix") return RunFix(line, out, err);
     ExtractOptions options;
     options.archive = line.operands[0];
+    options.test = name == "test";
+    options.to_stdout = !options.test && line.Has('p');
     std::size_t names = 1;
-    if (name == "extract") options.dest = line.operands[names++];
-    if (name == "extract" && options.dest.empty()) {
-        Fail(err, "extract", "the destination is empty");
+    if (name == "extract" && !options.to_stdout) {
+        if (line.operands.size() < 2) {
+            Fail(err, "extract", "missing operand");
+            return 2;
+        }
+        options.dest = line.operands[names++];
+        if (options.dest.empty()) {
+            Fail(err, "extract", "the destination is empty");
+            return 2;
+        }
+    }
+    if (line.Has('o') && line.Has('n')) {
+        Fail(err, "extract", "-o and -n exclude each other");
         return 2;
     }
     options.names.assign(line.operands.begin() + static_cast<long>(names), line.operands.end());
+    options.excludes = line.ValuesOf('x');
     options.junk_paths = line.Has('j');
     options.overwrite = line.Has('o');
+    options.never_overwrite = line.Has('n');
     options.password_on_stdin = line.Has('P');
     options.code_page = CodePageOf(line);
     return RunExtract(options, out, err);

@@ -274,6 +274,17 @@ std::int32_t TUnZip20::ArchiveInfo(TZipInfo& info, std::string& comment) const {
     return result;
 }
 
+// The count comes from the library as well, so the facts cover the archive as it is now.
+std::int32_t TUnZip20::EntryFacts(std::vector<TZipEntryFacts>& facts) const {
+    facts.clear();
+    if (binding_.GETZIPENTRYFACTS == nullptr || binding_.COUNTFILEINZIP == nullptr) return XTRC_ERR_ARGUMENT;
+    facts.resize(static_cast<std::size_t>(std::max(0, binding_.COUNTFILEINZIP(fileName_.Pointer()))));
+    const std::int32_t result = binding_.GETZIPENTRYFACTS(fileName_.Pointer(), 0, static_cast<std::int32_t>(facts.size()),
+                                                          facts.data());
+    if (result != XTRC_OK) facts.clear();
+    return result;
+}
+
 bool TUnZip20::View(std::string_view entry, bool flag) {
     if (SendCodePage() != XTRC_OK) return false;
     const std::unique_ptr<char[]> copy = HeapCopy(entry);

@@ -57,6 +57,8 @@ struct UnZipBinding {
     std::int32_t (*TESTZIPFILES)(const char* path, const char* name) = nullptr;
     std::int32_t (*VIEWFILEFROMZIP)(const char* path, const char* entry, std::int32_t flag) = nullptr;
     std::int32_t (*GETZIPINFO)(const char* path, TZipInfo* info, char* comment, std::int32_t size) = nullptr;
+    std::int32_t (*GETZIPENTRYFACTS)(const char* path, std::int32_t first, std::int32_t count,
+                                     TZipEntryFacts* facts) = nullptr;  // optional
     // Optional: when set, JoinTitle and JoinMessage reach the library before each call that reads.
     std::int32_t (*UNZIPSETJOINTEXTS)(const char* title, const char* message) = nullptr;
     // Optional: without them names are read in the library's automatic choice.
@@ -203,6 +205,12 @@ public:
     // archive's own code; info and comment then untouched), XTRC_ERR_ARGUMENT when the binding
     // has no such entry.
     std::int32_t ArchiveInfo(TZipInfo& info, std::string& comment) const;
+
+    // Fills facts with the method, compressed size and CRC-32 (and more) of every entry of
+    // FileName, in the archive's order (GETZIPENTRYFACTS), one call for all. Answers the
+    // library's result, XTRC_ERR_ARGUMENT when the binding has no such entry (facts then
+    // empty).
+    std::int32_t EntryFacts(std::vector<TZipEntryFacts>& facts) const;
 
     // Fills item with the entry at index of the hidden list (GETZIPITEM) and answers true;
     // answers false and leaves item untouched when the library refuses.

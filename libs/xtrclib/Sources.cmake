@@ -12,6 +12,7 @@ set(XTRCLIB_SOURCES
   src/Implode.cpp
   src/Destination.cpp
   src/Entries.cpp
+  src/EntryFacts.cpp
   src/EntryName.cpp
   src/EntryPath.cpp
   src/EntrySource.cpp

@@ -77,7 +77,9 @@ TEST(CliExtract, JunkPathsOverwriteAndNames) {
     ASSERT_TRUE(archive.ends_with("python-deflate.zip"));
     testsupport::TempDir dest;
     testsupport::WriteFile(dest / "hello.txt", "mine");
-    EXPECT_EQ(Cli({"extract", "-j", archive, dest.str(), "dir/hello.txt", "top.txt"}).status, 0);
+    const RunResult kept = Cli({"extract", "-j", archive, dest.str(), "dir/hello.txt", "top.txt"});
+    EXPECT_EQ(kept.status, 1);
+    EXPECT_EQ(kept.err, "arcwell-cli: kept " + dest.str() + "/hello.txt: it exists (use -o to replace it)\n");
     EXPECT_EQ(testsupport::ReadFile(dest / "hello.txt"), "mine") << "kept without -o";
     EXPECT_EQ(testsupport::ReadFile(dest / "top.txt"), "hello world\n");
     EXPECT_FALSE(fs::exists(dest / "dir"));

@@ -134,7 +134,8 @@ TEST(Exports, TheLibraryExportsItsEntriesAndNothingElse) {
                                      "GETZIPITEM", "GETZIPPATH", "GETZIPREASON", "GETZIPWARNINGS", "GETZLIST",
                                      "TESTZIPFILES", "UNZIPSETBACKGROUNDMODE", "UNZIPSETLANGUAGE",
                                      "UNZIPSETRECEIVINGWINDOW", "UNZIPSORTZLIST",
-                                     "VIEWFILEFROMZIP", "GETZIPINFO", "UNZIPSETCODEPAGE", "GETZIPCODEPAGE", "UNZIPSETJOINTEXTS"}));
+                                     "VIEWFILEFROMZIP", "GETZIPINFO", "GETZIPENTRYFACTS", "UNZIPSETCODEPAGE",
+                                     "GETZIPCODEPAGE", "UNZIPSETJOINTEXTS"}));
 }
 
 }  // namespace

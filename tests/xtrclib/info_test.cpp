@@ -97,4 +97,36 @@ TEST_F(Info, TheCommentIsCutAtACharacterAndFailuresLeaveTheRecordAlone) {
     EXPECT_EQ(GETZIPINFO(python.c_str(), nullptr, nullptr, 0), XTRC_ERR_ARGUMENT);
 }
 
+// GETZIPENTRYFACTS gives each entry's recorded facts by its index in the archive's order, a
+// range alike from the file and from the cache, and refuses what lies past the last entry.
+TEST_F(Info, EntryFactsGiveEachEntrysRecordByIndex) {
+    WriteFile(Path("a.txt"), std::string(3000, 'a'));
+    WriteFile(Path("b.bin"), "binary\x01\x02");
+    Shell("cd " + dir.str() + " && zip -q -0 plain.zip b.bin && zip -q plain.zip a.txt");
+    Shell("cd " + dir.str() + " && 7z a -tzip -mem=AES256 -psecret aes.zip a.txt >/dev/null");
+    const std::string plain = Path("plain.zip");
+    TZipEntryFacts facts[3] = {};
+    for (int pass = 0; pass < 2; ++pass) {  // read, then cached
+        ASSERT_EQ(GETZIPENTRYFACTS(plain.c_str(), 0, 2, facts), XTRC_OK);
+        EXPECT_EQ(facts[0].method, 0);
+        EXPECT_EQ(facts[0].size, 8);
+        EXPECT_EQ(facts[0].compressed_size, 8);
+        EXPECT_EQ(facts[1].method, 8);
+        EXPECT_EQ(facts[1].size, 3000);
+        EXPECT_LT(facts[1].compressed_size, 100);
+        EXPECT_EQ(facts[1].encrypted, 0);
+    }
+    TZipEntryFacts second{};
+    ASSERT_EQ(GETZIPENTRYFACTS(plain.c_str(), 1, 1, &second), XTRC_OK);
+    EXPECT_EQ(second.crc, facts[1].crc);
+    EXPECT_EQ(GETZIPENTRYFACTS(plain.c_str(), 1, 2, facts), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(facts[0].crc, second.crc) << "the entry in range is filled";
+    EXPECT_EQ(GETZIPENTRYFACTS(plain.c_str(), -1, 1, facts), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(GETZIPENTRYFACTS(plain.c_str(), 0, 1, nullptr), XTRC_ERR_ARGUMENT);
+    EXPECT_EQ(GETZIPENTRYFACTS(Path("none.zip").c_str(), 0, 1, facts), XTRC_ERR_NOT_FOUND);
+    ASSERT_EQ(GETZIPENTRYFACTS(Path("aes.zip").c_str(), 0, 1, facts), XTRC_OK);
+    EXPECT_EQ(facts[0].method, 99);
+    EXPECT_NE(facts[0].encrypted, 0);
+}
+
 }  // namespace

@@ -463,6 +463,23 @@ typedef struct TZipInfo {
  * null path or info. */
 XTRCLIB_API int32_t GETZIPINFO(const char *path, TZipInfo *info, char *comment, int32_t size);
 
+/* What the central directory records of one entry, as GETZIPENTRYFACTS gives it. */
+typedef struct TZipEntryFacts {
+    int64_t size;            /* uncompressed size in bytes */
+    int64_t compressed_size; /* stored size in bytes (encryption header included) */
+    uint32_t crc;            /* CRC-32 of the uncompressed data, as recorded */
+    int32_t method;          /* compression method as stored (0 stored, 8 deflate, ..., 99 AES) */
+    int32_t encrypted;       /* non-zero with the encrypted bit (general-purpose bit 0) */
+    int32_t is_directory;    /* non-zero for a folder entry (its name ends in "/") */
+} TZipEntryFacts;
+
+/* Fills facts[0..count) with the facts of the entries first to first + count - 1 of the
+ * archive at path, in the archive's order (the order of a list GETZLIST filled with
+ * XTRC_SORT_NONE). Answers XTRC_OK; the archive's own code as GETZLIST; XTRC_ERR_ARGUMENT for
+ * a null path or facts, a negative first or count, or entries past the last (those in range
+ * are then filled). */
+XTRCLIB_API int32_t GETZIPENTRYFACTS(const char *path, int32_t first, int32_t count, TZipEntryFacts *facts);
+
 /*
  * Chooses the code page in which the names of the archive at path (as the calls name it) are
  * read, where they hold neither the UTF-8 mark nor a Unicode Path field: one of "CP437",
