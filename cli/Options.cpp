@@ -7,17 +7,17 @@
 
 #include <cstring>
 
-Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& args, CommandLine& line, Output& err) {
+Parsed ParseCommand(const CommandSpec& command, const std::vector<std::string>& args, CommandLine& line, Output& err) {
     // getopt_long permutes the array it is given: it works on copies, which it may reorder.
     std::vector<std::string> copies(args);
     std::vector<char*> argv;
     for (std::string& arg : copies) argv.push_back(arg.data());
     argv.push_back(nullptr);
     // A leading ':' makes a missing value answer ':' rather than '?'.
-    const std::string letters = std::string(":h") + spec.letters;
+    const std::string letters = std::string(":h") + command.letters;
     std::vector<option> longOptions = {{"help", no_argument, nullptr, 'h'}};
-    for (const LongName* name = spec.longNames; name != nullptr && name->name != nullptr; ++name) {
-        const char* at = std::strchr(spec.letters, name->letter);
+    for (const LongName* name = command.longNames; name != nullptr && name->name != nullptr; ++name) {
+        const char* at = std::strchr(command.letters, name->letter);
         const bool value = at != nullptr && at[1] == ':';
         longOptions.push_back({name->name, value ? required_argument : no_argument, nullptr, name->letter});
     }
@@ -42,15 +42,15 @@ Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& arg
         if (letter == 'h') {
             help = true;
         } else if (letter == ':') {
-            Fail(err, spec.name, "option " + named + " needs a value");
+            Fail(err, command.name, "option " + named + " needs a value");
             return Parsed::Wrong;
         } else if (letter == '?') {
             // optopt names an unknown letter, or the letter of a long option given a value it
             // does not take; an unknown long option leaves it 0.
             if (isLong && optopt != 0) {
-                Fail(err, spec.name, "option " + named + " takes no value");
+                Fail(err, command.name, "option " + named + " takes no value");
             } else {
-                Fail(err, spec.name, "unknown option " + named);
+                Fail(err, command.name, "unknown option " + named);
             }
             return Parsed::Wrong;
         } else {
@@ -60,12 +60,12 @@ Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& arg
     }
     if (help) return Parsed::Help;
     for (std::size_t i = static_cast<std::size_t>(optind); i < args.size(); ++i) line.operands.push_back(argv[i]);
-    if (line.operands.size() < spec.leastOperands) {
-        Fail(err, spec.name, "missing operand");
+    if (line.operands.size() < command.leastOperands) {
+        Fail(err, command.name, "missing operand");
         return Parsed::Wrong;
     }
-    if (line.operands.size() > spec.mostOperands) {
-        Fail(err, spec.name, "too many operands");
+    if (line.operands.size() > command.mostOperands) {
+        Fail(err, command.name, "too many operands");
         return Parsed::Wrong;
     }
     return Parsed::Run;

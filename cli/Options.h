@@ -46,12 +46,12 @@ struct CommandLine {
 
 enum class Parsed { Run, Help, Wrong };
 
-// Reads args (the command's name first, then its arguments) as spec describes. Help: -h or
+// Reads args (the command's name first, then its arguments) as command describes. Help: -h or
 // --help stood among the options. Wrong: an option that is no letter or long name of the
-// command (a long name given whole: no abbreviation), a value missing or given to an option that takes none, or fewer or more operands
-// than it takes; the reason is then on err as "arcwell-cli: NAME: reason" ("unknown option
+// command (a long name given whole: no abbreviation), a value missing or given to an option
+// that takes none, or fewer or more operands than it takes; the reason is then on err as "arcwell-cli: NAME: reason" ("unknown option
 // -x", "unknown option --name", "option -x needs a value", "option --name takes no value",
 // "missing operand", "too many operands").
-Parsed ParseCommand(const CommandSpec& spec, const std::vector<std::string>& args, CommandLine& line, Output& err);
+Parsed ParseCommand(const CommandSpec& command, const std::vector<std::string>& args, CommandLine& line, Output& err);
 
 #endif

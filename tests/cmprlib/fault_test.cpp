@@ -226,7 +226,9 @@ TEST(DirectoryReading, BytesAfterTheEndRecordAndAFailedReadingLeaveNothingHalfMa
         EXPECT_EQ(cmpr::ReadDirectory(fd, fs::file_size(archive), directory), c.code);
         close(fd);
         EXPECT_EQ(directory.records.size(), c.code == CMPR_OK ? 2u : 0u);
-        if (c.code == CMPR_OK) EXPECT_EQ(directory.records[1].Name(), "b");
+        if (c.code == CMPR_OK) {
+            EXPECT_EQ(directory.records[1].Name(), "b");
+        }
     }
 }
 

@@ -82,7 +82,9 @@ TEST_F(Names, ThePageChosenReadsEveryNameAndExtractsUnderIt) {
         }
         EXPECT_EQ(Tree(dest.path()), files);
         for (const std::string& name : expected)
-            if (!name.ends_with('/')) EXPECT_TRUE(ReadFile(dest / name).starts_with("the file called ")) << name;
+            if (!name.ends_with('/')) {
+                EXPECT_TRUE(ReadFile(dest / name).starts_with("the file called ")) << name;
+            }
         UNZIPSETCODEPAGE(archive.c_str(), "auto");
     }
 }
