@@ -3,6 +3,7 @@
 #include "DesktopActions.h"
 #include "FrameSocket.h"
 #include "HostServices.h"
+#include "Language.h"
 #include "Main.h"
 #include "MainGuard.h"
 #include "MainStartup.h"
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    FollowLocaleLanguage();
     InstallStopSignals();
     SetApplicationTitle();
     // The file managers' actions run without the frame.

@@ -22,6 +22,7 @@
 // (the archive is then as it was).
 #include "Change.h"
 #include "Extract.h"
+#include "Language.h"
 #include "List.h"
 #include "Options.h"
 #include "Output.h"
@@ -243,6 +244,7 @@ int main(int argc, char** argv) {
     Output out(STDOUT_FILENO);
     Output err(STDERR_FILENO);
     const std::vector<std::string> args(argv + 1, argv + argc);
+    FollowLocaleLanguage();
     if (args.size() == 1 && args[0] == "--version") {
         out.Write("arcwell-cli " ARCWELL_VERSION "\n");
         return out.Flush() ? 0 : 1;
