@@ -27,6 +27,7 @@
 #include "Options.h"
 #include "Output.h"
 #include "Signals.h"
+#include "Words.h"
 #include "UnZip20.h"
 
 #include <algorithm>
@@ -251,7 +252,9 @@ int main(int argc, char** argv) {
     }
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return Help(out, nullptr);
     if (args.empty()) {
-        err.Write("arcwell-cli: no command given\n");
+        err.Write("arcwell-cli: ");
+        err.Write(InLanguage("no command given"));
+        err.Write("\n");
         return Wrong(err, nullptr);
     }
     const CommandSpec* command = FindCommand(args[0]);
