@@ -131,26 +131,26 @@ void TMainForm::CreateMenus() {
 }
 
 void TMainForm::CreateFileMenu() {
-    File1 = AddMenu(menuBar(), "&File", "File related commands");
-    FileNewItem = AddItem(File1, "&New", "Create a new file");
-    FileOpenItem = AddItem(File1, "&Open", "Open an existing file");
-    FileCloseItem = AddItem(File1, "&Close", "Close current file");
+    File1 = AddMenu(menuBar(), tr("&File"), tr("File related commands"));
+    FileNewItem = AddItem(File1, tr("&New"), tr("Create a new file"));
+    FileOpenItem = AddItem(File1, tr("&Open"), tr("Open an existing file"));
+    FileCloseItem = AddItem(File1, tr("&Close"), tr("Close current file"));
     File1->addSeparator();
-    FileExitItem = AddItem(File1, "E&xit", "Exit the application");
+    FileExitItem = AddItem(File1, tr("E&xit"), tr("Exit the application"));
     recentMenu_ = new TRecentMenu(File1, FileExitItem, this);
 }
 
 void TMainForm::CreateWindowMenu() {
-    Window1 = AddMenu(menuBar(), "&Window", "Window related commands such as Tile and Cascade");
-    WindowCascadeItem = AddItem(Window1, "&Cascade", "Arrange windows to overlap");
-    WindowTileItem = AddItem(Window1, "&Tile", "Arrange windows without overlap");
-    WindowArrangeItem = AddItem(Window1, "&Arrange Icons", "Arrange window icons at bottom of main window");
-    WindowMinimizeItem = AddItem(Window1, "&Minimize All", "Minimize all windows");
+    Window1 = AddMenu(menuBar(), tr("&Window"), tr("Window related commands such as Tile and Cascade"));
+    WindowCascadeItem = AddItem(Window1, tr("&Cascade"), tr("Arrange windows to overlap"));
+    WindowTileItem = AddItem(Window1, tr("&Tile"), tr("Arrange windows without overlap"));
+    WindowArrangeItem = AddItem(Window1, tr("&Arrange Icons"), tr("Arrange window icons at bottom of main window"));
+    WindowMinimizeItem = AddItem(Window1, tr("&Minimize All"), tr("Minimize all windows"));
 }
 
 void TMainForm::CreateHelpMenu() {
-    Help1 = AddMenu(menuBar(), "&Help", "Help topics");
-    HelpAboutItem = Help1->addAction("&About");
+    Help1 = AddMenu(menuBar(), tr("&Help"), tr("Help topics"));
+    HelpAboutItem = Help1->addAction(tr("&About"));
 }
 
 // The tool bar, a panel 30 high along the top with Open and Exit at their places, and the

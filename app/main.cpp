@@ -3,15 +3,19 @@
 #include "DesktopActions.h"
 #include "FrameSocket.h"
 #include "HostServices.h"
+#include "Language.h"
 #include "Main.h"
 #include "MainGuard.h"
 #include "MainStartup.h"
 #include "Signals.h"
+#include "Translations.h"
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
     QApplication application(argc, argv);
+    FollowLocaleLanguage();
+    LoadTranslations(TranslationFolders());
     InstallStopSignals();
     SetApplicationTitle();
     // The file managers' actions run without the frame.

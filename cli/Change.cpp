@@ -2,6 +2,7 @@
 #include "Change.h"
 
 #include "EntryPattern.h"
+#include "Language.h"
 #include "Options.h"
 #include "Output.h"
 #include "Password.h"
@@ -178,8 +179,8 @@ int RunAdd(const CommandLine& line, Output& out, Output& err) {
     SetExtracting(piped);
     progress.Clear();
     if (StopSignal() != 0) return 1;
-    if (r > 1) return Fail(err, shown, cmpr_error_text(r));
-    if (r < 0 && !failed) return Fail(err, shown, cmpr_error_text(r));
+    if (r > 1) return Fail(err, shown, cmpr_error_text_in(r, StartLanguage()));
+    if (r < 0 && !failed) return Fail(err, shown, cmpr_error_text_in(r, StartLanguage()));
     if (failed || r < 0) return 1;
     if (piped && !archive.Deliver(err)) return 1;
     return out.Flush() ? 0 : 1;
@@ -194,7 +195,7 @@ int RunDelete(const CommandLine& line, Output&, Output& err) {
         OneName(zip, operands[i]);
         const std::int32_t r = zip.Delete();
         if (r == CMPR_SKIPPED) status = Fail(err, operands[i], "no such entry");
-        else if (r != CMPR_OK) return Fail(err, operands[0], cmpr_error_text(r));
+        else if (r != CMPR_OK) return Fail(err, operands[0], cmpr_error_text_in(r, StartLanguage()));
     }
     return status;
 }
@@ -215,7 +216,7 @@ int RunFix(const CommandLine& line, Output& out, Output& err) {
     };
     const std::int32_t r = zip.Repair();
     if (r != CMPR_OK && r != CMPR_ERR_DROPPED && r != CMPR_ERR_KEPT_DAMAGED)
-        return named ? 1 : Fail(err, operands[0], cmpr_error_text(r));
+        return named ? 1 : Fail(err, operands[0], cmpr_error_text_in(r, StartLanguage()));
     if (!rebuilt) {
         out.Write("the archive is sound\n");
     } else {

@@ -4,6 +4,7 @@
 #include "Extract.h"
 
 #include "EntryPattern.h"
+#include "Language.h"
 #include "List.h"
 #include "Output.h"
 #include "Password.h"
@@ -101,12 +102,13 @@ private:
 };
 
 // Why the archive cannot be read, as the library words it (what is damaged, for a damaged
-// one); the code's text for a failure that is not the archive's.
+// one); the code's text in the user's language for a failure that is not the archive's, or
+// when the library's words only repeat the code's English text.
 std::string ArchiveReason(const TUnZip20& unzip, std::int32_t code) {
+    const std::string text = xtrc_error_text_in(code, StartLanguage());
     std::string reason;
-    if (unzip.ReadReason(reason) == code && !reason.empty())
-        return code == XTRC_ERR_DAMAGED ? std::string(xtrc_error_text(code)) + ": " + reason : reason;
-    return xtrc_error_text(code);
+    if (unzip.ReadReason(reason) != code || reason.empty() || reason == xtrc_error_text(code)) return text;
+    return code == XTRC_ERR_DAMAGED ? text + ": " + reason : reason;
 }
 
 // Extracts or tests the entries names match (every entry when there is none), in one call.
@@ -223,7 +225,7 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
         // A failure of the archive or of the name sends no entry's reason: tell it here.
         if (reasons.Failed() != failedBefore) return;
         progress.Clear();
-        if (code == XTRC_ERR_NO_ENTRY) Report(err, subject, xtrc_error_text(code));
+        if (code == XTRC_ERR_NO_ENTRY) Report(err, subject, xtrc_error_text_in(code, StartLanguage()));
         else if (reasons.Failed() == 0) Report(err, options.archive, ArchiveReason(unzip, code));
     };
     ReportWarnings(err, unzip, options.archive);
@@ -233,7 +235,7 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
             bool any = false;
             for (const Entry& entry : entries) any = any || Takes(name, entry.path);
             if (!any) {
-                Report(err, name, xtrc_error_text(XTRC_ERR_NO_ENTRY));
+                Report(err, name, xtrc_error_text_in(XTRC_ERR_NO_ENTRY, StartLanguage()));
                 if (failure == XTRC_OK) failure = XTRC_ERR_NO_ENTRY;
             }
         }

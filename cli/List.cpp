@@ -2,6 +2,7 @@
 #include "List.h"
 
 #include "EntryPattern.h"
+#include "Language.h"
 #include "Output.h"
 #include "StandardStreams.h"
 #include "UnZip20.h"
@@ -60,11 +61,13 @@ void WriteComment(const std::string& comment, Output& out) {
     }
 }
 
-// Why the archive cannot be listed: the code's text, then the damage the library found.
+// Why the archive cannot be listed: the code's text in the user's language, then the damage
+// the library found (left out when it only repeats the code's English text).
 std::string FailureText(const TUnZip20& unzip) {
-    std::string text = xtrc_error_text(unzip.LastResult());
+    const std::int32_t code = unzip.LastResult();
+    std::string text = xtrc_error_text_in(code, StartLanguage());
     const std::string reason = unzip.LastReason();
-    if (!reason.empty() && reason != text) text += ": " + reason;
+    if (!reason.empty() && reason != text && reason != xtrc_error_text(code)) text += ": " + reason;
     return text;
 }
 

@@ -1,6 +1,8 @@
 // Output.cpp - the buffered writer.
 #include "Output.h"
 
+#include "Words.h"
+
 #include <cerrno>
 #include <unistd.h>
 
@@ -26,7 +28,7 @@ int Fail(Output& err, std::string_view subject, std::string_view text) {
     err.Write("arcwell-cli: ");
     err.Write(subject);
     err.Write(": ");
-    err.Write(text);
+    err.Write(InLanguage(text));
     err.Write('\n');
     return 1;
 }

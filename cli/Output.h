@@ -35,8 +35,8 @@ private:
     bool failed_ = false;
 };
 
-// Writes "arcwell-cli: SUBJECT: text" as one line on err; answers 1, the exit status of a
-// failure.
+// Writes "arcwell-cli: SUBJECT: text" as one line on err, text in the user's language when it
+// is one of arcwell-cli's own (InLanguage); answers 1, the exit status of a failure.
 int Fail(Output& err, std::string_view subject, std::string_view text);
 
 #endif

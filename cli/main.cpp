@@ -22,10 +22,12 @@
 // (the archive is then as it was).
 #include "Change.h"
 #include "Extract.h"
+#include "Language.h"
 #include "List.h"
 #include "Options.h"
 #include "Output.h"
 #include "Signals.h"
+#include "Words.h"
 #include "UnZip20.h"
 
 #include <algorithm>
@@ -243,13 +245,16 @@ int main(int argc, char** argv) {
     Output out(STDOUT_FILENO);
     Output err(STDERR_FILENO);
     const std::vector<std::string> args(argv + 1, argv + argc);
+    FollowLocaleLanguage();
     if (args.size() == 1 && args[0] == "--version") {
         out.Write("arcwell-cli " ARCWELL_VERSION "\n");
         return out.Flush() ? 0 : 1;
     }
     if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) return Help(out, nullptr);
     if (args.empty()) {
-        err.Write("arcwell-cli: no command given\n");
+        err.Write("arcwell-cli: ");
+        err.Write(InLanguage("no command given"));
+        err.Write("\n");
         return Wrong(err, nullptr);
     }
     const CommandSpec* command = FindCommand(args[0]);

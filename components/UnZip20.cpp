@@ -2,6 +2,8 @@
 // the dispatch of the library's notifications to events.
 #include "UnZip20.h"
 
+#include "Language.h"
+
 #include <algorithm>
 #include <cstring>
 #include <memory>
@@ -19,6 +21,7 @@ TUnZip20::TUnZip20(UnZipBinding binding)
     joinTitle_.Set("Disk %1/%2");
     joinMessage_.Set("Insert Diskette %1");
     binding_.UNZIPSETRECEIVINGWINDOW(notifyWindow_.Handle());
+    SetLanguage(StartLanguage());
 }
 
 TUnZip20::~TUnZip20() = default;

@@ -108,7 +108,8 @@ public:
     std::string Comment() const { return comment_.Text(); }
     void SetComment(std::string_view value) { comment_.Set(value); }
 
-    // The library's message language; a change is sent with UNZIPSETLANGUAGE.
+    // The library's message language, StartLanguage() at first; a change is sent with
+    // UNZIPSETLANGUAGE.
     TLanguageOptions Language() const { return language_; }
     void SetLanguage(TLanguageOptions value);
 

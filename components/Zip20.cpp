@@ -2,6 +2,8 @@
 // delete and repair, and the dispatch of the library's notifications to events.
 #include "Zip20.h"
 
+#include "Language.h"
+
 #include <cstdlib>
 #include <vector>
 
@@ -85,6 +87,7 @@ TZip20::TZip20(ZipBinding binding)
       }, IsHandled, CMPR_ANSWER_CANCEL) {
     splitTitle_.Set("Disk %1/%2");
     splitMessage_.Set("Insert Diskette %1");
+    SetLanguage(StartLanguage());
 }
 
 // Stored whatever the library answers.

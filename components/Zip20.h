@@ -100,8 +100,8 @@ public:
     TZipEncryptionOptions Encryption() const { return encryption_; }
     void SetEncryption(TZipEncryptionOptions value) { encryption_ = value; }
 
-    // The last language handed to the library; a change is sent with ZIPSETLANGUAGE and
-    // stored whatever the library answers.
+    // The last language handed to the library, StartLanguage() at first; a change is sent with
+    // ZIPSETLANGUAGE and stored whatever the library answers.
     TLanguageOptions Language() const { return language_; }
     void SetLanguage(TLanguageOptions value);
 

@@ -11,6 +11,11 @@ set(packaging_out ${PROJECT_BINARY_DIR}/packaging)
 configure_file(${packaging_dir}/${ARCWELL_APP_ID}.metainfo.xml.in ${packaging_out}/${ARCWELL_APP_ID}.metainfo.xml @ONLY)
 install(FILES ${packaging_out}/${ARCWELL_APP_ID}.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+# The windows' translations, where arcwell looks beside share/ of its install tree.
+if(ARCWELL_BUILD_APP)
+  install(FILES ${ARCWELL_QM_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/arcwell/translations)
+endif()
+
 # The man pages are installed compressed, as Debian keeps them.
 set(man_pages "")
 foreach(page arcwell arcwell-cli)
@@ -80,6 +85,8 @@ set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Qt loads the SVG icon through a plugin, which no binary links.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Qt's own translations of its dialogs, loaded for a German or French locale.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/lib)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://arcwell.org/")
 set(CPACK_STRIP_FILES ON)

@@ -161,6 +161,41 @@ TEST_F(CliArchives, ACutArchiveFailsWithItsReason) {
                               ": the archive is truncated or damaged: the end of central directory record is missing\n");
 }
 
+// A missing archive is said missing in the locale's language, by the reading and the changing
+// commands alike, and so is arcwell-cli's own wrong usage; LC_ALL and LC_MESSAGES come before
+// LANG.
+TEST(CliLanguage, AMissingArchiveIsSaidMissingInTheLocalesLanguage) {
+    testsupport::TempDir folder;
+    const std::string missing = (folder / "missing.zip").string();
+    const struct {
+        std::vector<std::string> environment;
+        std::string list, remove, unknown;
+    } cases[] = {
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=de_DE.UTF-8"}, "Datei nicht gefunden",
+         "das Archiv kann nicht ge\xC3\xB6" "ffnet oder angelegt werden", "unbekannter Befehl"},
+        {{"LC_ALL=", "LC_MESSAGES=", "LANG=fr_FR.UTF-8"}, "fichier introuvable",
+         "impossible d'ouvrir ou de cr\xC3\xA9" "er l'archive", "commande inconnue"},
+        {{"LC_ALL=", "LC_MESSAGES=fr_FR.UTF-8", "LANG=de_DE.UTF-8"}, "fichier introuvable",
+         "impossible d'ouvrir ou de cr\xC3\xA9" "er l'archive", "commande inconnue"},
+        {{"LC_ALL=C", "LC_MESSAGES=", "LANG=de_DE.UTF-8"}, "no such file", "the archive cannot be opened or created",
+         "unknown command"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.environment.back());
+        const RunResult list = clitest::Cli({"list", missing}, {.environment = c.environment});
+        EXPECT_EQ(list.status, 1);
+        EXPECT_EQ(list.err, "arcwell-cli: " + missing + ": " + c.list + "\n");
+        const RunResult extract = clitest::Cli({"extract", missing, folder.str()}, {.environment = c.environment});
+        EXPECT_EQ(extract.err, "arcwell-cli: " + missing + ": " + c.list + "\n");
+        const RunResult remove = clitest::Cli({"delete", missing, "a.txt"}, {.environment = c.environment});
+        EXPECT_EQ(remove.status, 1);
+        EXPECT_EQ(remove.err, "arcwell-cli: " + missing + ": " + c.remove + "\n");
+        const RunResult unknown = clitest::Cli({"frobnicate"}, {.environment = c.environment});
+        EXPECT_EQ(unknown.status, 2);
+        EXPECT_EQ(unknown.err.substr(0, unknown.err.find('\n')), "arcwell-cli: frobnicate: " + c.unknown);
+    }
+}
+
 class CliUsage : public ::testing::Test {};
 
 // Every command reads its arguments alike: the reason on standard error, then the usage (the

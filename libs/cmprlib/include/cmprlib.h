@@ -350,6 +350,68 @@ static inline const char *cmpr_error_text(int32_t code) {
     }
 }
 
+/* The text of cmpr_error_text for a result code in language: CMPR_LANG_FRENCH,
+ * _ENGLISH or _GERMAN; English for any other language. */
+static inline const char *cmpr_error_text_in(int32_t code, int32_t language) {
+    if (language == CMPR_LANG_FRENCH) {
+        switch (code) {
+        case CMPR_OK: return "aucune erreur";
+        case CMPR_SKIPPED: return "rien ne correspondait, ou l'entr\xC3\xA9" "e a \xC3\xA9t\xC3\xA9 gard\xC3\xA9" "e";
+        case CMPR_ERR_ARGUMENT: return "argument non valable";
+        case CMPR_ERR_OPEN: return "impossible d'ouvrir ou de cr\xC3\xA9" "er l'archive";
+        case CMPR_ERR_NOT_ZIP: return "ce n'est pas une archive ZIP";
+        case CMPR_ERR_DAMAGED: return "l'archive est endommag\xC3\xA9" "e : r\xC3\xA9parez-la d'abord";
+        case CMPR_ERR_READ: return "la lecture de l'archive a \xC3\xA9" "chou\xC3\xA9";
+        case CMPR_ERR_WRITE: return "l'\xC3\xA9" "criture de l'archive a \xC3\xA9" "chou\xC3\xA9";
+        case CMPR_ERR_NO_SPACE: return "plus de place sur le p\xC3\xA9riph\xC3\xA9rique";
+        case CMPR_ERR_TOO_LARGE: return "la taille maximale de fichier est atteinte";
+        case CMPR_ERR_MEMORY: return "m\xC3\xA9moire insuffisante";
+        case CMPR_ERR_CRYPTO: return "le chiffrement a \xC3\xA9" "chou\xC3\xA9";
+        case CMPR_ERR_RESTORE: return "l'\xC3\xA9" "criture a \xC3\xA9" "chou\xC3\xA9 et l'archive n'a pu \xC3\xAAtre r\xC3\xA9tablie : r\xC3\xA9parez-la";
+        case CMPR_ERR_NOTHING_FOUND: return "aucune entr\xC3\xA9" "e n'a pu \xC3\xAAtre r\xC3\xA9" "cup\xC3\xA9r\xC3\xA9" "e";
+        case CMPR_ERR_CANCELLED: return "annul\xC3\xA9";
+        case CMPR_ERR_IN_USE: return "l'archive est en cours d'utilisation";
+        case CMPR_ERR_DROPPED: return "r\xC3\xA9par\xC3\xA9" "e, mais des entr\xC3\xA9" "es endommag\xC3\xA9" "es ont \xC3\xA9t\xC3\xA9 retir\xC3\xA9" "es";
+        case CMPR_ERR_KEPT_DAMAGED: return "r\xC3\xA9par\xC3\xA9" "e, mais des entr\xC3\xA9" "es aux donn\xC3\xA9" "es endommag\xC3\xA9" "es ont \xC3\xA9t\xC3\xA9 gard\xC3\xA9" "es";
+        case CMPR_ERR_COMMENT_LENGTH: return "le commentaire d\xC3\xA9passe 65 535 octets";
+        case CMPR_ERR_SPLIT: return "l'archive est trop grande pour \xC3\xAAtre fractionn\xC3\xA9" "e sans enregistrements zip64";
+        case CMPR_ERR_FILE_READ: return "impossible de lire le fichier";
+        case CMPR_ERR_FILE_NAME: return "le nom du fichier ne peut \xC3\xAAtre enregistr\xC3\xA9";
+        case CMPR_ERR_FILE_TYPE: return "ni un fichier, ni un dossier, ni un lien";
+        default: return "erreur inconnue";
+        }
+    }
+    if (language == CMPR_LANG_GERMAN) {
+        switch (code) {
+        case CMPR_OK: return "kein Fehler";
+        case CMPR_SKIPPED: return "nichts passte, oder der Eintrag wurde behalten";
+        case CMPR_ERR_ARGUMENT: return "ung\xC3\xBCltiges Argument";
+        case CMPR_ERR_OPEN: return "das Archiv kann nicht ge\xC3\xB6" "ffnet oder angelegt werden";
+        case CMPR_ERR_NOT_ZIP: return "kein ZIP-Archiv";
+        case CMPR_ERR_DAMAGED: return "das Archiv ist besch\xC3\xA4" "digt: zuerst reparieren";
+        case CMPR_ERR_READ: return "das Lesen des Archivs ist fehlgeschlagen";
+        case CMPR_ERR_WRITE: return "das Schreiben des Archivs ist fehlgeschlagen";
+        case CMPR_ERR_NO_SPACE: return "kein Platz mehr auf dem Ger\xC3\xA4t";
+        case CMPR_ERR_TOO_LARGE: return "die Gr\xC3\xB6\xC3\x9F" "engrenze f\xC3\xBCr Dateien ist erreicht";
+        case CMPR_ERR_MEMORY: return "nicht genug Speicher";
+        case CMPR_ERR_CRYPTO: return "die Verschl\xC3\xBCsselung ist fehlgeschlagen";
+        case CMPR_ERR_RESTORE: return "das Schreiben ist fehlgeschlagen und das Archiv konnte nicht wiederhergestellt werden: reparieren";
+        case CMPR_ERR_NOTHING_FOUND: return "kein Eintrag konnte gerettet werden";
+        case CMPR_ERR_CANCELLED: return "abgebrochen";
+        case CMPR_ERR_IN_USE: return "das Archiv wird gerade benutzt";
+        case CMPR_ERR_DROPPED: return "repariert, aber besch\xC3\xA4" "digte Eintr\xC3\xA4ge wurden entfernt";
+        case CMPR_ERR_KEPT_DAMAGED: return "repariert, aber Eintr\xC3\xA4ge mit besch\xC3\xA4" "digten Daten wurden behalten";
+        case CMPR_ERR_COMMENT_LENGTH: return "der Kommentar ist l\xC3\xA4nger als 65.535 Bytes";
+        case CMPR_ERR_SPLIT: return "das Archiv ist zu gro\xC3\x9F, um ohne zip64-Eintr\xC3\xA4ge geteilt zu werden";
+        case CMPR_ERR_FILE_READ: return "die Datei kann nicht gelesen werden";
+        case CMPR_ERR_FILE_NAME: return "der Name der Datei kann nicht gespeichert werden";
+        case CMPR_ERR_FILE_TYPE: return "weder Datei noch Ordner noch Link";
+        default: return "unbekannter Fehler";
+        }
+    }
+    return cmpr_error_text(code);
+}
+
 #ifdef __cplusplus
 }
 #endif

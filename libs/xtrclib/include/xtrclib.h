@@ -548,6 +548,86 @@ static inline const char *xtrc_error_text(int32_t code) {
     }
 }
 
+/* The text of xtrc_error_text for a result code in language: XTRC_LANG_FRENCH,
+ * _ENGLISH or _GERMAN; English for any other language. */
+static inline const char *xtrc_error_text_in(int32_t code, int32_t language) {
+    if (language == XTRC_LANG_FRENCH) {
+        switch (code) {
+        case XTRC_OK: return "aucune erreur";
+        case XTRC_ERR_ARGUMENT: return "argument non valable";
+        case XTRC_ERR_NOT_FOUND: return "fichier introuvable";
+        case XTRC_ERR_IS_FOLDER: return "c'est un dossier, pas une archive";
+        case XTRC_ERR_ACCESS: return "acc\xC3\xA8s refus\xC3\xA9";
+        case XTRC_ERR_READ: return "erreur de lecture";
+        case XTRC_ERR_EMPTY_FILE: return "le fichier est vide";
+        case XTRC_ERR_NOT_ZIP: return "ce n'est pas une archive ZIP";
+        case XTRC_ERR_DAMAGED: return "l'archive est tronqu\xC3\xA9" "e ou endommag\xC3\xA9" "e";
+        case XTRC_ERR_MEMORY: return "m\xC3\xA9moire insuffisante";
+        case XTRC_ERR_LIST: return "la liste ne peut plus recevoir de ligne";
+        case XTRC_ERR_TOO_MANY: return "plus d'entr\xC3\xA9" "es qu'une liste ne peut en contenir";
+        case XTRC_ERR_NO_ENTRY: return "aucune entr\xC3\xA9" "e de ce nom";
+        case XTRC_ERR_UNSAFE_NAME: return "le nom m\xC3\xA8ne hors de la destination";
+        case XTRC_ERR_UNSAFE_LINK: return "le lien pointe hors de la destination";
+        case XTRC_ERR_LINK_IN_PATH: return "le chemin passe par un lien symbolique";
+        case XTRC_ERR_METHOD: return "m\xC3\xA9thode de compression non prise en charge";
+        case XTRC_ERR_NO_PASSWORD: return "chiffr\xC3\xA9, et aucun mot de passe donn\xC3\xA9";
+        case XTRC_ERR_BAD_PASSWORD: return "mot de passe incorrect";
+        case XTRC_ERR_CRC: return "erreur de CRC : les donn\xC3\xA9" "es sont endommag\xC3\xA9" "es";
+        case XTRC_ERR_SIZE: return "les donn\xC3\xA9" "es n'ont pas la taille d\xC3\xA9" "clar\xC3\xA9" "e";
+        case XTRC_ERR_OVERLAP: return "les donn\xC3\xA9" "es chevauchent celles d'une autre entr\xC3\xA9" "e";
+        case XTRC_ERR_DISK_FULL: return "espace libre insuffisant";
+        case XTRC_ERR_WRITE: return "impossible d'\xC3\xA9" "crire le fichier";
+        case XTRC_ERR_DEST: return "impossible d'ouvrir le dossier de destination";
+        case XTRC_ERR_CORRUPT: return "les donn\xC3\xA9" "es compress\xC3\xA9" "es sont endommag\xC3\xA9" "es";
+        case XTRC_ERR_STOPPED: return "arr\xC3\xAAt\xC3\xA9";
+        case XTRC_ERR_ENCRYPTION: return "chiffr\xC3\xA9 par une m\xC3\xA9thode que cette biblioth\xC3\xA8que ne lit pas";
+        case XTRC_ERR_NAME: return "le nom ne peut d\xC3\xA9signer aucun fichier";
+        case XTRC_ERR_IN_USE: return "l'archive est en cours d'utilisation";
+        case XTRC_ERR_MISSING_VOLUME: return "l'archive fractionn\xC3\xA9" "e est incompl\xC3\xA8te";
+        case XTRC_ERR_CODE_PAGE: return "page de codes inconnue";
+        default: return "erreur inconnue";
+        }
+    }
+    if (language == XTRC_LANG_GERMAN) {
+        switch (code) {
+        case XTRC_OK: return "kein Fehler";
+        case XTRC_ERR_ARGUMENT: return "ung\xC3\xBCltiges Argument";
+        case XTRC_ERR_NOT_FOUND: return "Datei nicht gefunden";
+        case XTRC_ERR_IS_FOLDER: return "ist ein Ordner, kein Archiv";
+        case XTRC_ERR_ACCESS: return "Zugriff verweigert";
+        case XTRC_ERR_READ: return "Lesefehler";
+        case XTRC_ERR_EMPTY_FILE: return "die Datei ist leer";
+        case XTRC_ERR_NOT_ZIP: return "kein ZIP-Archiv";
+        case XTRC_ERR_DAMAGED: return "das Archiv ist abgeschnitten oder besch\xC3\xA4" "digt";
+        case XTRC_ERR_MEMORY: return "nicht genug Speicher";
+        case XTRC_ERR_LIST: return "die Liste nimmt keine weitere Zeile auf";
+        case XTRC_ERR_TOO_MANY: return "mehr Eintr\xC3\xA4ge, als eine Liste fassen kann";
+        case XTRC_ERR_NO_ENTRY: return "kein Eintrag dieses Namens";
+        case XTRC_ERR_UNSAFE_NAME: return "der Name f\xC3\xBChrt aus dem Ziel hinaus";
+        case XTRC_ERR_UNSAFE_LINK: return "der Link zeigt aus dem Ziel hinaus";
+        case XTRC_ERR_LINK_IN_PATH: return "der Pfad f\xC3\xBChrt \xC3\xBC" "ber einen symbolischen Link";
+        case XTRC_ERR_METHOD: return "nicht unterst\xC3\xBCtzte Komprimierungsmethode";
+        case XTRC_ERR_NO_PASSWORD: return "verschl\xC3\xBCsselt, und kein Passwort angegeben";
+        case XTRC_ERR_BAD_PASSWORD: return "falsches Passwort";
+        case XTRC_ERR_CRC: return "CRC-Fehler: die Daten sind besch\xC3\xA4" "digt";
+        case XTRC_ERR_SIZE: return "die Daten haben nicht ihre angegebene Gr\xC3\xB6\xC3\x9F" "e";
+        case XTRC_ERR_OVERLAP: return "die Daten \xC3\xBC" "berlappen die eines anderen Eintrags";
+        case XTRC_ERR_DISK_FULL: return "nicht genug freier Speicherplatz";
+        case XTRC_ERR_WRITE: return "die Datei kann nicht geschrieben werden";
+        case XTRC_ERR_DEST: return "der Zielordner kann nicht ge\xC3\xB6" "ffnet werden";
+        case XTRC_ERR_CORRUPT: return "die komprimierten Daten sind besch\xC3\xA4" "digt";
+        case XTRC_ERR_STOPPED: return "angehalten";
+        case XTRC_ERR_ENCRYPTION: return "mit einem Verfahren verschl\xC3\xBCsselt, das diese Bibliothek nicht liest";
+        case XTRC_ERR_NAME: return "der Name kann keine Datei bezeichnen";
+        case XTRC_ERR_IN_USE: return "das Archiv wird gerade benutzt";
+        case XTRC_ERR_MISSING_VOLUME: return "das geteilte Archiv ist unvollst\xC3\xA4ndig";
+        case XTRC_ERR_CODE_PAGE: return "keine solche Codepage";
+        default: return "unbekannter Fehler";
+        }
+    }
+    return xtrc_error_text(code);
+}
+
 #ifdef __cplusplus
 }
 #endif
