@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-Parsed ParseCommand(const CommandSpec& command, const std::vector<std::string>& args, CommandLine& line, Output& err) {
+Parsed ParseCommand(const Command& command, const std::vector<std::string>& args, CommandLine& line, Output& err) {
     // getopt_long permutes the array it is given: it works on copies, which it may reorder.
     std::vector<std::string> copies(args);
     std::vector<char*> argv;

@@ -18,7 +18,7 @@ struct LongName {
 };
 
 // What a command takes.
-struct CommandSpec {
+struct Command {
     const char* name;          // "extract"
     const char* synopsis;      // "[-j] [-o] [-P] ARCHIVE DEST [NAME...]"
     const char* help;          // what the command does and what its options mean, lines ending in "\n"
@@ -52,6 +52,6 @@ enum class Parsed { Run, Help, Wrong };
 // that takes none, or fewer or more operands than it takes; the reason is then on err as "arcwell-cli: NAME: reason" ("unknown option
 // -x", "unknown option --name", "option -x needs a value", "option --name takes no value",
 // "missing operand", "too many operands").
-Parsed ParseCommand(const CommandSpec& command, const std::vector<std::string>& args, CommandLine& line, Output& err);
+Parsed ParseCommand(const Command& command, const std::vector<std::string>& args, CommandLine& line, Output& err);
 
 #endif

@@ -88,7 +88,7 @@ const LongName kAddLong[] = {
 };
 
 // The commands in the order the usage shows them.
-const CommandSpec kCommands[] = {
+const Command kCommands[] = {
     {"list", "[-l|-v] [-O CODEPAGE] [-x PATTERN]... ARCHIVE",
      "  list ARCHIVE     print the path of every entry, one per line, in the archive's order\n"
      "  list -l ARCHIVE  print each entry's listing row: name, size, rate, date, time, directory\n"
@@ -131,20 +131,20 @@ constexpr const char* kStatusHelp =
 
 constexpr std::string_view kEscapes = "Control bytes in names are shown escaped: \\n, \\t, \\r, and \\xHH for the others.\n";
 
-bool TakesPassword(const CommandSpec& command) { return std::string_view(command.letters).find('P') != std::string_view::npos; }
-bool TakesCodePage(const CommandSpec& command) { return std::string_view(command.letters).find('O') != std::string_view::npos; }
+bool TakesPassword(const Command& command) { return std::string_view(command.letters).find('P') != std::string_view::npos; }
+bool TakesCodePage(const Command& command) { return std::string_view(command.letters).find('O') != std::string_view::npos; }
 
 // Every command's synopsis and help (command null), or one command's.
-std::string Usage(const CommandSpec* command) {
+std::string Usage(const Command* command) {
     std::string text;
-    for (const CommandSpec& each : kCommands) {
+    for (const Command& each : kCommands) {
         if (command != nullptr && command != &each) continue;
         text += text.empty() ? "usage: " : "       ";
         text += std::string("arcwell-cli ") + each.name + " " + each.synopsis + "\n";
     }
     if (command == nullptr) text += "       arcwell-cli COMMAND --help\n       arcwell-cli --help\n       arcwell-cli --version\n";
     text += "\n";
-    for (const CommandSpec& each : kCommands) {
+    for (const Command& each : kCommands) {
         if (command != nullptr && command != &each) continue;
         text += each.help;
     }
@@ -157,8 +157,8 @@ std::string Usage(const CommandSpec* command) {
     return text;
 }
 
-const CommandSpec* FindCommand(std::string_view name) {
-    for (const CommandSpec& command : kCommands)
+const Command* FindCommand(std::string_view name) {
+    for (const Command& command : kCommands)
         if (name == command.name) return &command;
     return nullptr;
 }
@@ -183,7 +183,7 @@ bool IsCodePage(std::string_view page) {
 }
 
 // Runs a command whose arguments were read.
-int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output& err) {
+int Run(const Command& command, const CommandLine& line, Output& out, Output& err) {
     const std::string_view name = command.name;
     if (!IsCodePage(CodePageOf(line))) {
         Fail(err, command.name, "unknown code page " + CodePageOf(line));
@@ -229,12 +229,12 @@ int Run(const CommandSpec& command, const CommandLine& line, Output& out, Output
     return RunExtract(options, out, err);
 }
 
-int Help(Output& out, const CommandSpec* command) {
+int Help(Output& out, const Command* command) {
     out.Write(Usage(command));
     return out.Flush() ? 0 : 1;
 }
 
-int Wrong(Output& err, const CommandSpec* command) {
+int Wrong(Output& err, const Command* command) {
     err.Write(Usage(command));
     return 2;
 }
@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
         err.Write("\n");
         return Wrong(err, nullptr);
     }
-    const CommandSpec* command = FindCommand(args[0]);
+    const Command* command = FindCommand(args[0]);
     if (command == nullptr) {
         Fail(err, args[0], "unknown command");
         return Wrong(err, nullptr);
