@@ -31,11 +31,10 @@ bool ApplyZip64(std::string_view extra, std::uint64_t& size, std::uint64_t& comp
     return c.Ok();
 }
 
-Status ParseCentralRecord(const std::uint8_t* p, std::size_t available, std::uint64_t number, CentralRecord& r) {
-    if (available < kCentralSize) return Damaged(EntryText(number) + "'s record runs past the central directory");
-    Cursor c(p, available);
-    if (c.U32() != kCentralSignature) return Damaged(EntryText(number) + " of the central directory has no record signature");
-    r.made_by = c.U16();
+// The fields a central record and a local header both hold, in the same order: from the
+// version needed to the 32-bit size.
+template <class Record>
+void ReadSharedFields(Cursor& c, Record& r) {
     r.needed = c.U16();
     r.flags = c.U16();
     r.method = c.U16();
@@ -44,6 +43,14 @@ Status ParseCentralRecord(const std::uint8_t* p, std::size_t available, std::uin
     r.crc = c.U32();
     r.compressed_size = c.U32();
     r.size = c.U32();
+}
+
+Status ParseCentralRecord(const std::uint8_t* p, std::size_t available, std::uint64_t number, CentralRecord& r) {
+    if (available < kCentralSize) return Damaged(EntryText(number) + "'s record runs past the central directory");
+    Cursor c(p, available);
+    if (c.U32() != kCentralSignature) return Damaged(EntryText(number) + " of the central directory has no record signature");
+    r.made_by = c.U16();
+    ReadSharedFields(c, r);
     const std::size_t name_size = c.U16(), extra_size = c.U16(), comment_size = c.U16();
     r.disk = c.U16();
     r.internal_attributes = c.U16();
@@ -105,14 +112,7 @@ Status ParseLocalHeader(const std::uint8_t* p, std::size_t available, LocalRecor
     }
     if (available < kLocalSize) return Damaged("its local header runs past the end of the file");
     Cursor c(p + 4, kLocalSize - 4);
-    r.needed = c.U16();
-    r.flags = c.U16();
-    r.method = c.U16();
-    r.dos_time = c.U16();
-    r.dos_date = c.U16();
-    r.crc = c.U32();
-    r.compressed_size = c.U32();
-    r.size = c.U32();
+    ReadSharedFields(c, r);
     r.name_size = c.U16();
     r.extra_size = c.U16();
     r.name = {};
