@@ -2,13 +2,18 @@
 // does not.
 #include "ArchiveStatus.h"
 
+#include "Language.h"
 #include "xtrclib.h"
+
+#include <QCoreApplication>
 
 namespace {
 
+QString Tr(const char* text) { return QCoreApplication::translate("ArchiveStatus", text); }
+
 // The library's reason, or the text of its code when it gave none.
 QString LibraryReason(const TListingOutcome& outcome) {
-    return QString::fromStdString(outcome.reason.empty() ? std::string(xtrc_error_text(outcome.result))
+    return QString::fromStdString(outcome.reason.empty() ? std::string(xtrc_error_text_in(outcome.result, StartLanguage()))
                                                          : outcome.reason);
 }
 
@@ -29,19 +34,19 @@ bool Failed(const TListingOutcome& outcome, bool missingIsNew) {
 QString ArchiveListingError(const TListingOutcome& outcome, bool missingIsNew) {
     if (!Failed(outcome, missingIsNew)) return {};
     switch (outcome.result) {
-    case XTRC_ERR_NOT_FOUND: return "No such file";
-    case XTRC_ERR_IS_FOLDER: return "A folder, not a ZIP archive";
-    case XTRC_ERR_ACCESS: return "Permission denied";
-    case XTRC_ERR_READ: return "Read error";
-    case XTRC_ERR_EMPTY_FILE: return "Empty file, not a ZIP archive";
-    case XTRC_ERR_NOT_ZIP: return "Not a ZIP archive";
-    case XTRC_ERR_DAMAGED: return "Damaged: " + LibraryReason(outcome);
+    case XTRC_ERR_NOT_FOUND: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "No such file"));
+    case XTRC_ERR_IS_FOLDER: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "A folder, not a ZIP archive"));
+    case XTRC_ERR_ACCESS: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Permission denied"));
+    case XTRC_ERR_READ: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Read error"));
+    case XTRC_ERR_EMPTY_FILE: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Empty file, not a ZIP archive"));
+    case XTRC_ERR_NOT_ZIP: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Not a ZIP archive"));
+    case XTRC_ERR_DAMAGED: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Damaged: %1")).arg(LibraryReason(outcome));
     default: return Capitalized(LibraryReason(outcome));
     }
 }
 
 QString ArchiveStatusText(const TListingOutcome& outcome, bool missingIsNew) {
     if (Failed(outcome, missingIsNew)) return ArchiveListingError(outcome, missingIsNew);
-    if (!outcome.active && outcome.result == XTRC_ERR_NOT_FOUND) return "New archive";
-    return QString::number(outcome.filesInZip) + " Files";
+    if (!outcome.active && outcome.result == XTRC_ERR_NOT_FOUND) return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "New archive"));
+    return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "%1 Files")).arg(outcome.filesInZip);
 }
