@@ -9,7 +9,10 @@
 
 namespace {
 
-QString Tr(const char* text) { return QCoreApplication::translate("ArchiveStatus", text); }
+// The context of the texts below in the translations.
+struct ArchiveStatus {
+    Q_DECLARE_TR_FUNCTIONS(ArchiveStatus)
+};
 
 // The library's reason, or the text of its code when it gave none.
 QString LibraryReason(const TListingOutcome& outcome) {
@@ -34,19 +37,19 @@ bool Failed(const TListingOutcome& outcome, bool missingIsNew) {
 QString ArchiveListingError(const TListingOutcome& outcome, bool missingIsNew) {
     if (!Failed(outcome, missingIsNew)) return {};
     switch (outcome.result) {
-    case XTRC_ERR_NOT_FOUND: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "No such file"));
-    case XTRC_ERR_IS_FOLDER: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "A folder, not a ZIP archive"));
-    case XTRC_ERR_ACCESS: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Permission denied"));
-    case XTRC_ERR_READ: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Read error"));
-    case XTRC_ERR_EMPTY_FILE: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Empty file, not a ZIP archive"));
-    case XTRC_ERR_NOT_ZIP: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Not a ZIP archive"));
-    case XTRC_ERR_DAMAGED: return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "Damaged: %1")).arg(LibraryReason(outcome));
+    case XTRC_ERR_NOT_FOUND: return ArchiveStatus::tr("No such file");
+    case XTRC_ERR_IS_FOLDER: return ArchiveStatus::tr("A folder, not a ZIP archive");
+    case XTRC_ERR_ACCESS: return ArchiveStatus::tr("Permission denied");
+    case XTRC_ERR_READ: return ArchiveStatus::tr("Read error");
+    case XTRC_ERR_EMPTY_FILE: return ArchiveStatus::tr("Empty file, not a ZIP archive");
+    case XTRC_ERR_NOT_ZIP: return ArchiveStatus::tr("Not a ZIP archive");
+    case XTRC_ERR_DAMAGED: return ArchiveStatus::tr("Damaged: %1").arg(LibraryReason(outcome));
     default: return Capitalized(LibraryReason(outcome));
     }
 }
 
 QString ArchiveStatusText(const TListingOutcome& outcome, bool missingIsNew) {
     if (Failed(outcome, missingIsNew)) return ArchiveListingError(outcome, missingIsNew);
-    if (!outcome.active && outcome.result == XTRC_ERR_NOT_FOUND) return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "New archive"));
-    return Tr(QT_TRANSLATE_NOOP("ArchiveStatus", "%1 Files")).arg(outcome.filesInZip);
+    if (!outcome.active && outcome.result == XTRC_ERR_NOT_FOUND) return ArchiveStatus::tr("New archive");
+    return ArchiveStatus::tr("%1 Files").arg(outcome.filesInZip);
 }

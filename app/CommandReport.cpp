@@ -15,18 +15,22 @@ constexpr int kNamedFailures = 10;
 QString XtrcText(std::int32_t code) { return QString::fromUtf8(xtrc_error_text_in(code, StartLanguage())); }
 QString CmprText(std::int32_t code) { return QString::fromUtf8(cmpr_error_text_in(code, StartLanguage())); }
 
-QString Tr(const char* text) { return QCoreApplication::translate("CommandReport", text); }
+// The context of the texts below in the translations.
+struct CommandReport {
+    Q_DECLARE_TR_FUNCTIONS(CommandReport)
+};
 
 // "2 entries failed: wrong password", then one line per entry (the first ten) with its reason.
 QString FailuresText(const TCommandTally& tally) {
     QStringList distinct = tally.reasons;
     distinct.removeDuplicates();
-    QString text = Tr(QT_TRANSLATE_NOOP("CommandReport", "%1 failed: %2")).arg(CountOf(static_cast<int>(tally.failedPaths.size()), "entry"),
-                                                distinct.join("; "));
+    QString text = CommandReport::tr("%1 failed: %2")
+                       .arg(CountOf(static_cast<int>(tally.failedPaths.size()), "entry"), distinct.join("; "));
     const auto shown = std::min<qsizetype>(tally.failedPaths.size(), kNamedFailures);
     text += "\n";
     for (qsizetype i = 0; i < shown; ++i) text += "\n" + tally.failedPaths[i] + ": " + tally.reasons[i];
-    if (tally.failedPaths.size() > shown) text += "\n" + Tr(QT_TRANSLATE_NOOP("CommandReport", "... and %1 more")).arg(tally.failedPaths.size() - shown);
+    if (tally.failedPaths.size() > shown)
+        text += "\n" + CommandReport::tr("... and %1 more").arg(tally.failedPaths.size() - shown);
     return text;
 }
 }  // namespace
@@ -50,7 +54,8 @@ QString CountOf(int count, const QString& singular) {
         {"folder", QT_TRANSLATE_NOOP("CommandReport", "1 folder"), QT_TRANSLATE_NOOP("CommandReport", "%1 folders")},
     };
     for (const TCounted& counted : kCounted) {
-        if (singular == QLatin1String(counted.singular)) return count == 1 ? Tr(counted.one) : Tr(counted.many).arg(count);
+        if (singular == QLatin1String(counted.singular))
+            return count == 1 ? CommandReport::tr(counted.one) : CommandReport::tr(counted.many).arg(count);
     }
     if (count == 1) return "1 " + singular;
     const QString plural = singular.endsWith('y') ? singular.chopped(1) + "ies" : singular + "s";
@@ -62,39 +67,49 @@ QString CountOf(int count, const QString& singular) {
 TCommandReport ExtractReport(std::int32_t result, const TCommandTally& tally, int names, const QString& folder) {
     // The library sends the destination's failure as a reason of its own, the system's words.
     if (result == XTRC_ERR_DEST)
-        return {true, Tr(QT_TRANSLATE_NOOP("CommandReport", "Cannot extract to %1: %2")).arg(folder, tally.reasons.isEmpty() ? XtrcText(result) : tally.reasons.front())};
+        return {true, CommandReport::tr("Cannot extract to %1: %2")
+                          .arg(folder, tally.reasons.isEmpty() ? XtrcText(result) : tally.reasons.front())};
     if (!tally.failedPaths.isEmpty()) return {true, FailuresText(tally)};
-    if (names == 0) return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "Nothing extracted: no entry is selected"))};
-    if (result == XTRC_ERR_STOPPED) return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "Stopped: %1 extracted to %2")).arg(CountOf(tally.done, "file"), folder)};
-    if (result != XTRC_OK) return {true, Tr(QT_TRANSLATE_NOOP("CommandReport", "Extraction failed: %1")).arg(XtrcText(result))};
-    return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "%1 extracted to %2")).arg(CountOf(tally.done, "file"), folder)};
+    if (names == 0) return {false, CommandReport::tr("Nothing extracted: no entry is selected")};
+    if (result == XTRC_ERR_STOPPED)
+        return {false, CommandReport::tr("Stopped: %1 extracted to %2").arg(CountOf(tally.done, "file"), folder)};
+    if (result != XTRC_OK) return {true, CommandReport::tr("Extraction failed: %1").arg(XtrcText(result))};
+    return {false, CommandReport::tr("%1 extracted to %2").arg(CountOf(tally.done, "file"), folder)};
 }
 
 // Every file that was not added is named with its reason; a cancelled add (in one call)
 // leaves the archive as it was.
 TCommandReport AddReport(std::int32_t result, const TCommandTally& tally, int names, bool stopped,
                          const QString& archive) {
-    const QString added = Tr(QT_TRANSLATE_NOOP("CommandReport", "%1 added to %2")).arg(CountOf(tally.done, "file"), archive);
-    if (names == 0) return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "Nothing added: no file was chosen"))};
-    if (stopped && result == CMPR_ERR_CANCELLED) return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "Cancelled: nothing added to %1")).arg(archive)};
+    const QString added = CommandReport::tr("%1 added to %2").arg(CountOf(tally.done, "file"), archive);
+    if (names == 0) return {false, CommandReport::tr("Nothing added: no file was chosen")};
+    if (stopped && result == CMPR_ERR_CANCELLED)
+        return {false, CommandReport::tr("Cancelled: nothing added to %1").arg(archive)};
     if (result > CMPR_SKIPPED)
-        return {true, Tr(QT_TRANSLATE_NOOP("CommandReport", "Adding to %1 failed: %2")).arg(archive, CmprText(result)) + (tally.done ? "\n\n" + Tr(QT_TRANSLATE_NOOP("CommandReport", "%1 before the failure")).arg(added) : QString())};
+        return {true, CommandReport::tr("Adding to %1 failed: %2").arg(archive, CmprText(result)) +
+                          (tally.done ? "\n\n" + CommandReport::tr("%1 before the failure").arg(added) : QString())};
     if (!tally.failedPaths.isEmpty()) {
-        QString text = Tr(QT_TRANSLATE_NOOP("CommandReport", "%1 could not be added to %2:")).arg(CountOf(static_cast<int>(tally.failedPaths.size()), "file"), archive) + "\n";
-        for (qsizetype i = 0; i < tally.failedPaths.size(); ++i) text += "\n" + tally.failedPaths[i] + ": " + tally.reasons[i];
+        QString text = CommandReport::tr("%1 could not be added to %2:")
+                           .arg(CountOf(static_cast<int>(tally.failedPaths.size()), "file"), archive) +
+                       "\n";
+        for (qsizetype i = 0; i < tally.failedPaths.size(); ++i)
+            text += "\n" + tally.failedPaths[i] + ": " + tally.reasons[i];
         return {true, text + "\n\n" + added};
     }
-    if (result < 0) return {true, Tr(QT_TRANSLATE_NOOP("CommandReport", "Some files could not be added: %1")).arg(CmprText(result)) + "\n\n" + added};
-    if (stopped) return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "Stopped: %1")).arg(added)};
-    if (result == CMPR_SKIPPED && tally.done == 0) return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "Nothing added: %1 already holds every file")).arg(archive)};
+    if (result < 0)
+        return {true, CommandReport::tr("Some files could not be added: %1").arg(CmprText(result)) + "\n\n" + added};
+    if (stopped) return {false, CommandReport::tr("Stopped: %1").arg(added)};
+    if (result == CMPR_SKIPPED && tally.done == 0)
+        return {false, CommandReport::tr("Nothing added: %1 already holds every file").arg(archive)};
     return {false, added};
 }
 
 TCommandReport DeleteReport(std::int32_t result, const TCommandTally& tally, int names, const QString& archive) {
-    if (names == 0) return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "Nothing deleted: no entry is selected"))};
-    if (result > CMPR_SKIPPED) return {true, Tr(QT_TRANSLATE_NOOP("CommandReport", "Deleting from %1 failed: %2")).arg(archive, CmprText(result))};
-    if (tally.done == 0) return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "Nothing deleted: no entry matched"))};
-    return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "%1 deleted from %2")).arg(CountOf(tally.done, "entry"), archive)};
+    if (names == 0) return {false, CommandReport::tr("Nothing deleted: no entry is selected")};
+    if (result > CMPR_SKIPPED)
+        return {true, CommandReport::tr("Deleting from %1 failed: %2").arg(archive, CmprText(result))};
+    if (tally.done == 0) return {false, CommandReport::tr("Nothing deleted: no entry matched")};
+    return {false, CommandReport::tr("%1 deleted from %2").arg(CountOf(tally.done, "entry"), archive)};
 }
 
 // A repair that dropped entries or kept them damaged is told in the error box, each entry
@@ -102,9 +117,12 @@ TCommandReport DeleteReport(std::int32_t result, const TCommandTally& tally, int
 // is told by it.
 TCommandReport RepairReport(std::int32_t result, const TCommandTally& tally, const QString& archive) {
     if (result == CMPR_ERR_DROPPED || result == CMPR_ERR_KEPT_DAMAGED)
-        return {true, Tr(QT_TRANSLATE_NOOP("CommandReport", "%1 repaired: %2 recovered")).arg(archive, CountOf(tally.recovered, "entry")) + "\n\n" + FailuresText(tally)};
+        return {true, CommandReport::tr("%1 repaired: %2 recovered").arg(archive, CountOf(tally.recovered, "entry")) +
+                          "\n\n" + FailuresText(tally)};
     if (result > CMPR_SKIPPED)
-        return {true, Tr(QT_TRANSLATE_NOOP("CommandReport", "Repairing %1 failed: %2")).arg(archive, tally.reasons.isEmpty() ? CmprText(result) : tally.reasons.join("; "))};
-    if (tally.rebuilt) return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "%1 repaired: %2 recovered")).arg(archive, CountOf(tally.recovered, "entry"))};
-    return {false, Tr(QT_TRANSLATE_NOOP("CommandReport", "%1 is sound: nothing to repair")).arg(archive)};
+        return {true, CommandReport::tr("Repairing %1 failed: %2")
+                          .arg(archive, tally.reasons.isEmpty() ? CmprText(result) : tally.reasons.join("; "))};
+    if (tally.rebuilt)
+        return {false, CommandReport::tr("%1 repaired: %2 recovered").arg(archive, CountOf(tally.recovered, "entry"))};
+    return {false, CommandReport::tr("%1 is sound: nothing to repair").arg(archive)};
 }
