@@ -73,7 +73,7 @@ TEST_F(CliWords, TheHelpIsInTheLocalesLanguageButItsSynopsis) {
 TEST_F(CliWords, WhatScriptsReadStaysAndWhatPeopleReadFollowsTheLanguage) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"list", archive}, {"list", "-l", archive}, {"list", "-v", archive}, {"--version"}}) {
-        SCOPED_TRACE(arguments[0] + " " + arguments[1]);
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
         const RunResult english = CliIn(kEnglish, arguments);
         ASSERT_EQ(english.status, 0);
         EXPECT_EQ(CliIn(kGerman, arguments).out, english.out);
