@@ -18,13 +18,29 @@
 #include <QShowEvent>
 #include <QStyle>
 
+#include <algorithm>
+
 TZipForm* ZipForm = nullptr;
 
 namespace {
 constexpr int kItemHeight = 16;
 // The designed form is 276 high; the options take the rows below its buttons.
 constexpr int kFormHeight = 395;
+
+// A translation wider than the designed column of labels widens the column, and the fields
+// beside it give up that width, keeping their right edge; the English texts fit as designed.
+void FitLabelColumn(const QList<QLabel*>& labels) {
+    int widest = 0;
+    for (const QLabel* label : labels) widest = std::max(widest, label->sizeHint().width());
+    const int extra = widest - labels.front()->width();
+    if (extra <= 0) return;
+    for (QLabel* label : labels) {
+        label->resize(widest, label->height());
+        QWidget* field = label->buddy();
+        field->setGeometry(field->x() + extra, field->y(), field->width() - extra, field->height());
+    }
 }
+}  // namespace
 
 TZipForm::TZipForm(QWidget* parent) : QDialog(parent) {
     setWindowTitle(tr("Add Files To Zip"));
@@ -44,6 +60,8 @@ TZipForm::TZipForm(QWidget* parent) : QDialog(parent) {
 void TZipForm::CreateControls() {
     Label1 = new QLabel(tr("Files"), this);
     Label1->setGeometry(6, 4, 32, 16);
+    // Nothing stands to its right, so a longer translation takes the room it needs.
+    Label1->resize(std::max(Label1->width(), Label1->sizeHint().width()), Label1->height());
     ListBox1 = new QListWidget(this);
     ListBox1->setGeometry(6, 22, 335, 147);
     ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -98,6 +116,7 @@ void TZipForm::CreateOptions() {
     EncryptionBox->addItem("AES-256");
     EncryptionBox->addItem(tr("ZipCrypto (for old tools, weak)"));
     encryptionLabel->setBuddy(EncryptionBox);
+    FitLabelColumn({levelLabel, passwordLabel, confirmLabel, encryptionLabel});
     PasswordChanged();
 }
 

@@ -794,7 +794,7 @@ Wählen Sie einen anderen Namen für das neue Archiv, oder öffnen Sie jenes mit
     </message>
     <message>
         <source>Select</source>
-        <translation>Auswählen</translation>
+        <translation>Wählen</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -810,7 +810,7 @@ Wählen Sie einen anderen Namen für das neue Archiv, oder öffnen Sie jenes mit
     </message>
     <message>
         <source>Add Folder...</source>
-        <translation>Ordner hinzufügen...</translation>
+        <translation>Ordner...</translation>
     </message>
     <message>
         <source>Level</source>

@@ -794,7 +794,7 @@ Choisissez un autre nom pour la nouvelle archive, ou ouvrez celle-ci avec Fichie
     </message>
     <message>
         <source>Select</source>
-        <translation>Sélectionner</translation>
+        <translation>Choisir</translation>
     </message>
     <message>
         <source>Cancel</source>
@@ -810,7 +810,7 @@ Choisissez un autre nom pour la nouvelle archive, ou ouvrez celle-ci avec Fichie
     </message>
     <message>
         <source>Add Folder...</source>
-        <translation>Ajouter un dossier...</translation>
+        <translation>Dossier...</translation>
     </message>
     <message>
         <source>Level</source>

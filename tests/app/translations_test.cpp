@@ -29,6 +29,14 @@ QStringList MenuTexts(const QList<QMenu*>& menus) {
     return texts;
 }
 
+// The texts of form's own labels that do not fit their label, a line each.
+std::string ClippedLabels(const QWidget& form) {
+    std::string clipped;
+    for (const QLabel* label : form.findChildren<QLabel*>(Qt::FindDirectChildrenOnly))
+        if (label->sizeHint().width() > label->width()) clipped += label->text().toStdString() + "\n";
+    return clipped;
+}
+
 // An archive window listing a two-file archive that Python's zipfile makes.
 struct TListedWindow {
     testsupport::QtTempDir folder;
@@ -76,9 +84,10 @@ TEST(Translations, AGermanLocaleGivesTheArchiveWindowAndItsFormsGermanTexts) {
     EXPECT_EQ(window.child.Panel2()->text(), "2 Dateien");
     TZipForm form;
     EXPECT_EQ(form.windowTitle(), "Dateien zum Zip hinzufügen");
-    EXPECT_EQ(form.BitBtn1->text(), "Auswählen");
+    EXPECT_EQ(form.BitBtn1->text(), "Wählen");
     EXPECT_EQ(form.BitBtn2->text(), "Abbrechen");
-    EXPECT_EQ(form.AddFolderBtn->text(), "Ordner hinzufügen...");
+    EXPECT_EQ(form.AddFolderBtn->text(), "Ordner...");
+    EXPECT_EQ(ClippedLabels(form), "");
 }
 
 // With no language in the locale the same window and form keep their English texts.
@@ -101,6 +110,7 @@ TEST(Translations, AFrenchLocaleGivesTheFrameFrenchTexts) {
     EXPECT_EQ(LoadTranslations({ARCWELL_TRANSLATIONS_DIR}), "fr");
     TMainForm form;
     EXPECT_EQ(form.File1->title(), "&Fichier");
+    EXPECT_EQ(ClippedLabels(TZipForm()), "");
 }
 
 TEST(Translations, AnyOtherLocaleKeepsTheEnglishTexts) {
