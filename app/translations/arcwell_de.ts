@@ -779,7 +779,7 @@ Wählen Sie einen anderen Namen für das neue Archiv, oder öffnen Sie jenes mit
     </message>
     <message>
         <source>Process</source>
-        <translation>Vorgang</translation>
+        <translation>Datei</translation>
     </message>
 </context>
 <context>

@@ -779,7 +779,7 @@ Choisissez un autre nom pour la nouvelle archive, ou ouvrez celle-ci avec Fichie
     </message>
     <message>
         <source>Process</source>
-        <translation>Traitement</translation>
+        <translation>Fichier</translation>
     </message>
 </context>
 <context>

@@ -3,6 +3,7 @@
 #include "Childwin.h"
 #include "Main.h"
 #include "Translations.h"
+#include "Unzipfrm.h"
 #include "Zipfrm.h"
 
 #include <QDialogButtonBox>
@@ -88,6 +89,7 @@ TEST(Translations, AGermanLocaleGivesTheArchiveWindowAndItsFormsGermanTexts) {
     EXPECT_EQ(form.BitBtn2->text(), "Abbrechen");
     EXPECT_EQ(form.AddFolderBtn->text(), "Ordner...");
     EXPECT_EQ(ClippedLabels(form), "");
+    EXPECT_EQ(ClippedLabels(TUnZipForm()), "");
 }
 
 // With no language in the locale the same window and form keep their English texts.
