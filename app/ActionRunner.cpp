@@ -9,6 +9,7 @@
 
 #include "xtrclib.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPushButton>
 
@@ -79,7 +80,8 @@ bool TActionRunner::Entries(const QString& archive, QStringList& entries, QStrin
     unZip_.SetFileName(archive.toStdString());
     unZip_.SetActive(true);
     if (!unZip_.Active()) {
-        reason = unZip_.LastReason().empty() ? QString("it cannot be read") : Text(unZip_.LastReason());
+        reason = unZip_.LastReason().empty() ? QCoreApplication::translate("DesktopActions", "it cannot be read")
+                                             : Text(unZip_.LastReason());
         return false;
     }
     entries.clear();
@@ -96,8 +98,10 @@ TCommandReport TActionRunner::Extract(const QString& archive, const QString& fol
     stopped_ = false;
     QStringList entries;
     QString reason;
-    if (!Entries(archive, entries, reason)) return {true, "Cannot extract " + archive + ": " + reason};
-    if (entries.isEmpty()) return {false, "Nothing extracted: " + archive + " holds no entries"};
+    if (!Entries(archive, entries, reason))
+        return {true, QCoreApplication::translate("DesktopActions", "Cannot extract %1: %2").arg(archive, reason)};
+    if (entries.isEmpty())
+        return {false, QCoreApplication::translate("DesktopActions", "Nothing extracted: %1 holds no entries").arg(archive)};
     tally_ = {};
     TStringList names;
     names.Add("*");
@@ -106,7 +110,7 @@ TCommandReport TActionRunner::Extract(const QString& archive, const QString& fol
     TProgressTotals totals = ExtractTotals(unZip_, names);
     extractSizes_ = std::move(totals.sizes);
     unZipForm_.Meter.Start(totals.files, totals.bytes);
-    unZipForm_.setWindowTitle("UnZip " + QFileInfo(archive).fileName());
+    unZipForm_.setWindowTitle(QCoreApplication::translate("DesktopActions", "UnZip %1").arg(QFileInfo(archive).fileName()));
     const TInputBlock block(nullptr);
     const TArchiveInQuestion asking(archive.toStdString());
     unZipForm_.ShowOver(nullptr);
@@ -129,7 +133,8 @@ TCommandReport TActionRunner::Compress(const QString& archive, const QStringList
     zip_.SetFileName(archive.toStdString());
     zip_.SetFilesToZip(names);
     zippingForm_.Meter.Start(0, 0);
-    zippingForm_.setWindowTitle("Adding Files To " + QFileInfo(archive).fileName());
+    zippingForm_.setWindowTitle(
+        QCoreApplication::translate("DesktopActions", "Adding Files To %1").arg(QFileInfo(archive).fileName()));
     std::int32_t result = -1;
     {
         const TInputBlock block(nullptr);

@@ -2,13 +2,21 @@
 // does not.
 #include "ArchiveStatus.h"
 
+#include "Language.h"
 #include "xtrclib.h"
+
+#include <QCoreApplication>
 
 namespace {
 
+// The context of the texts below in the translations.
+struct ArchiveStatus {
+    Q_DECLARE_TR_FUNCTIONS(ArchiveStatus)
+};
+
 // The library's reason, or the text of its code when it gave none.
 QString LibraryReason(const TListingOutcome& outcome) {
-    return QString::fromStdString(outcome.reason.empty() ? std::string(xtrc_error_text(outcome.result))
+    return QString::fromStdString(outcome.reason.empty() ? std::string(xtrc_error_text_in(outcome.result, StartLanguage()))
                                                          : outcome.reason);
 }
 
@@ -29,19 +37,19 @@ bool Failed(const TListingOutcome& outcome, bool missingIsNew) {
 QString ArchiveListingError(const TListingOutcome& outcome, bool missingIsNew) {
     if (!Failed(outcome, missingIsNew)) return {};
     switch (outcome.result) {
-    case XTRC_ERR_NOT_FOUND: return "No such file";
-    case XTRC_ERR_IS_FOLDER: return "A folder, not a ZIP archive";
-    case XTRC_ERR_ACCESS: return "Permission denied";
-    case XTRC_ERR_READ: return "Read error";
-    case XTRC_ERR_EMPTY_FILE: return "Empty file, not a ZIP archive";
-    case XTRC_ERR_NOT_ZIP: return "Not a ZIP archive";
-    case XTRC_ERR_DAMAGED: return "Damaged: " + LibraryReason(outcome);
+    case XTRC_ERR_NOT_FOUND: return ArchiveStatus::tr("No such file");
+    case XTRC_ERR_IS_FOLDER: return ArchiveStatus::tr("A folder, not a ZIP archive");
+    case XTRC_ERR_ACCESS: return ArchiveStatus::tr("Permission denied");
+    case XTRC_ERR_READ: return ArchiveStatus::tr("Read error");
+    case XTRC_ERR_EMPTY_FILE: return ArchiveStatus::tr("Empty file, not a ZIP archive");
+    case XTRC_ERR_NOT_ZIP: return ArchiveStatus::tr("Not a ZIP archive");
+    case XTRC_ERR_DAMAGED: return ArchiveStatus::tr("Damaged: %1").arg(LibraryReason(outcome));
     default: return Capitalized(LibraryReason(outcome));
     }
 }
 
 QString ArchiveStatusText(const TListingOutcome& outcome, bool missingIsNew) {
     if (Failed(outcome, missingIsNew)) return ArchiveListingError(outcome, missingIsNew);
-    if (!outcome.active && outcome.result == XTRC_ERR_NOT_FOUND) return "New archive";
-    return QString::number(outcome.filesInZip) + " Files";
+    if (!outcome.active && outcome.result == XTRC_ERR_NOT_FOUND) return ArchiveStatus::tr("New archive");
+    return ArchiveStatus::tr("%1 Files").arg(outcome.filesInZip);
 }

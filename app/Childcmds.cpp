@@ -115,8 +115,8 @@ bool TMDIChild::NameNewArchive() {
             unZip_.SetFileName(name.toStdString());
             return true;
         }
-        ShowErrorBox(name + " already exists.\n\nChoose another name for the new archive, or open that one with "
-                            "File > Open.");
+        ShowErrorBox(tr("%1 already exists.\n\nChoose another name for the new archive, or open that one with "
+                        "File > Open.").arg(name));
         SaveDialog->selectFile(QFileInfo(name).fileName());
     }
 }
@@ -194,8 +194,8 @@ TCommandReport TMDIChild::ExtractShown() {
 bool TMDIChild::NothingToExtract() {
     if (tabList1_->Count() > 0) return false;
     const QString error = ListingError();
-    emit Reported("Nothing extracted: " + windowTitle() +
-                  (error.isEmpty() ? " holds no entries" : " cannot be read: " + error));
+    emit Reported(error.isEmpty() ? tr("Nothing extracted: %1 holds no entries").arg(windowTitle())
+                                  : tr("Nothing extracted: %1 cannot be read: %2").arg(windowTitle(), error));
     return true;
 }
 
@@ -246,27 +246,27 @@ void TMDIChild::View1Click() {
         shown = unZip_.View(entry, true);
     }
     if (shown) return;
-    if (entry.ends_with('/')) return emit Reported("Cannot view " + Text(entry) + ": it is a folder");
-    if (UnopenedFile().isEmpty()) return emit Reported("Cannot view " + Text(entry) + ": it could not be extracted");
-    emit Reported("Cannot view " + Text(entry) + ": no application opens it");
+    if (entry.ends_with('/')) return emit Reported(tr("Cannot view %1: it is a folder").arg(Text(entry)));
+    if (UnopenedFile().isEmpty()) return emit Reported(tr("Cannot view %1: it could not be extracted").arg(Text(entry)));
+    emit Reported(tr("Cannot view %1: no application opens it").arg(Text(entry)));
     OfferOpenWith(entry);
 }
 
 void TMDIChild::OfferOpenWith(const std::string& entry) {
     const QString file = UnopenedFile();
-    QMessageBox box(QMessageBox::Information, "View", "No application is set to open " + Text(entry) + ".",
+    QMessageBox box(QMessageBox::Information, tr("View"), tr("No application is set to open %1.").arg(Text(entry)),
                     QMessageBox::Cancel, this);
-    QPushButton* openWith = box.addButton("Open With...", QMessageBox::AcceptRole);
+    QPushButton* openWith = box.addButton(tr("Open With..."), QMessageBox::AcceptRole);
     box.setDefaultButton(openWith);
     box.exec();
     if (box.clickedButton() != openWith) return;
     TOpenWithDialog chooser(file, this);
     if (chooser.exec() != QDialog::Accepted) return;
     if (!chooser.Launch()) {
-        ShowErrorBox("Cannot start " + chooser.Command() + " for " + Text(entry));
+        ShowErrorBox(tr("Cannot start %1 for %2").arg(chooser.Command(), Text(entry)));
         return;
     }
-    emit Reported(Text(entry) + " opened with " + chooser.Command());
+    emit Reported(tr("%1 opened with %2").arg(Text(entry), chooser.Command()));
 }
 
 // The dialog's password is taken out of it at once, so neither it nor the component keeps
@@ -296,10 +296,10 @@ void TMDIChild::AddFiles(const QStringList& files, const TAddOptions& options) {
     if (!clashes.isEmpty()) {
         constexpr int kShown = 10;
         const qsizetype more = clashes.size() - kShown;
-        ShowErrorBox("Nothing added to " + windowTitle() + ": stored by their names alone, these files would take "
-                     "the same name:\n\n" + clashes.mid(0, kShown).join('\n') +
-                     (more > 0 ? QString("\n... and %1 more").arg(more) : QString()) +
-                     "\n\nKeep the paths below the chosen folders, or choose one file of each name.");
+        ShowErrorBox(tr("Nothing added to %1: stored by their names alone, these files would take "
+                        "the same name:").arg(windowTitle()) + "\n\n" + clashes.mid(0, kShown).join('\n') +
+                     (more > 0 ? "\n" + tr("... and %1 more").arg(more) : QString()) + "\n\n" +
+                     tr("Keep the paths below the chosen folders, or choose one file of each name."));
         return;
     }
     if (unnamed_ && !files.isEmpty() && !NameNewArchive()) return;
@@ -362,9 +362,9 @@ std::int32_t TMDIChild::AddInProgressWindow() {
 void TMDIChild::DeleteFiles1Click() {
     const TStringList selection = Selection();
     if (selection.Count() == 0) return;
-    const QString question = QString("Delete %1 from %2?")
+    const QString question = tr("Delete %1 from %2?")
                                  .arg(CountOf(RowsNamed(selection), "entry"), QFileInfo(windowTitle()).fileName());
-    if (QMessageBox::warning(this, "Warning", question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
+    if (QMessageBox::warning(this, tr("Warning"), question, QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok)
         return;
     tally_ = {};
     zip_.SetFilesToZip(selection);
@@ -389,7 +389,7 @@ void TMDIChild::Fix1Click() {
     });
     TCommandReport report = RepairReport(result, tally_, windowTitle());
     if (const QString error = ListingError(); !report.failed && !error.isEmpty())
-        report = {true, "Cannot repair " + windowTitle() + ": " + error};
+        report = {true, tr("Cannot repair %1: %2").arg(windowTitle(), error)};
     Report(report);
 }
 

@@ -82,7 +82,7 @@ void TMDIChild::DragOut() {
     if (!dragFolder_.isEmpty()) QDir(dragFolder_).removeRecursively();
     dragFolder_.clear();
     QTemporaryDir folder(QDir::tempPath() + "/arcwell-drag-XXXXXX");
-    if (!folder.isValid()) throw std::runtime_error("Cannot make a folder to drag the entries from");
+    if (!folder.isValid()) throw std::runtime_error(tr("Cannot make a folder to drag the entries from").toStdString());
     folder.setAutoRemove(false);
     dragFolder_ = folder.path();
     unZip_.SetFilesToExtract(names);

@@ -43,7 +43,7 @@ void TMDIChild::CreateFilterBox() {
         tabList1_->setFocus(Qt::OtherFocusReason);
     });
     filterBox_->setObjectName("FilterBox");
-    filterBox_->setPlaceholderText("Filter (Ctrl+F): part of a path, or a pattern such as *.txt");
+    filterBox_->setPlaceholderText(tr("Filter (Ctrl+F): part of a path, or a pattern such as *.txt"));
     filterBox_->setClearButtonEnabled(true);
     connect(filterBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
         filter_ = TRowFilter(text);

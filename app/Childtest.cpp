@@ -32,7 +32,7 @@ void TMDIChild::Test1Click() {
     if (names.Count() == 0 && !filter_.KeepsAll()) {
         names = ListedPaths();
         if (names.Count() == 0) {
-            emit Reported("Nothing tested: the filter lists no entry");
+            emit Reported(tr("Nothing tested: the filter lists no entry"));
             return;
         }
     }
@@ -61,9 +61,10 @@ void TMDIChild::Test1Click() {
     }
     // Each bad entry has its reason from the library; one that came without gets the code's.
     for (const QString& path : tally_.failedPaths) bad.erase(path);
-    for (const QString& path : bad) tally_.Fail(path, QString::fromUtf8(xtrc_error_text(result)));
+    const QString reason = QString::fromUtf8(xtrc_error_text_in(result, unZip_.Language()));
+    for (const QString& path : bad) tally_.Fail(path, reason);
     if (tally_.done == 0 && result != XTRC_OK) {
-        ShowErrorBox("Cannot test " + ArchiveName(windowTitle()) + ": " + QString::fromUtf8(xtrc_error_text(result)));
+        ShowErrorBox(tr("Cannot test %1: %2").arg(ArchiveName(windowTitle()), reason));
         return;
     }
     TTestResultsForm results(windowTitle(), tally_.done, tally_.failedPaths, tally_.reasons, window());
@@ -79,7 +80,8 @@ void TMDIChild::Properties1Click() {
     std::string comment;
     const std::int32_t read = unZip_.ArchiveInfo(info, comment);
     if (read != XTRC_OK) {
-        ShowErrorBox("Cannot read " + ArchiveName(windowTitle()) + ": " + QString::fromUtf8(xtrc_error_text(read)));
+        ShowErrorBox(tr("Cannot read %1: %2")
+                         .arg(ArchiveName(windowTitle()), QString::fromUtf8(xtrc_error_text_in(read, unZip_.Language()))));
         return;
     }
     TPropertiesForm form(windowTitle(), info, Text(comment), window());
@@ -92,9 +94,9 @@ void TMDIChild::Properties1Click() {
         written = zip_.WriteComment();
     }
     if (written > CMPR_SKIPPED) {
-        ShowErrorBox("The comment of " + ArchiveName(windowTitle()) +
-                     " was not written: " + QString::fromUtf8(cmpr_error_text(written)));
+        ShowErrorBox(tr("The comment of %1 was not written: %2")
+                         .arg(ArchiveName(windowTitle()), QString::fromUtf8(cmpr_error_text_in(written, zip_.Language()))));
         return;
     }
-    emit Reported("Comment written to " + windowTitle());
+    emit Reported(tr("Comment written to %1").arg(windowTitle()));
 }

@@ -30,13 +30,15 @@ namespace {
 
 // The headings over the columns, and the order each one lists the entries in: the time
 // orders by the same stamp as the date, and the directory by directory, then name.
-const QStringList kColumnTitles = {"Name", "Size", "Rate", "Date", "Time", "Directory"};
+const char* const kColumnTitles[] = {QT_TRANSLATE_NOOP("TMDIChild", "Name"), QT_TRANSLATE_NOOP("TMDIChild", "Size"),
+                                     QT_TRANSLATE_NOOP("TMDIChild", "Rate"), QT_TRANSLATE_NOOP("TMDIChild", "Date"),
+                                     QT_TRANSLATE_NOOP("TMDIChild", "Time"), QT_TRANSLATE_NOOP("TMDIChild", "Directory")};
 constexpr TUnZipSortOptions kColumnOrders[] = {zsName, zsSize, zsRate, zsDate, zsDate, zsFullName};
 
 }  // namespace
 
 TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
-    setWindowTitle("MDI Child");
+    setWindowTitle(tr("MDI Child"));
     DesignedFont(this);
 
     tabList1_ = new TTabList(this);
@@ -44,7 +46,9 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     tabList1_->SetItemHeight(16);
     // A press on a selected row keeps the selection, which may then be dragged out.
     tabList1_->setDragEnabled(true);
-    tabList1_->SetColumnTitles(kColumnTitles);
+    QStringList titles;
+    for (const char* title : kColumnTitles) titles.append(tr(title));
+    tabList1_->SetColumnTitles(titles);
     CreatePanels();
     CreateFilterBox();
     auto* layout = new QVBoxLayout(this);
@@ -98,36 +102,36 @@ void TMDIChild::CreatePanels() {
 
 // The window's menus and their items, and the folder dialog that UnZip To opens.
 void TMDIChild::CreateMenus() {
-    action1_ = new QMenu("&Action", this);
+    action1_ = new QMenu(tr("&Action"), this);
     action1_->setObjectName("Action1");
-    fix1_ = action1_->addAction("Fix");
+    fix1_ = action1_->addAction(tr("Fix"));
     action1_->addSeparator();
-    unZip1_ = action1_->addAction("UnZip");
-    unZipTo1_ = action1_->addAction("UnZip To...");
-    view1_ = action1_->addAction("View");
-    test1_ = action1_->addAction("Test");
+    unZip1_ = action1_->addAction(tr("UnZip"));
+    unZipTo1_ = action1_->addAction(tr("UnZip To..."));
+    view1_ = action1_->addAction(tr("View"));
+    test1_ = action1_->addAction(tr("Test"));
     action1_->addSeparator();
-    addToZip1_ = action1_->addAction("Add To Zip");
-    deletefiles1_ = action1_->addAction("Delete files");
+    addToZip1_ = action1_->addAction(tr("Add To Zip"));
+    deletefiles1_ = action1_->addAction(tr("Delete files"));
     action1_->addSeparator();
-    properties1_ = action1_->addAction("Properties...");
+    properties1_ = action1_->addAction(tr("Properties..."));
 
-    special1_ = new QMenu("Special", this);
+    special1_ = new QMenu(tr("Special"), this);
     special1_->setObjectName("Special1");
-    selectAllFiles1_ = special1_->addAction("Select All Files");
-    select1_ = special1_->addAction("Select");
-    unselectAllFiles1_ = special1_->addAction("Unselect All Files");
+    selectAllFiles1_ = special1_->addAction(tr("Select All Files"));
+    select1_ = special1_->addAction(tr("Select"));
+    unselectAllFiles1_ = special1_->addAction(tr("Unselect All Files"));
     special1_->addSeparator();
     nameEncoding1_ = new TNameEncodingMenu(special1_);
     special1_->addMenu(nameEncoding1_);
 
-    UnZipToDialog = new QFileDialog(this, "UnZip To");
+    UnZipToDialog = new QFileDialog(this, tr("UnZip To"));
     UnZipToDialog->setOption(QFileDialog::DontUseNativeDialog);
     UnZipToDialog->setFileMode(QFileDialog::Directory);
     UnZipToDialog->setOption(QFileDialog::ShowDirsOnly);
 
     // A name that exists is refused after the dialog, so the dialog asks nothing about it.
-    SaveDialog = new QFileDialog(this, "Save New Archive As", QString(), "Zip Files (*.zip)");
+    SaveDialog = new QFileDialog(this, tr("Save New Archive As"), QString(), tr("Zip Files (*.zip)"));
     SaveDialog->setOption(QFileDialog::DontUseNativeDialog);
     SaveDialog->setOption(QFileDialog::DontConfirmOverwrite);
     SaveDialog->setAcceptMode(QFileDialog::AcceptSave);
@@ -146,13 +150,13 @@ void TMDIChild::CreateMenus() {
 void TMDIChild::ConfigureComponents() {
     unZip_.SetDestDir(QDir::tempPath().toStdString());
     unZip_.SetWithPaths(true);
-    unZip_.SetJoinTitle("Disk %1/%2");
-    unZip_.SetJoinMessage("Insert Diskette %1");
+    unZip_.SetJoinTitle(tr("Disk %1/%2").toStdString());
+    unZip_.SetJoinMessage(tr("Insert Diskette %1").toStdString());
     zip_.SetOverWriteMode(owPrompt);
     zip_.SetStorePaths(false);
     zip_.SetRecurse(true);
-    zip_.SetSplitTitle("Disk %1/%2");
-    zip_.SetSplitMessage("Insert Diskette %1");
+    zip_.SetSplitTitle(tr("Disk %1/%2").toStdString());
+    zip_.SetSplitMessage(tr("Insert Diskette %1").toStdString());
 }
 
 // The progress handlers, and what the commands count of the operations' other events.
@@ -250,7 +254,7 @@ void TMDIChild::RefreshDirectory() {
     if (unnamed_) {
         tabList1_->Clear();
         paths_.clear();
-        panel2_->setText("New archive");
+        panel2_->setText(tr("New archive"));
         return;
     }
     const std::string archive = windowTitle().toStdString();
@@ -314,7 +318,7 @@ TListingOutcome TMDIChild::Outcome() const {
 void TMDIChild::ShowFileCount() {
     QString status = ArchiveStatusText(Outcome(), missingIsNew_);
     if (unZip_.Active() && !filter_.KeepsAll())
-        status = QString("%1 of %2 Files").arg(tabList1_->Count()).arg(unZip_.FilesInZip());
+        status = tr("%1 of %2 Files").arg(tabList1_->Count()).arg(unZip_.FilesInZip());
     panel2_->setText(status);
     panel2_->setToolTip(status);
 }

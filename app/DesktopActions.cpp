@@ -8,6 +8,7 @@
 #include "MainGuard.h"
 #include "Scoped.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -47,7 +48,7 @@ int StatusOf(const TActionRunner& runner, const TCommandReport& report) {
 
 int ExtractEach(TActionRunner& runner, const QStringList& archives, const QString& folder) {
     if (!QDir().mkpath(folder)) {
-        Told({true, "Cannot make the folder " + folder});
+        Told({true, QCoreApplication::translate("DesktopActions", "Cannot make the folder %1").arg(folder)});
         return kFailed;
     }
     int status = 0;
@@ -66,13 +67,13 @@ int ExtractHere(TActionRunner& runner, const QStringList& archives) {
         QStringList entries;
         QString reason;
         if (!runner.Entries(archive, entries, reason)) {
-            Told({true, "Cannot extract " + archive + ": " + reason});
+            Told({true, QCoreApplication::translate("DesktopActions", "Cannot extract %1: %2").arg(archive, reason)});
             status = kFailed;
             continue;
         }
         const TExtractPlace place = ExtractHerePlace(archive, entries);
         if (place.makeFolder && !QDir().mkdir(place.destination)) {
-            Told({true, "Cannot make the folder " + place.destination});
+            Told({true, QCoreApplication::translate("DesktopActions", "Cannot make the folder %1").arg(place.destination)});
             status = kFailed;
             continue;
         }
@@ -83,7 +84,8 @@ int ExtractHere(TActionRunner& runner, const QStringList& archives) {
 }
 
 int ExtractAsked(TActionRunner& runner, const QStringList& archives) {
-    const QString folder = QFileDialog::getExistingDirectory(nullptr, "Extract to", QFileInfo(archives.front()).absolutePath());
+    const QString folder = QFileDialog::getExistingDirectory(nullptr, QCoreApplication::translate("DesktopActions", "Extract to"),
+                                                             QFileInfo(archives.front()).absolutePath());
     if (folder.isEmpty()) return kFailed;
     return ExtractEach(runner, archives, folder);
 }

@@ -68,15 +68,16 @@ int32_t AskReplace(void*, const char* caption, const char* text, const char* con
 
 QString PasswordPrompt(const char* entry) {
     const QString name = QString::fromUtf8(entry);
-    if (archiveInQuestion.empty()) return QString("Password for %1").arg(name);
-    return QString("Password for %1 in %2").arg(name, QString::fromStdString(archiveInQuestion));
+    if (archiveInQuestion.empty()) return QCoreApplication::translate("HostServices", "Password for %1").arg(name);
+    return QCoreApplication::translate("HostServices", "Password for %1 in %2")
+        .arg(name, QString::fromStdString(archiveInQuestion));
 }
 
 // Asks for the password of entry, naming the archive, with the typing masked; the text is
 // wiped from our copies once it is in buffer.
 int32_t AskPassword(void*, const char* entry, char* buffer, size_t size) {
     bool given = false;
-    QString password = QInputDialog::getText(QApplication::activeWindow(), "Password",
+    QString password = QInputDialog::getText(QApplication::activeWindow(), QCoreApplication::translate("HostServices", "Password"),
                                              PasswordPrompt(entry),
                                              QLineEdit::Password, QString(), &given);
     QByteArray bytes = password.toUtf8();

@@ -97,7 +97,7 @@ QString WindowListCaption(int index, const QString& caption) {
 }  // namespace
 
 TMainForm::TMainForm(QWidget* parent) : QMainWindow(parent) {
-    setWindowTitle("Arcwell Application");
+    setWindowTitle(tr("Arcwell Application"));
     // The Open dialog starts in the home folder the first time, then where it was left.
     if (::LastFolder(TFolderDialog::Open, {}).isEmpty()) ::SetLastFolder(QDir::homePath());
     resize(OpeningSize());
@@ -169,8 +169,8 @@ void TMainForm::CreateSpeedPanel() {
     layout->addWidget(SpeedPanel);
     layout->addWidget(ClientArea, 1);
     setCentralWidget(client);
-    OpenBtn = AddSpeedButton(SpeedPanel, 7, 2, OpenFolderGlyph(), "Open|");
-    ExitBtn = AddSpeedButton(SpeedPanel, 36, 2, OpenDoorGlyph(), "Exit|");
+    OpenBtn = AddSpeedButton(SpeedPanel, 7, 2, OpenFolderGlyph(), tr("Open|"));
+    ExitBtn = AddSpeedButton(SpeedPanel, 36, 2, OpenDoorGlyph(), tr("Exit|"));
     OpenBtn->installEventFilter(this);
     ExitBtn->installEventFilter(this);
 }
@@ -190,7 +190,7 @@ void TMainForm::CreateStatusLine() {
 // The pop-up that completes a typed name goes with the dialog, so it never stays over the
 // frame.
 void TMainForm::CreateOpenDialog() {
-    OpenDialog = new QFileDialog(this, "Open Zip File", QDir::homePath(), kArchiveFilter);
+    OpenDialog = new QFileDialog(this, tr("Open Zip File"), QDir::homePath(), tr(kArchiveFilter));
     OpenDialog->setOption(QFileDialog::DontUseNativeDialog);
     OpenDialog->setFileMode(QFileDialog::AnyFile);
     OpenDialog->setAcceptMode(QFileDialog::AcceptOpen);
@@ -394,7 +394,7 @@ void TMainForm::RecentArchiveClick(const QString& path) {
             return;
         }
         RemoveRecentArchive(path);
-        ShowErrorBox(path + "\n\nThis archive is no longer there; it is taken off the recent archives.");
+        ShowErrorBox(path + "\n\n" + tr("This archive is no longer there; it is taken off the recent archives."));
     });
 }
 
@@ -475,6 +475,6 @@ void TMainForm::WindowMinimizeItemClick() {
 }
 
 void TMainForm::HelpAboutItemClick() {
-    QMessageBox::about(this, "About Arcwell",
-                       QString("<b>Arcwell</b> %1<p>A ZIP archive manager.</p>").arg(ARCWELL_VERSION));
+    QMessageBox::about(this, tr("About Arcwell"),
+                       QString("<b>Arcwell</b> %1<p>%2</p>").arg(ARCWELL_VERSION, tr("A ZIP archive manager.")));
 }

@@ -27,12 +27,14 @@ void SetApplicationTitle() {
 
 QStringList ArchivesNamed(const QStringList& arguments, bool* newInstance) {
     QCommandLineParser parser;
-    parser.setApplicationDescription("A ZIP archive manager.");
+    parser.setApplicationDescription(QCoreApplication::translate("TMainForm", "A ZIP archive manager."));
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption ownFrame("new-instance", "Open a frame of its own, not the windows of the running one.");
+    const QCommandLineOption ownFrame(
+        "new-instance", QCoreApplication::translate("Startup", "Open a frame of its own, not the windows of the running one."));
     parser.addOption(ownFrame);
-    parser.addPositionalArgument("archives", "ZIP archives to open, one window each.", "[archive.zip...]");
+    parser.addPositionalArgument("archives", QCoreApplication::translate("Startup", "ZIP archives to open, one window each."),
+                                 "[archive.zip...]");
     parser.process(arguments);
     if (newInstance) *newInstance = parser.isSet(ownFrame);
     return parser.positionalArguments();

@@ -5,7 +5,7 @@
 
 #include <QActionGroup>
 
-TNameEncodingMenu::TNameEncodingMenu(QWidget* parent) : QMenu("Name Encoding", parent) {
+TNameEncodingMenu::TNameEncodingMenu(QWidget* parent) : QMenu(tr("Name Encoding"), parent) {
     setObjectName("NameEncoding1");
     group_ = new QActionGroup(this);
     group_->setExclusive(true);
@@ -17,15 +17,15 @@ TNameEncodingMenu::TNameEncodingMenu(QWidget* parent) : QMenu("Name Encoding", p
         connect(item, &QAction::triggered, this, [this, page] { emit Chosen(page); });
         return item;
     };
-    automatic_ = add("Automatic", "auto");
-    automatic_->setStatusTip("Guess the code page of the names that do not say theirs");
+    automatic_ = add(tr("Automatic"), "auto");
+    automatic_->setStatusTip(tr("Guess the code page of the names that do not say theirs"));
     addSeparator();
     for (const std::string& page : TUnZip20::CodePages()) add(QString::fromStdString(page), page);
 }
 
 // A page the list lacks (a case the person typed elsewhere) checks nothing.
 void TNameEncodingMenu::Show(const std::string& page, const std::string& guessed) {
-    automatic_->setText(guessed.empty() ? QString("Automatic") : QString("Automatic (%1)").arg(QString::fromStdString(guessed)));
+    automatic_->setText(guessed.empty() ? tr("Automatic") : tr("Automatic (%1)").arg(QString::fromStdString(guessed)));
     for (QAction* item : group_->actions())
         item->setChecked(item->data().toString().compare(QString::fromStdString(page), Qt::CaseInsensitive) == 0);
 }

@@ -161,9 +161,9 @@ QStringList CommandFor(const QString& exec, const QString& file) {
 }
 
 TOpenWithDialog::TOpenWithDialog(const QString& file, QWidget* parent) : QDialog(parent), file_(file) {
-    setWindowTitle("Open With");
+    setWindowTitle(tr("Open With"));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel("Open " + QFileInfo(file).fileName() + " with:", this));
+    layout->addWidget(new QLabel(tr("Open %1 with:").arg(QFileInfo(file).fileName()), this));
     AppList = new QListWidget(this);
     layout->addWidget(AppList);
     const QStringList types = TypesOf(file);
@@ -174,10 +174,10 @@ TOpenWithDialog::TOpenWithDialog(const QString& file, QWidget* parent) : QDialog
         row->setData(Qt::UserRole, app.exec);
         row->setToolTip(app.exec);
     }
-    layout->addWidget(new QLabel("Command:", this));
+    layout->addWidget(new QLabel(tr("Command:"), this));
     auto* commandRow = new QHBoxLayout;
     CommandEdit = new QLineEdit(this);
-    BrowseBtn = new QPushButton("Browse...", this);
+    BrowseBtn = new QPushButton(tr("Browse..."), this);
     commandRow->addWidget(CommandEdit, 1);
     commandRow->addWidget(BrowseBtn);
     layout->addLayout(commandRow);
@@ -200,7 +200,7 @@ TOpenWithDialog::TOpenWithDialog(const QString& file, QWidget* parent) : QDialog
 
 // A program file chosen in a file dialog, quoted so that blanks in its path stay in it.
 void TOpenWithDialog::Browse() {
-    const QString program = QFileDialog::getOpenFileName(this, "Choose a Program", "/usr/bin", QString(), nullptr,
+    const QString program = QFileDialog::getOpenFileName(this, tr("Choose a Program"), "/usr/bin", QString(), nullptr,
                                                          QFileDialog::DontUseNativeDialog);
     if (!program.isEmpty()) CommandEdit->setText("\"" + QString(program).replace('"', "\\\"") + "\"");
 }

@@ -18,7 +18,7 @@ TProgressForm::TProgressForm(QWidget* parent)
     BytesLabel = new QLabel(this);
     TimeLeftLabel = new QLabel(this);
     TimeLeftLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), "Cancel", this);
+    CancelBtn = new QPushButton(style()->standardIcon(QStyle::SP_DialogCancelButton), tr("Cancel"), this);
     CancelBtn->setAutoDefault(false);
     connect(CancelBtn, &QPushButton::clicked, CancelBtn, [this] { CancelBtn->setEnabled(false); });
     pending_.setSingleShot(true);
@@ -27,11 +27,11 @@ TProgressForm::TProgressForm(QWidget* parent)
 }
 
 void TProgressForm::PlaceFigures(int top, int captionLeft, int valueLeft, int right) {
-    auto* files = new QLabel("Files", this);
+    auto* files = new QLabel(tr("Files"), this);
     files->setGeometry(captionLeft, top, valueLeft - captionLeft - 4, 16);
     FilesLabel->setGeometry(valueLeft, top, 150, 16);
     TimeLeftLabel->setGeometry(valueLeft + 150, top, right - valueLeft - 150, 16);
-    auto* bytes = new QLabel("Bytes", this);
+    auto* bytes = new QLabel(tr("Bytes"), this);
     bytes->setGeometry(captionLeft, top + 20, valueLeft - captionLeft - 4, 16);
     BytesLabel->setGeometry(valueLeft, top + 20, right - valueLeft, 16);
 }

@@ -1,6 +1,7 @@
 // ProgressMeter.cpp - the progress figures and the repaint throttle.
 #include "ProgressMeter.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 #include <algorithm>
@@ -29,12 +30,14 @@ void TProgressMeter::Finish() {
 // A total found too small (a file grew meanwhile) never shows more done than all.
 QString TProgressMeter::FilesText() const {
     const QLocale locale;
-    return locale.toString(std::min(filesDone_, std::max(filesTotal_, filesDone_))) + " of " +
-           locale.toString(std::max(filesTotal_, filesDone_));
+    return QCoreApplication::translate("TProgressMeter", "%1 of %2")
+        .arg(locale.toString(std::min(filesDone_, std::max(filesTotal_, filesDone_))),
+             locale.toString(std::max(filesTotal_, filesDone_)));
 }
 
 QString TProgressMeter::BytesText() const {
-    return SizeText(BytesDone()) + " of " + SizeText(std::max(bytesTotal_, BytesDone()));
+    return QCoreApplication::translate("TProgressMeter", "%1 of %2")
+        .arg(SizeText(BytesDone()), SizeText(std::max(bytesTotal_, BytesDone())));
 }
 
 // By bytes where there are any, else by files; an empty operation is whole at once.
@@ -53,9 +56,9 @@ QString TProgressMeter::TimeLeftText() const {
     const double all = byBytes ? static_cast<double>(bytesTotal_) : static_cast<double>(filesTotal_);
     if (elapsed < 1000 || done <= 0 || all <= done) return {};
     const auto seconds = static_cast<qint64>(elapsed / 1000.0 * (all - done) / done + 0.5);
-    if (seconds < 60) return QString("about %1 s left").arg(std::max<qint64>(seconds, 1));
-    if (seconds < 3600) return QString("about %1 min left").arg((seconds + 30) / 60);
-    return QString("about %1 h %2 min left").arg(seconds / 3600).arg(seconds % 3600 / 60);
+    if (seconds < 60) return QCoreApplication::translate("TProgressMeter", "about %1 s left").arg(std::max<qint64>(seconds, 1));
+    if (seconds < 3600) return QCoreApplication::translate("TProgressMeter", "about %1 min left").arg((seconds + 30) / 60);
+    return QCoreApplication::translate("TProgressMeter", "about %1 h %2 min left").arg(seconds / 3600).arg(seconds % 3600 / 60);
 }
 
 bool TProgressMeter::RepaintDue() {
@@ -67,6 +70,6 @@ bool TProgressMeter::RepaintDue() {
 }
 
 QString TProgressMeter::SizeText(std::int64_t bytes) {
-    if (bytes < 1024) return QString("%1 bytes").arg(bytes);
+    if (bytes < 1024) return QCoreApplication::translate("TProgressMeter", "%1 bytes").arg(bytes);
     return QLocale().formattedDataSize(bytes, 1, QLocale::DataSizeTraditionalFormat);
 }

@@ -22,7 +22,7 @@ QString Grouped(std::int64_t value) {
 
 // "17,850 bytes (17.4 KB)"; below 1 KB the bytes alone.
 QString SizeText(std::int64_t bytes) {
-    const QString exact = Grouped(bytes) + (bytes == 1 ? " byte" : " bytes");
+    const QString exact = (bytes == 1 ? TPropertiesForm::tr("%1 byte") : TPropertiesForm::tr("%1 bytes")).arg(Grouped(bytes));
     static const char* const kUnits[] = {"KB", "MB", "GB", "TB"};
     double scaled = static_cast<double>(bytes);
     int unit = -1;
@@ -45,32 +45,33 @@ QString EntriesText(const TZipInfo& info) {
 QString RatioText(const TZipInfo& info) {
     if (info.size <= 0) return "-";
     const double saved = 100.0 * static_cast<double>(info.size - info.compressed_size) / static_cast<double>(info.size);
-    return QString("%1% saved").arg(QString::number(saved, 'f', 1));
+    return TPropertiesForm::tr("%1% saved").arg(QString::number(saved, 'f', 1));
 }
 
 QString MethodsText(const TZipInfo& info) {
     if (info.method_count == 0) return "-";
     QStringList names;
     for (int i = 0; i < std::min(info.method_count, XTRC_INFO_METHODS); ++i) names.append(MethodName(info.methods[i]));
-    if (info.method_count > XTRC_INFO_METHODS) names.append(QString("%1 more").arg(info.method_count - XTRC_INFO_METHODS));
+    if (info.method_count > XTRC_INFO_METHODS)
+        names.append(TPropertiesForm::tr("%1 more").arg(info.method_count - XTRC_INFO_METHODS));
     return names.join(", ");
 }
 
 QString EncryptedText(const TZipInfo& info) {
-    if (info.encrypted == 0) return "none";
+    if (info.encrypted == 0) return TPropertiesForm::tr("none");
     QStringList kinds;
     if (info.aes > 0) kinds.append(QString("%1 AES").arg(Grouped(info.aes)));
     if (info.encrypted > info.aes) kinds.append(QString("%1 ZipCrypto").arg(Grouped(info.encrypted - info.aes)));
-    return QString("%1 of %2 (%3)").arg(Grouped(info.encrypted), Grouped(info.entries), kinds.join(", "));
+    return TPropertiesForm::tr("%1 of %2 (%3)").arg(Grouped(info.encrypted), Grouped(info.entries), kinds.join(", "));
 }
 
 }  // namespace
 
 QString MethodName(std::int32_t method) {
     switch (method) {
-    case 0: return "Stored";
-    case 1: return "Shrunk";
-    case 6: return "Imploded";
+    case 0: return TPropertiesForm::tr("Stored");
+    case 1: return TPropertiesForm::tr("Shrunk");
+    case 6: return TPropertiesForm::tr("Imploded");
     case 8: return "Deflate";
     case 9: return "Deflate64";
     case 12: return "BZip2";
@@ -78,8 +79,8 @@ QString MethodName(std::int32_t method) {
     case 93: return "Zstandard";
     case 95: return "XZ";
     case 98: return "PPMd";
-    case 99: return "AES-encrypted";
-    default: return QString("method %1").arg(method);
+    case 99: return TPropertiesForm::tr("AES-encrypted");
+    default: return TPropertiesForm::tr("method %1").arg(method);
     }
 }
 
@@ -89,26 +90,26 @@ QString MadeByText(std::int32_t host, std::int32_t version) {
                                          "Acorn RISC OS", "VFAT", "MVS", "BeOS", "Tandem", "OS/400", "macOS"};
     if (host < 0) return "-";
     const QString system = host < static_cast<std::int32_t>(std::size(kHosts)) ? kHosts[host]
-                                                                                : QString("host %1").arg(host);
+                                                                                : TPropertiesForm::tr("host %1").arg(host);
     return QString("%1, ZIP %2.%3").arg(system).arg(version / 10).arg(version % 10);
 }
 
 QList<QPair<QString, QString>> PropertyRows(const TZipInfo& info) {
     return {
-        {"Entries:", EntriesText(info)},
-        {"Total size:", SizeText(info.size)},
-        {"Compressed size:", SizeText(info.compressed_size)},
-        {"Ratio:", RatioText(info)},
-        {"Methods:", MethodsText(info)},
-        {"Encrypted:", EncryptedText(info)},
-        {"Zip64:", info.zip64 ? "yes" : "no"},
-        {"Made by:", MadeByText(info.made_by_host, info.made_by_version)},
+        {TPropertiesForm::tr("Entries:"), EntriesText(info)},
+        {TPropertiesForm::tr("Total size:"), SizeText(info.size)},
+        {TPropertiesForm::tr("Compressed size:"), SizeText(info.compressed_size)},
+        {TPropertiesForm::tr("Ratio:"), RatioText(info)},
+        {TPropertiesForm::tr("Methods:"), MethodsText(info)},
+        {TPropertiesForm::tr("Encrypted:"), EncryptedText(info)},
+        {TPropertiesForm::tr("Zip64:"), info.zip64 ? TPropertiesForm::tr("yes") : TPropertiesForm::tr("no")},
+        {TPropertiesForm::tr("Made by:"), MadeByText(info.made_by_host, info.made_by_version)},
     };
 }
 
 TPropertiesForm::TPropertiesForm(const QString& archive, const TZipInfo& info, const QString& comment, QWidget* parent)
     : QDialog(parent), original_(comment) {
-    setWindowTitle("Properties of " + QFileInfo(archive).fileName());
+    setWindowTitle(tr("Properties of %1").arg(QFileInfo(archive).fileName()));
     setObjectName("PropertiesForm");
     DesignedFont(this);
     auto* layout = new QVBoxLayout(this);
@@ -123,7 +124,7 @@ TPropertiesForm::TPropertiesForm(const QString& archive, const TZipInfo& info, c
         Facts->addRow(caption, text);
     }
     layout->addLayout(Facts);
-    layout->addWidget(new QLabel("Comment:", this));
+    layout->addWidget(new QLabel(tr("Comment:"), this));
     CommentBox = new QPlainTextEdit(comment, this);
     CommentBox->setObjectName("CommentBox");
     CommentBox->setTabChangesFocus(true);

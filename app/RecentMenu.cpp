@@ -21,7 +21,7 @@ void TRecentMenu::List() {
     for (int i = 0; i < paths.size(); ++i) {
         const QString path = paths[i];
         auto* line = new QAction(QString("&%1 %2").arg(i + 1).arg(QString(path).replace('&', "&&")), menu_);
-        line->setStatusTip("Open " + path);
+        line->setStatusTip(tr("Open %1").arg(path));
         connect(line, &QAction::triggered, this, [this, path] { emit Picked(path); });
         menu_->insertAction(before_, line);
         lines_.append(line);

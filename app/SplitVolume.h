@@ -15,6 +15,6 @@ QString ArchiveOfVolume(const QString& path);
 bool IsArchiveName(const QString& path);
 
 // The open dialog's filter of those names.
-inline constexpr const char* kArchiveFilter = "Zip Files (*.zip *.z[0-9][0-9] *.[0-9][0-9][0-9])";
+inline constexpr const char* kArchiveFilter = QT_TRANSLATE_NOOP("TMainForm", "Zip Files (*.zip *.z[0-9][0-9] *.[0-9][0-9][0-9])");
 
 #endif

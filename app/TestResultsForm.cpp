@@ -12,15 +12,19 @@
 #include <QVBoxLayout>
 
 QString TestSummary(int tested, int bad) {
-    if (tested == 0) return "No entry was tested: the archive holds none.";
-    if (bad == 0) return tested == 1 ? "The entry is sound." : QString("All %1 are sound.").arg(CountOf(tested, "entry"));
-    return QString("%1 of %2 %3 bad.").arg(bad).arg(CountOf(tested, "entry")).arg(bad == 1 ? "is" : "are");
+    if (tested == 0) return TTestResultsForm::tr("No entry was tested: the archive holds none.");
+    if (bad == 0)
+        return tested == 1 ? TTestResultsForm::tr("The entry is sound.")
+                           : TTestResultsForm::tr("All %1 are sound.").arg(CountOf(tested, "entry"));
+    return (bad == 1 ? TTestResultsForm::tr("%1 of %2 is bad.") : TTestResultsForm::tr("%1 of %2 are bad."))
+        .arg(bad)
+        .arg(CountOf(tested, "entry"));
 }
 
 TTestResultsForm::TTestResultsForm(const QString& archive, int tested, const QStringList& badPaths,
                                    const QStringList& reasons, QWidget* parent)
     : QDialog(parent) {
-    setWindowTitle("Test of " + QFileInfo(archive).fileName());
+    setWindowTitle(tr("Test of %1").arg(QFileInfo(archive).fileName()));
     setObjectName("TestResultsForm");
     DesignedFont(this);
     auto* layout = new QVBoxLayout(this);
@@ -29,7 +33,7 @@ TTestResultsForm::TTestResultsForm(const QString& archive, int tested, const QSt
     BadEntries = new QTreeWidget(this);
     BadEntries->setObjectName("BadEntries");
     BadEntries->setColumnCount(2);
-    BadEntries->setHeaderLabels({"Entry", "Reason"});
+    BadEntries->setHeaderLabels({tr("Entry"), tr("Reason")});
     BadEntries->setRootIsDecorated(false);
     BadEntries->setUniformRowHeights(true);
     for (qsizetype i = 0; i < badPaths.size(); ++i)

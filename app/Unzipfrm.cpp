@@ -9,10 +9,10 @@ TUnZipForm* UnZipForm = nullptr;
 
 // Designed 423 x 90 with the entry and its gauge; the figures and Cancel add rows.
 TUnZipForm::TUnZipForm(QWidget* parent) : TProgressForm(parent) {
-    setWindowTitle("UnZip");
+    setWindowTitle(tr("UnZip"));
     setFixedSize(423, 168);
     move(153, 171);
-    Label1 = new QLabel("Process", this);
+    Label1 = new QLabel(tr("Process"), this);
     Label1->setGeometry(12, 16, 53, 16);
     FileNameLabel = new QLabel(this);
     FileNameLabel->setGeometry(86, 16, 307, 16);

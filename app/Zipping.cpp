@@ -11,15 +11,15 @@ TZippingForm* ZippingForm = nullptr;
 
 // Designed 386 x 127; the figures, the gauge and Cancel below add rows.
 TZippingForm::TZippingForm(QWidget* parent) : TProgressForm(parent) {
-    setWindowTitle("Adding Files To Zip");
+    setWindowTitle(tr("Adding Files To Zip"));
     setFixedSize(386, 236);
-    Label2 = AddLabel("Current File", {10, 16, 75, 16});
+    Label2 = AddLabel(tr("Current File"), {10, 16, 75, 16});
     CurrentFile = AddLabel("", {98, 16, 273, 16});
-    Label3 = AddLabel("Processed", {10, 44, 69, 16});
+    Label3 = AddLabel(tr("Processed"), {10, 44, 69, 16});
     Processed = AddLabel("", {106, 44, 265, 16});
-    Label1 = AddLabel("Compressed File", {8, 70, 110, 16});
+    Label1 = AddLabel(tr("Compressed File"), {8, 70, 110, 16});
     CompressedFile = AddLabel("", {124, 70, 247, 16});
-    Label5 = AddLabel("Compression", {8, 90, 86, 16});
+    Label5 = AddLabel(tr("Compression"), {8, 90, 86, 16});
     CompressionRate = AddLabel("", {124, 90, 57, 16});
     CompressionRate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     PlaceFigures(114, 8, 124, 371);

@@ -5,6 +5,7 @@
 #include "Language.h"
 #include "Options.h"
 #include "Output.h"
+#include "Words.h"
 #include "Password.h"
 #include "Progress.h"
 #include "Signals.h"
@@ -218,10 +219,12 @@ int RunFix(const CommandLine& line, Output& out, Output& err) {
     if (r != CMPR_OK && r != CMPR_ERR_DROPPED && r != CMPR_ERR_KEPT_DAMAGED)
         return named ? 1 : Fail(err, operands[0], cmpr_error_text_in(r, StartLanguage()));
     if (!rebuilt) {
-        out.Write("the archive is sound\n");
+        out.Write(std::string(InLanguage("the archive is sound")) + "\n");
     } else {
-        out.Write("recovered " + std::to_string(recovered) + " entries, dropped " + std::to_string(dropped) +
-                  (damaged ? ", " + std::to_string(damaged) + " of them damaged" : std::string()) + "\n");
+        const std::string counts[] = {std::to_string(recovered), std::to_string(dropped), std::to_string(damaged)};
+        out.Write((damaged ? InLanguage("recovered %1 entries, dropped %2, %3 of them damaged", {counts[0], counts[1], counts[2]})
+                           : InLanguage("recovered %1 entries, dropped %2", {counts[0], counts[1]})) +
+                  "\n");
     }
     // Something dropped or kept damaged is a failure, whatever else the repair saved.
     return out.Flush() && r == CMPR_OK ? 0 : 1;

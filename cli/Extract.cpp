@@ -7,6 +7,7 @@
 #include "Language.h"
 #include "List.h"
 #include "Output.h"
+#include "Words.h"
 #include "Password.h"
 #include "Progress.h"
 #include "Signals.h"
@@ -254,12 +255,10 @@ int RunExtract(const ExtractOptions& options, Output& out, Output& err) {
         if (reasons.Touched(path)) continue;
         kept = true;
         if (!options.never_overwrite)
-            Report(err, "kept " + Target(options, Entry{path, false}), "it exists (use -o to replace it)");
+            Report(err, InLanguage("kept %1", {Target(options, Entry{path, false})}), "it exists (use -o to replace it)");
     }
-    if (failure == XTRC_OK && test) {
-        out.Write(options.archive);
-        out.Write(": " + std::to_string(reasons.Tested()) + " entries OK\n");
-    }
+    if (failure == XTRC_OK && test)
+        out.Write(InLanguage("%1: %2 entries OK", {options.archive, std::to_string(reasons.Tested())}) + "\n");
     const bool written = out.Flush() && !reasons.PipeFailed();
     err.Flush();
     return failure == XTRC_OK && written && (!kept || options.never_overwrite) ? 0 : 1;

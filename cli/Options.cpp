@@ -2,6 +2,7 @@
 #include "Options.h"
 
 #include "Output.h"
+#include "Words.h"
 
 #include <getopt.h>
 
@@ -42,15 +43,15 @@ Parsed ParseCommand(const Command& command, const std::vector<std::string>& args
         if (letter == 'h') {
             help = true;
         } else if (letter == ':') {
-            Fail(err, command.name, "option " + named + " needs a value");
+            Fail(err, command.name, InLanguage("option %1 needs a value", {named}));
             return Parsed::Wrong;
         } else if (letter == '?') {
             // optopt names an unknown letter, or the letter of a long option given a value it
             // does not take; an unknown long option leaves it 0.
             if (isLong && optopt != 0) {
-                Fail(err, command.name, "option " + named + " takes no value");
+                Fail(err, command.name, InLanguage("option %1 takes no value", {named}));
             } else {
-                Fail(err, command.name, "unknown option " + named);
+                Fail(err, command.name, InLanguage("unknown option %1", {named}));
             }
             return Parsed::Wrong;
         } else {

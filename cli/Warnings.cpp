@@ -3,6 +3,7 @@
 
 #include "List.h"
 #include "Output.h"
+#include "Words.h"
 #include "UnZip20.h"
 
 #include <string_view>
@@ -16,7 +17,7 @@ void ReportWarnings(Output& err, const TUnZip20& unzip, std::string_view archive
         const std::size_t end = rest.find('\n');
         text.clear();
         AppendEscaped(rest.substr(0, end), text);
-        Fail(err, subject, "warning: " + text);
+        Fail(err, subject, InLanguage("warning: %1", {text}));
         if (end == std::string_view::npos) break;
         rest.remove_prefix(end + 1);
     }

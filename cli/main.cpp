@@ -146,14 +146,15 @@ std::string Usage(const Command* command) {
     text += "\n";
     for (const Command& each : kCommands) {
         if (command != nullptr && command != &each) continue;
-        text += each.help;
+        text += InLanguage(each.help);
     }
-    if (command == nullptr || TakesCodePage(*command)) text += kCodePageHelp;
-    if (command == nullptr || TakesPassword(*command)) text += kPasswordHelp;
-    if (command == nullptr || std::string_view(command->letters).find('x') != std::string_view::npos) text += kShellHelp;
+    if (command == nullptr || TakesCodePage(*command)) text += InLanguage(kCodePageHelp);
+    if (command == nullptr || TakesPassword(*command)) text += InLanguage(kPasswordHelp);
+    if (command == nullptr || std::string_view(command->letters).find('x') != std::string_view::npos)
+        text += InLanguage(kShellHelp);
     text += "\n";
-    text += kEscapes;
-    text += kStatusHelp;
+    text += InLanguage(kEscapes);
+    text += InLanguage(kStatusHelp);
     return text;
 }
 
@@ -186,7 +187,7 @@ bool IsCodePage(std::string_view page) {
 int Run(const Command& command, const CommandLine& line, Output& out, Output& err) {
     const std::string_view name = command.name;
     if (!IsCodePage(CodePageOf(line))) {
-        Fail(err, command.name, "unknown code page " + CodePageOf(line));
+        Fail(err, command.name, InLanguage("unknown code page %1", {CodePageOf(line)}));
         return 2;
     }
     StopOnSignals();
