@@ -7,6 +7,7 @@
 #include "AddOptions.h"
 #include "ArchiveStatus.h"
 #include "CommandReport.h"
+#include "EntryRows.h"
 #include "RowFilter.h"
 #include "RowPath.h"
 #include "UnZip20.h"
@@ -210,8 +211,8 @@ private:
     int sortColumn_ = -1;
     TUnZip20 unZip_;
     TZip20 zip_;
-    // The objects of the rows; each lives as long as its row.
-    std::vector<std::unique_ptr<TFilePath>> paths_;
+    // The rows the list shows: the entries of unZip_'s directory that the filter keeps.
+    TEntryRows entries_{unZip_};
 
     TTabList* tabList1_ = nullptr;
     QFrame* panel1_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "ColumnFit.h"
 #include "RowSelection.h"
+#include "TabRows.h"
 #include "arcwell/platform_cxx.h"
 
 #include <QListView>
@@ -17,6 +18,7 @@
 
 class QHeaderView;
 class QStandardItemModel;
+class QTimer;
 class TListWindowModel;
 class TTabStopDelegate;
 
@@ -33,6 +35,11 @@ class TTabStopDelegate;
 // than kWidestColumn (or its designed width, if wider) is cut in the middle instead. The
 // list may show a header naming its columns at those stops; clicking one raises
 // ColumnClicked. Resting on a row that shows less than its whole text shows RowToolTip.
+//
+// Instead of the list window's lines, the control may show rows that their owner keeps
+// (SetRows): it then asks for the text of the rows it draws only, measures the first
+// kMeasuredAtOnce rows for the columns at once and the rest in batches from the event loop,
+// so that a list of a million rows is drawn before its last row has been made.
 class TTabList : public QListView, private ListWindowView {
     Q_OBJECT
 public:
@@ -40,6 +47,12 @@ public:
 
     // The most a column grows to fit its fields, unless designed wider.
     static constexpr int kWidestColumn = 160;
+
+    // Rows of a TTabRows shown one insert each when they are reset (the rest in one insert),
+    // and measured then, and per turn of the event loop after.
+    static constexpr std::int32_t kShownOneByOne = 64;
+    static constexpr std::int32_t kMeasuredAtOnce = 4096;
+    static constexpr std::int32_t kMeasuredPerTurn = 32768;
 
     explicit TTabList(QWidget* parent = nullptr);
     ~TTabList() override;
@@ -62,8 +75,8 @@ public:
     std::int32_t AddItem(const std::string& text, void* object);
     void Clear();
     std::int32_t Count() const;
-    // The text and the object of row index; both throw std::out_of_range for a row that
-    // does not exist.
+    // The text and the object of row index (the list window's line, or the rows' own while
+    // rows are set); both throw std::out_of_range for a row that does not exist.
     std::string Item(std::int32_t index) const;
     void* Object(std::int32_t index) const;
 
@@ -87,6 +100,19 @@ public:
     void SetSortColumn(int column);
     // Where the rows' fields start, in pixels from the left of the row text.
     const std::vector<int>& ShownStops() const;
+
+    // Shows rows, which must outlive the control or be unset, instead of the list window's
+    // lines (nullptr: the lines again). While rows are set, lines added to the list window
+    // are kept there but not shown. Each row starts unselected.
+    void SetRows(const TTabRows* rows);
+    const TTabRows* Rows() const;
+    // The rows set changed wholesale: every row is shown anew, unselected, with no current
+    // row, and the columns are measured again. The view hears of the first kShownOneByOne
+    // rows one insert each, as of lines added, and of the rest in one insert; an error that
+    // escapes an insert leaves the rows shown before it.
+    void RowsReset();
+    // Whether rows set are still being measured for the columns.
+    bool Measuring() const;
 
     // The tooltip of a row whose text is cut; by default its fields, one per line.
     std::function<QString(std::int32_t row)> RowToolTip;
@@ -114,6 +140,11 @@ private:
     void ShowTabStops();
     // Measures the fields of rows first to last; answers whether a column grew.
     bool MeasureRows(std::int32_t first, std::int32_t last);
+    // Measures up to limit more rows of the rows set, fits the columns when one grew, and
+    // has the rest measured at the next turn of the event loop.
+    void MeasureSome(std::int32_t limit);
+    // Shows the first count rows of the rows set, their flags unselected.
+    void ShowRows(std::int32_t count);
     // Draws the rows and places the header at the window's stops, moved to fit the columns.
     void FitColumns();
     void PlaceHeader();
@@ -132,6 +163,9 @@ private:
     std::vector<int> windowStops_;
     QHeaderView* header_ = nullptr;
     QStandardItemModel* titles_ = nullptr;
+    // How many of the rows set have been measured; the timer that measures the next ones.
+    std::int32_t measured_ = 0;
+    QTimer* measureTimer_ = nullptr;
 };
 
 #endif
