@@ -23,7 +23,8 @@ const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 // index × 100 pixels, sent to it at once.
 TTabList::TTabList(QWidget* parent)
     : QListView(parent), handle_(CreateListWindow()), model_(new TListWindowModel(handle_, this)),
-      delegate_(new TTabStopDelegate(this)), fit_(font()) {
+      delegate_(new TTabStopDelegate(this)), fit_(font()),
+      measuring_(font()) {
     FindListWindow(handle_)->SetView(this);
     setModel(model_);
     setItemDelegate(delegate_);
@@ -88,13 +89,9 @@ void TTabList::ShowTabStops() {
 }
 
 bool TTabList::MeasureRows(std::int32_t first, std::int32_t last) {
-    bool grew = false;
-    if (const TTabRows* rows = model_->Rows()) {
-        for (std::int32_t row = first; row <= last && row < Count(); ++row) grew |= fit_.Add(rows->Text(row));
-        return grew;
-    }
     const ListWindow* window = FindListWindow(handle_);
     if (!window) return false;
+    bool grew = false;
     for (std::int32_t row = first; row <= last && row < window->Count(); ++row) {
         grew |= fit_.Add(window->Line(row).text);
     }
@@ -102,13 +99,18 @@ bool TTabList::MeasureRows(std::int32_t first, std::int32_t last) {
 }
 
 void TTabList::MeasureSome(std::int32_t limit) {
-    if (!model_->Rows()) return;
+    const TTabRows* rows = model_->Rows();
+    if (!rows) return;
     const std::int32_t count = Count();
     const std::int32_t last = count - measured_ > limit ? measured_ + limit : count;
-    const bool grew = MeasureRows(measured_, last - 1);
-    measured_ = last;
-    if (grew) FitColumns();
-    if (measured_ < count) measureTimer_->start();
+    for (; measured_ < last; ++measured_) measuring_.Add(rows->Text(measured_));
+    if (measured_ < count) {
+        if (fit_.Widen(measuring_)) FitColumns();
+        measureTimer_->start();
+        return;
+    }
+    fit_ = measuring_;
+    FitColumns();
 }
 
 bool TTabList::Measuring() const { return model_->Rows() && measured_ < Count(); }
@@ -121,16 +123,19 @@ void TTabList::SetRows(const TTabRows* rows) {
 const TTabRows* TTabList::Rows() const { return model_->Rows(); }
 
 // The model is reset before the flags, as the view lets go of its selection in the reset.
+// The columns keep their widths until the new rows have been measured.
 void TTabList::RowsReset() {
     model_->ResetRows();
     selection_.Reset();
-    fit_.Clear();
+    measuring_.Clear();
     measured_ = 0;
     measureTimer_->stop();
-    FitColumns();
     const TTabRows* rows = model_->Rows();
     if (!rows) {
         selection_.Inserted(0, model_->rowCount());
+        fit_.Clear();
+        MeasureRows(0, Count() - 1);
+        FitColumns();
         return;
     }
     const std::int32_t count = rows->Count();
@@ -213,6 +218,7 @@ void TTabList::changeEvent(QEvent* event) {
     if (event->type() != QEvent::FontChange) return;
     fit_.SetFont(font());
     if (model_->Rows()) {
+        measuring_.SetFont(font());
         measured_ = 0;
         FitColumns();
         MeasureSome(kMeasuredAtOnce);

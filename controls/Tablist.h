@@ -39,7 +39,9 @@ class TTabStopDelegate;
 // Instead of the list window's lines, the control may show rows that their owner keeps
 // (SetRows): it then asks for the text of the rows it draws only, measures the first
 // kMeasuredAtOnce rows for the columns at once and the rest in batches from the event loop,
-// so that a list of a million rows is drawn before its last row has been made.
+// so that a list of a million rows is drawn before its last row has been made. While they
+// are measured the columns only widen; once every row has been, they fit the rows exactly,
+// so that rows listed again in another order keep their columns throughout.
 class TTabList : public QListView, private ListWindowView {
     Q_OBJECT
 public:
@@ -138,10 +140,12 @@ private:
     std::int16_t AverageCharWidth() const;
     // Tells the delegate the stops the list window now holds, back in pixels.
     void ShowTabStops();
-    // Measures the fields of rows first to last; answers whether a column grew.
+    // Measures the fields of the list window's lines first to last; answers whether a
+    // column grew.
     bool MeasureRows(std::int32_t first, std::int32_t last);
-    // Measures up to limit more rows of the rows set, fits the columns when one grew, and
-    // has the rest measured at the next turn of the event loop.
+    // Measures up to limit more rows of the rows set into measuring_, widens the columns
+    // where they need it, and has the rest measured at the next turn of the event loop; with
+    // the last row measured, the columns fit what was measured.
     void MeasureSome(std::int32_t limit);
     // Shows the first count rows of the rows set, their flags unselected.
     void ShowRows(std::int32_t count);
@@ -159,7 +163,9 @@ private:
     std::array<std::int16_t, kTabCount> tabs_{};
     TListWindowModel* model_;
     TTabStopDelegate* delegate_;
+    // The widest fields that the columns show, and those of the rows set measured so far.
     TColumnFit fit_;
+    TColumnFit measuring_;
     std::vector<int> windowStops_;
     QHeaderView* header_ = nullptr;
     QStandardItemModel* titles_ = nullptr;

@@ -453,18 +453,20 @@ public:
     std::int32_t Count() const override { return count_; }
     std::string Text(std::int32_t row) const override {
         ++asked;
-        return (row == count_ - 1 ? std::string(60, 'W') : "row " + std::to_string(row)) + "\t" + std::to_string(row);
+        return (wide && row == count_ - 1 ? std::string(60, 'W') : "row " + std::to_string(row)) + "\t" + std::to_string(row);
     }
     void* Object(std::int32_t row) const override { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(row) + 1); }
     mutable std::int64_t asked = 0;
+    bool wide = true;
 
 private:
     std::int32_t count_;
 };
 
 // Rows kept by their owner are shown at once, their texts asked for only as they are drawn
-// and measured: the columns reach the last row's widest field from the event loop. A reset
-// leaves every row unselected; without rows the list window's lines are shown again.
+// and measured: the columns reach the last row's widest field from the event loop, and keep
+// their widths through a reset until every row has been measured again. A reset leaves
+// every row unselected; without rows the list window's lines are shown again.
 TEST_F(TabListTest, RowsKeptByTheirOwnerAreMadeWhenDrawnAndMeasuredLater) {
     const std::int32_t count = 200000;
     TCountedRows rows(count);
@@ -486,16 +488,24 @@ TEST_F(TabListTest, RowsKeptByTheirOwnerAreMadeWhenDrawnAndMeasuredLater) {
 
     for (int turns = 0; list->Measuring() && turns < 1000; ++turns) QApplication::processEvents();
     EXPECT_FALSE(list->Measuring());
-    EXPECT_GE(list->ShownStops()[1], TTabList::kWidestColumn);
+    const std::vector<int> fitted = list->ShownStops();
+    EXPECT_GE(fitted[1], TTabList::kWidestColumn);
 
+    // Listed again, the same rows keep their columns while they are measured anew.
     list->SetSelected(5, true);
     list->SetSelected(count - 1, true);
     QApplication::processEvents();
     EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 2);
     list->RowsReset();
+    EXPECT_TRUE(list->Measuring());
+    EXPECT_EQ(list->ShownStops(), fitted);
     QApplication::processEvents();
     EXPECT_FALSE(list->Selected(5));
     EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+    rows.wide = false;
+    list->RowsReset();
+    for (int turns = 0; list->Measuring() && turns < 1000; ++turns) QApplication::processEvents();
+    EXPECT_LT(list->ShownStops()[1], fitted[1]);
 
     list->SetRows(nullptr);
     EXPECT_EQ(list->Count(), 1);
