@@ -181,9 +181,10 @@ private:
     // A closed archive window is destroyed with its list and components.
     void FormClose(QCloseEvent* event);
 
-    // Activates UnZip and, when it became active, appends one row per entry.
+    // Activates UnZip and, when it became active, lists one row per entry.
     void ListEntries();
-    // Appends one row per entry of the directory UnZip holds, in its order.
+    // Lists one row per entry of the directory UnZip holds that the filter keeps, in its
+    // order (none when UnZip is not active).
     void AppendRows();
     // A heading's click: the listing in that column's order, or in the archive's own order
     // when it is already in that column's. Selection and current row follow their entries.
