@@ -16,7 +16,7 @@ void TEntryRows::List(const TRowFilter& filter) {
     all_ = false;
     std::string path;
     for (std::int32_t i = 0; i < entries; ++i) {
-        if (unZip_.GetPath(i, path) && filter.Keeps(path)) kept_.push_back(i);
+        if (EntryPath(i, path) && filter.Keeps(path)) kept_.push_back(i);
     }
     kept_.shrink_to_fit();
     count_ = static_cast<std::int32_t>(kept_.size());
@@ -34,12 +34,18 @@ std::string TEntryRows::Text(std::int32_t row) const {
     return ListingRowText(item_);
 }
 
-// The component's path read, or else its item's, for a binding that answers no paths.
 std::string TEntryRows::Path(std::int32_t row) const {
-    if (row < 0 || row >= count_) return {};
     std::string path;
-    if (unZip_.GetPath(Entry(row), path)) return path;
-    return unZip_.GetItem(Entry(row), item_) ? ZipItemPath(item_) : std::string();
+    if (row < 0 || row >= count_ || !EntryPath(Entry(row), path)) return {};
+    return path;
+}
+
+// The component's path read, or else its item's, for a binding that answers no paths.
+bool TEntryRows::EntryPath(std::int32_t entry, std::string& path) const {
+    if (unZip_.GetPath(entry, path)) return true;
+    if (!unZip_.GetItem(entry, item_)) return false;
+    path = ZipItemPath(item_);
+    return true;
 }
 
 void* TEntryRows::Object(std::int32_t row) const {

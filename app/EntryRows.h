@@ -38,6 +38,9 @@ public:
 
 private:
     std::int32_t Entry(std::int32_t row) const { return all_ ? row : kept_[static_cast<std::size_t>(row)]; }
+    // Sets path to the whole path of entry of the component's directory; answers false when
+    // the component refuses the entry.
+    bool EntryPath(std::int32_t entry, std::string& path) const;
 
     TUnZip20& unZip_;
     std::int32_t count_ = 0;
