@@ -52,18 +52,18 @@ bool UnderAny(std::string_view path, const std::unordered_set<std::string_view>&
 // folder is left out: named twice, it would be extracted over itself (with the question
 // whether to replace the file just written) or deleted twice.
 TStringList TMDIChild::Selection() const {
-    std::vector<const std::string*> selected;
-    std::unordered_set<std::string_view> folders;
+    std::vector<std::string> selected;
     const std::int32_t count = tabList1_->Count();
     for (std::int32_t i = 0; i < count; ++i) {
-        if (!tabList1_->Selected(i)) continue;
-        const std::string& path = RowPath(*tabList1_, i);
-        selected.push_back(&path);
+        if (tabList1_->Selected(i)) selected.push_back(RowPath(*tabList1_, i));
+    }
+    std::unordered_set<std::string_view> folders;
+    for (const std::string& path : selected) {
         if (path.ends_with('/')) folders.insert(path);
     }
     TStringList names;
-    for (const std::string* path : selected) {
-        if (!UnderAny(*path, folders)) names.Add(*path);
+    for (const std::string& path : selected) {
+        if (!UnderAny(path, folders)) names.Add(path);
     }
     return names;
 }
@@ -83,7 +83,7 @@ int TMDIChild::RowsNamed(const TStringList& names) const {
     }
     int rows = 0;
     for (std::int32_t i = 0; i < tabList1_->Count(); ++i) {
-        const std::string& path = RowPath(*tabList1_, i);
+        const std::string path = RowPath(*tabList1_, i);
         if (named.count(path) || UnderAny(path, folders)) ++rows;
     }
     return rows;

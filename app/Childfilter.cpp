@@ -62,9 +62,7 @@ void TMDIChild::CreateFilterBox() {
 void TMDIChild::ApplyFilter() {
     const THourglass hourglass;
     const TRowMarks marks = TRowMarks::Take(*tabList1_);
-    tabList1_->Clear();
-    paths_.clear();
-    if (unZip_.Active()) AppendRows();
+    AppendRows();
     marks.Restore(*tabList1_);
     ShowFileCount();
 }

@@ -49,6 +49,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     QStringList titles;
     for (const char* title : kColumnTitles) titles.append(tr(title));
     tabList1_->SetColumnTitles(titles);
+    tabList1_->SetRows(&entries_);
     CreatePanels();
     CreateFilterBox();
     auto* layout = new QVBoxLayout(this);
@@ -69,9 +70,9 @@ TMDIChild::TMDIChild(QWidget* parent) : QWidget(parent) {
     tabList1_->installEventFilter(this);
 }
 
-// The rows go before the objects they carry; the entries last dragged out go with the window.
+// The list lets go of the rows before they go; the entries last dragged out go with the window.
 TMDIChild::~TMDIChild() {
-    tabList1_->Clear();
+    tabList1_->SetRows(nullptr);
     if (!dragFolder_.isEmpty()) QDir(dragFolder_).removeRecursively();
 }
 
@@ -252,8 +253,8 @@ void TMDIChild::FormClose(QCloseEvent* event) {
 // archive that has no name yet is not looked for.
 void TMDIChild::RefreshDirectory() {
     if (unnamed_) {
-        tabList1_->Clear();
-        paths_.clear();
+        entries_.Clear();
+        tabList1_->RowsReset();
         panel2_->setText(tr("New archive"));
         return;
     }
@@ -261,8 +262,8 @@ void TMDIChild::RefreshDirectory() {
     zip_.SetFileName(archive);
     const THourglass hourglass;
     if (unZip_.Active()) unZip_.SetActive(false);
-    tabList1_->Clear();
-    paths_.clear();
+    entries_.Clear();
+    tabList1_->RowsReset();
     unZip_.SetFileName(archive);
     unZip_.SetCodePage(NamePageOf(archive));
     const TClosingStep showCount([this] { ShowFileCount(); });
@@ -274,19 +275,11 @@ void TMDIChild::ListEntries() {
     if (unZip_.Active()) AppendRows();
 }
 
-// An entry the component cannot return gets no row, rather than a row showing another
-// entry's text and path; nor does one the filter box does not keep.
+// The list is given the count at once and asks for the texts of the rows it draws, so the
+// first rows are drawn without waiting for the last entry's row to be made.
 void TMDIChild::AppendRows() {
-    const std::int32_t count = unZip_.FilesInZip();
-    if (count > 0) paths_.reserve(static_cast<std::size_t>(count));
-    TZipItem item;
-    for (std::int32_t i = 0; i < count; ++i) {
-        if (!unZip_.GetItem(i, item)) continue;
-        std::string path = ZipItemPath(item);
-        if (!filter_.Keeps(path)) continue;
-        paths_.push_back(std::make_unique<TFilePath>(std::move(path)));
-        tabList1_->AddItem(ListingRowText(item), paths_.back().get());
-    }
+    entries_.List(filter_);
+    tabList1_->RowsReset();
 }
 
 void TMDIChild::ColumnClicked(int column) {
@@ -298,14 +291,12 @@ void TMDIChild::ColumnClicked(int column) {
     unZip_.SetSortMode(again ? zsNone : kColumnOrders[column]);
     tabList1_->SetSortColumn(sortColumn_);
     if (!unZip_.Active()) return;
-    tabList1_->Clear();
-    paths_.clear();
     AppendRows();
     marks.Restore(*tabList1_);
 }
 
 QString TMDIChild::RowToolTip(std::int32_t row) const {
-    const std::string& path = RowPath(*tabList1_, row);
+    const std::string path = RowPath(*tabList1_, row);
     const QString fields = QString::fromStdString(tabList1_->Item(row)).replace('\t', "   ");
     return QString::fromStdString(VisibleText(path)) + "\n" + fields;
 }

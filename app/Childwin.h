@@ -7,6 +7,7 @@
 #include "AddOptions.h"
 #include "ArchiveStatus.h"
 #include "CommandReport.h"
+#include "EntryRows.h"
 #include "RowFilter.h"
 #include "RowPath.h"
 #include "UnZip20.h"
@@ -180,9 +181,10 @@ private:
     // A closed archive window is destroyed with its list and components.
     void FormClose(QCloseEvent* event);
 
-    // Activates UnZip and, when it became active, appends one row per entry.
+    // Activates UnZip and, when it became active, lists one row per entry.
     void ListEntries();
-    // Appends one row per entry of the directory UnZip holds, in its order.
+    // Lists one row per entry of the directory UnZip holds that the filter keeps, in its
+    // order (none when UnZip is not active).
     void AppendRows();
     // A heading's click: the listing in that column's order, or in the archive's own order
     // when it is already in that column's. Selection and current row follow their entries.
@@ -210,8 +212,8 @@ private:
     int sortColumn_ = -1;
     TUnZip20 unZip_;
     TZip20 zip_;
-    // The objects of the rows; each lives as long as its row.
-    std::vector<std::unique_ptr<TFilePath>> paths_;
+    // The rows the list shows: the entries of unZip_'s directory that the filter keeps.
+    TEntryRows entries_{unZip_};
 
     TTabList* tabList1_ = nullptr;
     QFrame* panel1_ = nullptr;

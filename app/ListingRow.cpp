@@ -33,7 +33,23 @@ std::string VisibleText(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Whether text holds a byte that VisibleText shows otherwise: a C0 control, DEL or the lead
+// byte of a C1 control.
+bool HasControls(std::string_view text) {
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f || byte == 0xc2) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Most names hold no control character: their row is made without copying the item.
 std::string ListingRowText(const TZipItem& item) {
+    if (!HasControls(item.Name) && !HasControls(item.Directory)) return ZipItemRowText(item);
     TZipItem shown = item;
     shown.Name = VisibleText(item.Name);
     shown.Directory = VisibleText(item.Directory);

@@ -21,7 +21,7 @@ void TRowMarks::Restore(TTabList& list) const {
     std::int32_t current = -1;
     const std::int32_t count = list.Count();
     for (std::int32_t row = 0; row < count; ++row) {
-        const std::string& path = RowPath(list, row);
+        const std::string path = RowPath(list, row);
         if (hasCurrent_ && current < 0 && path == current_) current = row;
         if (left.empty()) {
             if (current >= 0 || !hasCurrent_) break;

@@ -11,7 +11,7 @@ class TTabList;
 
 class TRowMarks {
 public:
-    // The marks of list, whose rows carry TFilePath objects.
+    // The marks of list, whose rows are the archive window's (RowPath).
     static TRowMarks Take(const TTabList& list);
     // Selects the rows of list holding the selected paths (as many rows per path as were
     // selected) and makes the first row holding the current path the current one.

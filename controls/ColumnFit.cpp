@@ -52,6 +52,18 @@ bool TColumnFit::Add(std::string_view row) {
     return grew;
 }
 
+bool TColumnFit::Widen(const TColumnFit& other) {
+    bool grew = false;
+    if (widest_.size() < other.widest_.size()) widest_.resize(other.widest_.size(), 0);
+    for (std::size_t k = 0; k < other.widest_.size(); ++k) {
+        if (other.widest_[k] > widest_[k]) {
+            widest_[k] = other.widest_[k];
+            grew = true;
+        }
+    }
+    return grew;
+}
+
 std::vector<int> TColumnFit::Fit(const std::vector<int>& stops, int gap, int limit) const {
     std::vector<int> fitted = stops;
     for (std::size_t k = 1; k < fitted.size(); ++k) {

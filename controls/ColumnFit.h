@@ -23,6 +23,8 @@ public:
     // Takes the fields of one row (UTF-8); answers whether a column grew.
     bool Add(std::string_view row);
     void Clear() { widest_.clear(); }
+    // Widens each column to other's widest field where that is wider; answers whether one grew.
+    bool Widen(const TColumnFit& other);
 
     const std::vector<int>& Widest() const { return widest_; }
 

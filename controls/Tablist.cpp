@@ -8,6 +8,7 @@
 #include <QHeaderView>
 #include <QHelpEvent>
 #include <QStandardItemModel>
+#include <QTimer>
 #include <QToolTip>
 
 #include <stdexcept>
@@ -22,7 +23,8 @@ const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 // index × 100 pixels, sent to it at once.
 TTabList::TTabList(QWidget* parent)
     : QListView(parent), handle_(CreateListWindow()), model_(new TListWindowModel(handle_, this)),
-      delegate_(new TTabStopDelegate(this)), fit_(font()) {
+      delegate_(new TTabStopDelegate(this)), fit_(font()),
+      measuring_(font()) {
     FindListWindow(handle_)->SetView(this);
     setModel(model_);
     setItemDelegate(delegate_);
@@ -31,6 +33,10 @@ TTabList::TTabList(QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
     connect(selectionModel(), &QItemSelectionModel::selectionChanged, this, &TTabList::SelectionChanged);
+    measureTimer_ = new QTimer(this);
+    measureTimer_->setSingleShot(true);
+    measureTimer_->setInterval(0);
+    connect(measureTimer_, &QTimer::timeout, this, [this] { MeasureSome(kMeasuredPerTurn); });
     for (int i = 0; i < kTabCount; ++i) tabs_[i] = static_cast<std::int16_t>(i * 100);
     ApplyTabStops();
 }
@@ -90,6 +96,60 @@ bool TTabList::MeasureRows(std::int32_t first, std::int32_t last) {
         grew |= fit_.Add(window->Line(row).text);
     }
     return grew;
+}
+
+void TTabList::MeasureSome(std::int32_t limit) {
+    const TTabRows* rows = model_->Rows();
+    if (!rows) return;
+    const std::int32_t count = Count();
+    const std::int32_t last = count - measured_ > limit ? measured_ + limit : count;
+    for (; measured_ < last; ++measured_) measuring_.Add(rows->Text(measured_));
+    if (measured_ < count) {
+        if (fit_.Widen(measuring_)) FitColumns();
+        measureTimer_->start();
+        return;
+    }
+    fit_ = measuring_;
+    FitColumns();
+}
+
+bool TTabList::Measuring() const { return model_->Rows() && measured_ < Count(); }
+
+void TTabList::SetRows(const TTabRows* rows) {
+    model_->SetRows(rows);
+    RowsReset();
+}
+
+const TTabRows* TTabList::Rows() const { return model_->Rows(); }
+
+// The model is reset before the flags, as the view lets go of its selection in the reset.
+// The columns keep their widths until the new rows have been measured.
+void TTabList::RowsReset() {
+    model_->ResetRows();
+    selection_.Reset();
+    measuring_.Clear();
+    measured_ = 0;
+    measureTimer_->stop();
+    const TTabRows* rows = model_->Rows();
+    if (!rows) {
+        selection_.Inserted(0, model_->rowCount());
+        fit_.Clear();
+        MeasureRows(0, Count() - 1);
+        FitColumns();
+        return;
+    }
+    const std::int32_t count = rows->Count();
+    for (std::int32_t row = 0; row < count && row < kShownOneByOne; ++row) ShowRows(row + 1);
+    ShowRows(count);
+    MeasureSome(kMeasuredAtOnce);
+}
+
+// The flags come before the rows, as for lines inserted.
+void TTabList::ShowRows(std::int32_t count) {
+    const std::int32_t shown = model_->rowCount();
+    if (count <= shown) return;
+    selection_.Inserted(shown, count - shown);
+    model_->ShowRows(count);
 }
 
 void TTabList::FitColumns() {
@@ -157,6 +217,13 @@ void TTabList::changeEvent(QEvent* event) {
     QListView::changeEvent(event);
     if (event->type() != QEvent::FontChange) return;
     fit_.SetFont(font());
+    if (model_->Rows()) {
+        measuring_.SetFont(font());
+        measured_ = 0;
+        FitColumns();
+        MeasureSome(kMeasuredAtOnce);
+        return;
+    }
     MeasureRows(0, Count() - 1);
     FitColumns();
 }
@@ -176,8 +243,10 @@ bool TTabList::ShowRowToolTip(const QPoint& pos, const QPoint& globalPos) {
     return true;
 }
 
-// The flags of removed rows go after the view has let go of their selection.
+// The flags of removed rows go after the view has let go of their selection. While rows are
+// set, the list window's lines are not what is shown.
 void TTabList::ListChanged(const ListChange& change) {
+    if (model_->Rows() && change.kind != ListChange::TabStops) return;
     switch (change.kind) {
     case ListChange::TabStops:
         ShowTabStops();
@@ -209,9 +278,16 @@ std::int32_t TTabList::AddItem(const std::string& text, void* object) {
 
 void TTabList::Clear() { SendMessage(handle_, LB_RESETCONTENT, 0, 0); }
 
-std::int32_t TTabList::Count() const { return static_cast<std::int32_t>(SendMessage(handle_, LB_GETCOUNT, 0, 0)); }
+std::int32_t TTabList::Count() const {
+    if (model_->Rows()) return model_->rowCount();
+    return static_cast<std::int32_t>(SendMessage(handle_, LB_GETCOUNT, 0, 0));
+}
 
 std::string TTabList::Item(std::int32_t index) const {
+    if (const TTabRows* rows = model_->Rows()) {
+        if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds");
+        return rows->Text(index);
+    }
     const LRESULT length = SendMessage(handle_, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
     if (length < 0) throw std::out_of_range("List index out of bounds");
     std::string text(static_cast<std::size_t>(length), '\0');
@@ -221,6 +297,7 @@ std::string TTabList::Item(std::int32_t index) const {
 
 void* TTabList::Object(std::int32_t index) const {
     if (index < 0 || index >= Count()) throw std::out_of_range("List index out of bounds");
+    if (const TTabRows* rows = model_->Rows()) return rows->Object(index);
     return reinterpret_cast<void*>(SendMessage(handle_, LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
 }
 

@@ -5,6 +5,7 @@
 
 #include "ColumnFit.h"
 #include "RowSelection.h"
+#include "TabRows.h"
 #include "arcwell/platform_cxx.h"
 
 #include <QListView>
@@ -17,6 +18,7 @@
 
 class QHeaderView;
 class QStandardItemModel;
+class QTimer;
 class TListWindowModel;
 class TTabStopDelegate;
 
@@ -33,6 +35,13 @@ class TTabStopDelegate;
 // than kWidestColumn (or its designed width, if wider) is cut in the middle instead. The
 // list may show a header naming its columns at those stops; clicking one raises
 // ColumnClicked. Resting on a row that shows less than its whole text shows RowToolTip.
+//
+// Instead of the list window's lines, the control may show rows that their owner keeps
+// (SetRows): it then asks for the text of the rows it draws only, measures the first
+// kMeasuredAtOnce rows for the columns at once and the rest in batches from the event loop,
+// so that a list of a million rows is drawn before its last row has been made. While they
+// are measured the columns only widen; once every row has been, they fit the rows exactly,
+// so that rows listed again in another order keep their columns throughout.
 class TTabList : public QListView, private ListWindowView {
     Q_OBJECT
 public:
@@ -40,6 +49,12 @@ public:
 
     // The most a column grows to fit its fields, unless designed wider.
     static constexpr int kWidestColumn = 160;
+
+    // Rows of a TTabRows shown one insert each when they are reset (the rest in one insert),
+    // and measured then, and per turn of the event loop after.
+    static constexpr std::int32_t kShownOneByOne = 64;
+    static constexpr std::int32_t kMeasuredAtOnce = 4096;
+    static constexpr std::int32_t kMeasuredPerTurn = 32768;
 
     explicit TTabList(QWidget* parent = nullptr);
     ~TTabList() override;
@@ -62,8 +77,8 @@ public:
     std::int32_t AddItem(const std::string& text, void* object);
     void Clear();
     std::int32_t Count() const;
-    // The text and the object of row index; both throw std::out_of_range for a row that
-    // does not exist.
+    // The text and the object of row index (the list window's line, or the rows' own while
+    // rows are set); both throw std::out_of_range for a row that does not exist.
     std::string Item(std::int32_t index) const;
     void* Object(std::int32_t index) const;
 
@@ -87,6 +102,19 @@ public:
     void SetSortColumn(int column);
     // Where the rows' fields start, in pixels from the left of the row text.
     const std::vector<int>& ShownStops() const;
+
+    // Shows rows, which must outlive the control or be unset, instead of the list window's
+    // lines (nullptr: the lines again). While rows are set, lines added to the list window
+    // are kept there but not shown. Each row starts unselected.
+    void SetRows(const TTabRows* rows);
+    const TTabRows* Rows() const;
+    // The rows set changed wholesale: every row is shown anew, unselected, with no current
+    // row, and the columns are measured again. The view hears of the first kShownOneByOne
+    // rows one insert each, as of lines added, and of the rest in one insert; an error that
+    // escapes an insert leaves the rows shown before it.
+    void RowsReset();
+    // Whether rows set are still being measured for the columns.
+    bool Measuring() const;
 
     // The tooltip of a row whose text is cut; by default its fields, one per line.
     std::function<QString(std::int32_t row)> RowToolTip;
@@ -112,8 +140,15 @@ private:
     std::int16_t AverageCharWidth() const;
     // Tells the delegate the stops the list window now holds, back in pixels.
     void ShowTabStops();
-    // Measures the fields of rows first to last; answers whether a column grew.
+    // Measures the fields of the list window's lines first to last; answers whether a
+    // column grew.
     bool MeasureRows(std::int32_t first, std::int32_t last);
+    // Measures up to limit more rows of the rows set into measuring_, widens the columns
+    // where they need it, and has the rest measured at the next turn of the event loop; with
+    // the last row measured, the columns fit what was measured.
+    void MeasureSome(std::int32_t limit);
+    // Shows the first count rows of the rows set, their flags unselected.
+    void ShowRows(std::int32_t count);
     // Draws the rows and places the header at the window's stops, moved to fit the columns.
     void FitColumns();
     void PlaceHeader();
@@ -128,10 +163,15 @@ private:
     std::array<std::int16_t, kTabCount> tabs_{};
     TListWindowModel* model_;
     TTabStopDelegate* delegate_;
+    // The widest fields that the columns show, and those of the rows set measured so far.
     TColumnFit fit_;
+    TColumnFit measuring_;
     std::vector<int> windowStops_;
     QHeaderView* header_ = nullptr;
     QStandardItemModel* titles_ = nullptr;
+    // How many of the rows set have been measured; the timer that measures the next ones.
+    std::int32_t measured_ = 0;
+    QTimer* measureTimer_ = nullptr;
 };
 
 #endif

@@ -321,6 +321,46 @@ TEST_F(ChildwinTest, AHugeSizeKeepsItsRowInColumns) {
     EXPECT_EQ(huge[1].text, "4000000000");
 }
 
+// A listing longer than a screen (its later rows reach the view in one insert): every row
+// shows its own entry, and a sort and a filter keep the selected and current entries.
+TEST_F(ChildwinTest, ALongListingSortsAndFiltersWithItsMarks) {
+    const QString archive = Path("long.zip");
+    const char* script =
+        "import sys, zipfile\n"
+        "with zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+        "    for i in range(300): z.writestr('d%d/f%03d.txt' % (i % 3, i), b'x' * (300 - i))\n";
+    RunTool(ARCWELL_PYTHON, {"-c", script, archive}, folder.path());
+    Open(archive);
+    const std::vector<Entry> entries = ReadWithPython(archive);
+    ASSERT_EQ(Rows().size(), entries.size());
+    for (std::int32_t row : {0, 63, 64, 65, 299}) {
+        EXPECT_EQ(PathOf(row), entries[static_cast<std::size_t>(row)].path) << row;
+        EXPECT_EQ(Fields(child->TabList1()->Item(row))[1], std::to_string(300 - row)) << row;
+    }
+    TTabList& list = *child->TabList1();
+    list.SetSelected(250, true);  // d1/f250.txt
+    list.SetItemIndex(280);       // d1/f280.txt
+    auto marks = [&] {
+        std::vector<std::string> marked;
+        for (std::int32_t i = 0; i < list.Count(); ++i)
+            if (list.Selected(i)) marked.push_back(PathOf(i));
+        marked.push_back(list.ItemIndex() < 0 ? "" : PathOf(list.ItemIndex()));
+        return marked;
+    };
+    const std::vector<std::string> expected = {"d1/f250.txt", "d1/f280.txt"};
+
+    emit list.ColumnClicked(1);  // by size: the last entry, the smallest, first
+    EXPECT_EQ(PathOf(0), "d2/f299.txt");
+    EXPECT_EQ(list.ItemIndex(), 19);
+    EXPECT_EQ(marks(), expected);
+
+    child->FilterBox()->setText("d1/");
+    EXPECT_EQ(list.Count(), 100);
+    EXPECT_EQ(PathOf(0), "d1/f298.txt");
+    EXPECT_EQ(marks(), expected);
+    EXPECT_EQ(child->Panel2()->text(), "100 of 300 Files");
+}
+
 // A heading's click lists the entries in that column's order through the component, with
 // the arrow on it; the selected and current entries stay selected and current; a second
 // click gives back the archive's own order.

@@ -1,5 +1,6 @@
 // TTabList on the offscreen platform: the tab stops its list window receives, where the
 // fields of a row are drawn, selection, the current row and the objects of rows.
+#include "TabRows.h"
 #include "Tablist.h"
 #include "TabStopDelegate.h"
 
@@ -442,6 +443,74 @@ TEST_F(TabListTest, ACutRowShowsItsWholeTextInATooltip) {
     EXPECT_EQ(tipAt(0), QString());
     EXPECT_EQ(tipAt(1), "row 1");
     QToolTip::hideText();
+}
+
+// Rows of a count chosen by the test, the last one's first field the widest; each text asked
+// for is counted.
+class TCountedRows : public TTabRows {
+public:
+    explicit TCountedRows(std::int32_t count) : count_(count) {}
+    std::int32_t Count() const override { return count_; }
+    std::string Text(std::int32_t row) const override {
+        ++asked;
+        return (wide && row == count_ - 1 ? std::string(60, 'W') : "row " + std::to_string(row)) + "\t" + std::to_string(row);
+    }
+    void* Object(std::int32_t row) const override { return reinterpret_cast<void*>(static_cast<std::uintptr_t>(row) + 1); }
+    mutable std::int64_t asked = 0;
+    bool wide = true;
+
+private:
+    std::int32_t count_;
+};
+
+// Rows kept by their owner are shown at once, their texts asked for only as they are drawn
+// and measured: the columns reach the last row's widest field from the event loop, and keep
+// their widths through a reset until every row has been measured again. A reset leaves
+// every row unselected; without rows the list window's lines are shown again.
+TEST_F(TabListTest, RowsKeptByTheirOwnerAreMadeWhenDrawnAndMeasuredLater) {
+    const std::int32_t count = 200000;
+    TCountedRows rows(count);
+    list->SetMultiSelect(true);
+    list->AddItem("a line", nullptr);
+    list->SetRows(&rows);
+    EXPECT_EQ(list->Count(), count);
+    EXPECT_EQ(list->model()->rowCount(), count);
+    EXPECT_LE(rows.asked, TTabList::kMeasuredAtOnce);
+    const int wide = list->fontMetrics().horizontalAdvance(QString(60, 'W'));
+    ASSERT_TRUE(list->Measuring());
+    EXPECT_LT(list->ShownStops()[1], std::min(wide, TTabList::kWidestColumn));
+    list->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list.get()));
+    EXPECT_EQ(list->Item(7), "row 7\t7");
+    EXPECT_EQ(list->Object(7), reinterpret_cast<void*>(8));
+    EXPECT_THROW(list->Item(count), std::out_of_range);
+    EXPECT_THROW(list->Object(-1), std::out_of_range);
+
+    for (int turns = 0; list->Measuring() && turns < 1000; ++turns) QApplication::processEvents();
+    EXPECT_FALSE(list->Measuring());
+    const std::vector<int> fitted = list->ShownStops();
+    EXPECT_GE(fitted[1], TTabList::kWidestColumn);
+
+    // Listed again, the same rows keep their columns while they are measured anew.
+    list->SetSelected(5, true);
+    list->SetSelected(count - 1, true);
+    QApplication::processEvents();
+    EXPECT_EQ(list->selectionModel()->selectedIndexes().size(), 2);
+    list->RowsReset();
+    EXPECT_TRUE(list->Measuring());
+    EXPECT_EQ(list->ShownStops(), fitted);
+    QApplication::processEvents();
+    EXPECT_FALSE(list->Selected(5));
+    EXPECT_TRUE(list->selectionModel()->selectedIndexes().isEmpty());
+    rows.wide = false;
+    list->RowsReset();
+    for (int turns = 0; list->Measuring() && turns < 1000; ++turns) QApplication::processEvents();
+    EXPECT_LT(list->ShownStops()[1], fitted[1]);
+
+    list->SetRows(nullptr);
+    EXPECT_EQ(list->Count(), 1);
+    EXPECT_EQ(list->Item(0), "a line");
+    EXPECT_EQ(list->model()->rowCount(), 1);
 }
 
 }  // namespace
