@@ -135,17 +135,34 @@ int SyncFolder(const std::string& path) {
     return r;
 }
 
+// Writes the rebuilt directory and end records at end, in the archive's own file, and syncs
+// them. A write that fails puts back the bytes it went over and the file's old size, so that
+// the archive is as it was; only the sync's failure, after the file was cut to its new size,
+// leaves it rebuilt. Answers CMPR_OK, CMPR_ERR_READ or the write's failure.
+int WriteInPlace(OpenArchive& archive, const std::vector<CentralRecord>& records, const Bytes& comment,
+                 std::uint64_t end) {
+    const std::uint64_t oldSize = static_cast<std::uint64_t>(archive.st.st_size);
+    std::uint64_t length = kEndSize + kZip64EndSize + kZip64LocatorSize + comment.size();
+    for (const CentralRecord& r : records) length += r.RawLength();
+    Bytes old(static_cast<std::size_t>(std::min(oldSize - std::min(end, oldSize), length)));
+    if (!ReadAt(archive.fd, end, old.data(), old.size())) return CMPR_ERR_READ;
+    Output out(archive.fd, end);
+    int r = FinishArchive(out, records, comment);
+    if (r != CMPR_OK) {
+        WriteAllAt(archive.fd, end, old.data(), old.size());
+        if (ftruncate(archive.fd, static_cast<off_t>(oldSize)) == 0) fdatasync(archive.fd);
+        return r;
+    }
+    return SyncFile(archive.fd);
+}
+
 // Writes the rebuilt directory after the last entry recovered. When a dropped entry stands
 // before that, the recovered entries are copied without it into a new file put in the
 // archive's place, so that no reader meets its remains.
 int WriteRecovered(OpenArchive& archive, const ScanResult& scan, std::vector<CentralRecord>& records,
                    std::uint64_t end) {
     bool gaps = std::any_of(scan.damaged.begin(), scan.damaged.end(), [&](std::uint64_t at) { return at < end; });
-    if (!gaps) {
-        Output out(archive.fd, end);
-        int r = FinishArchive(out, records, scan.comment);
-        return r == CMPR_OK ? SyncFile(archive.fd) : r;
-    }
+    if (!gaps) return WriteInPlace(archive, records, scan.comment, end);
     int r = WriteBeside(archive, [&](Output& out) {
         std::uint64_t first = std::min(scan.entries.front().offset, *std::min_element(scan.damaged.begin(), scan.damaged.end()));
         int r = CopyRange(archive.fd, 0, out.fd(), 0, first);  // whatever stood before the entries
