@@ -41,10 +41,10 @@ bool LocalHeadersAgree(int fd, const Directory& dir) {
     return true;
 }
 
-// The central form of a local extra field: the extended timestamp keeps its modification time
-// alone, a zip64 field is left for the record to rebuild, the rest are copied.
-Bytes CentralExtra(std::string_view extra, bool& fromUnix) {
-    Bytes out;
+// Appends the central form of a local extra field: the extended timestamp keeps its
+// modification time alone, a zip64 field is left for the record to rebuild, the rest are
+// copied.
+void CentralExtra(std::string_view extra, Bytes& out, bool& fromUnix) {
     Writer w(out);
     zf::WalkExtra(extra, [&](std::uint16_t tag, std::string_view v) {
         if (tag == kTimestampTag && !v.empty()) {
@@ -61,15 +61,16 @@ Bytes CentralExtra(std::string_view extra, bool& fromUnix) {
         }
         return true;
     });
-    return out;
 }
 
-// A central record for an entry that has none left, built from its local header.
-CentralRecord RecordFromLocal(const std::uint8_t* local, const FoundEntry& e) {
+// Appends to out a central record for an entry that has none left, built from its local
+// header; extra is room for its extra field.
+void PutRecordFromLocal(Bytes& out, Bytes& extra, const std::uint8_t* local, const FoundEntry& e) {
     zf::LocalRecord header;
     zf::ParseLocalHeader(local, kLocalSize + Le16(local + 26) + Le16(local + 28), header);  // the scan found it whole
     bool fromUnix = false;
-    const Bytes extra = CentralExtra(header.extra, fromUnix);
+    extra.clear();
+    CentralExtra(header.extra, extra, fromUnix);
     zf::CentralRecord r;
     r.made_by = fromUnix ? kMadeByUnix : kMadeByDos;
     r.needed = header.needed;
@@ -84,11 +85,9 @@ CentralRecord RecordFromLocal(const std::uint8_t* local, const FoundEntry& e) {
     r.external_attributes = folder ? (fromUnix ? (040755u << 16 | 0x10) : 0x10) : (fromUnix ? 0100644u << 16 : 0);
     r.local_offset = e.offset;
     r.name = header.name;
-    Bytes out;
     Writer w(out);
     zf::PutCentralRecord(w, r, zf::WideOf(e.size, e.compressedSize, e.offset),
                          {reinterpret_cast<const char*>(extra.data()), extra.size()});
-    return RecordOf(std::move(out));
 }
 
 // The old record of an entry when it still stands whole and agrees with what was found.
@@ -186,21 +185,39 @@ int Rebuild(OpenArchive& archive, HWND window) {
     // Guarded: an archive cut short meanwhile reads as zeros past its end, told by Cut().
     const arcwell::GuardedMapping map(archive.fd, 0, size, PROT_READ, MAP_SHARED);
     if (map.data() == nullptr) return size == 0 ? CMPR_ERR_NOTHING_FOUND : CMPR_ERR_READ;
+    madvise(map.data(), size, MADV_SEQUENTIAL);  // read once, in order: large read-ahead
     ScanResult scan = ScanArchive(map.data(), size);
     if (map.Cut()) return CMPR_ERR_READ;
     if (scan.entries.empty()) return CMPR_ERR_NOTHING_FOUND;
-    std::vector<CentralRecord> records;
-    records.reserve(scan.entries.size());
+    // The records' bytes in one buffer of their own: the new directory may be written over
+    // where the old one stood.
+    Bytes directory;
+    std::size_t room = 0;
+    for (const FoundEntry& e : scan.entries) {
+        const std::uint8_t* local = map.data() + e.offset;
+        room += kCentralSize + Le16(local + 26) + Le16(local + 28) + 32;  // 32: the most a zip64 field takes
+    }
+    directory.reserve(room);
+    std::vector<std::size_t> starts;
+    starts.reserve(scan.entries.size());
+    Bytes extra;
     std::uint64_t end = 0;
     for (const FoundEntry& e : scan.entries) {
         const std::uint8_t* local = map.data() + e.offset;
-        const CentralRecord* old = OldRecord(scan, local, e);
-        records.push_back(old ? *old : RecordFromLocal(local, e));
-        records.back().Own();  // the new directory may be written over where the old one stood
+        starts.push_back(directory.size());
+        if (const CentralRecord* old = OldRecord(scan, local, e))
+            directory.insert(directory.end(), old->Raw(), old->Raw() + old->RawLength());
+        else
+            PutRecordFromLocal(directory, extra, local, e);
         end = std::max(end, e.end);
-        if (!Notify(window, WM_ZIP_WRITING, 0, std::string(records.back().Name()).c_str())) return CMPR_ERR_CANCELLED;
+        const char* name = reinterpret_cast<const char*>(directory.data() + starts.back() + kCentralSize);
+        if (!Notify(window, WM_ZIP_WRITING, 0, std::string(name, Le16(directory.data() + starts.back() + 28)).c_str()))
+            return CMPR_ERR_CANCELLED;
     }
     if (map.Cut()) return CMPR_ERR_READ;
+    std::vector<CentralRecord> records(scan.entries.size());
+    for (std::size_t i = 0; i < records.size(); ++i)
+        ParseCentralRecord(directory.data() + starts[i], directory.size() - starts[i], records[i]);
     if (!Notify(window, WM_ZIP_COMPUTE, records.size())) return CMPR_ERR_CANCELLED;
     const std::vector<std::string> dropped = DroppedNames(scan, map.data());
     if (int r = WriteRecovered(archive, scan, records, end); r != CMPR_OK) return r;
