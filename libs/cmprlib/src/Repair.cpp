@@ -8,10 +8,13 @@
 #include "Scan.h"
 
 #include "arcwell/mapguard.h"
+#include "arcwell/pool.h"
+#include "arcwell/threads.h"
 #include "arcwell/zipformat/ExtraField.h"
 #include "arcwell/zipformat/Records.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cmpr {
@@ -179,6 +183,61 @@ int WriteRecovered(OpenArchive& archive, const ScanResult& scan, std::vector<Cen
     return r == CMPR_OK ? SyncFolder(archive.path) : r;
 }
 
+constexpr std::size_t kRecordsPerTask = 2048;
+
+// The new directory's records, in the order of the entries found: an entry's old record when
+// it still stands whole and agrees with what was found, or one made from its local header.
+// Runs of entries are built on the library's threads; their bytes are kept in parts, apart
+// from the archive (the new directory may be written over where the old one stood). Throws
+// std::bad_alloc when memory runs out.
+std::vector<CentralRecord> BuildRecords(const ScanResult& scan, const std::uint8_t* data, std::vector<Bytes>& parts) {
+    const std::size_t count = scan.entries.size();
+    const std::size_t tasks = (count + kRecordsPerTask - 1) / kRecordsPerTask;
+    parts.assign(tasks, Bytes());
+    std::vector<std::vector<std::size_t>> starts(tasks);
+    std::atomic<bool> failed{false};
+    auto build = [&](std::size_t task) {
+        try {
+            const std::size_t first = task * kRecordsPerTask, last = std::min(count, first + kRecordsPerTask);
+            std::size_t room = 0;
+            for (std::size_t i = first; i < last; ++i) {
+                const std::uint8_t* local = data + scan.entries[i].offset;
+                room += kCentralSize + Le16(local + 26) + Le16(local + 28) + 32;  // 32: the most a zip64 field takes
+            }
+            Bytes& bytes = parts[task];
+            bytes.reserve(room);
+            starts[task].reserve(last - first);
+            Bytes extra;
+            for (std::size_t i = first; i < last; ++i) {
+                const FoundEntry& e = scan.entries[i];
+                const std::uint8_t* local = data + e.offset;
+                starts[task].push_back(bytes.size());
+                if (const CentralRecord* old = OldRecord(scan, local, e))
+                    bytes.insert(bytes.end(), old->Raw(), old->Raw() + old->RawLength());
+                else
+                    PutRecordFromLocal(bytes, extra, local, e);
+            }
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    };
+    {
+        arcwell::Pool pool(static_cast<unsigned>(std::min<std::size_t>(arcwell::ThreadCount(), tasks)) - 1);
+        std::vector<arcwell::Pool::Handle> handles;
+        for (std::size_t task = 1; task < tasks; ++task) handles.push_back(pool.Submit([&build, task] { build(task); }));
+        build(0);
+        for (auto h = handles.rbegin(); h != handles.rend(); ++h) pool.Wait(*h);  // the last ones here
+    }
+    if (failed) throw std::bad_alloc();
+    std::vector<CentralRecord> records(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const Bytes& bytes = parts[i / kRecordsPerTask];
+        const std::size_t at = starts[i / kRecordsPerTask][i % kRecordsPerTask];
+        ParseCentralRecord(bytes.data() + at, bytes.size() - at, records[i]);
+    }
+    return records;
+}
+
 int Rebuild(OpenArchive& archive, HWND window) {
     if (!Notify(window, WM_ZIP_REPAIRING, 0)) return CMPR_ERR_CANCELLED;
     std::size_t size = static_cast<std::size_t>(archive.st.st_size);
@@ -189,35 +248,14 @@ int Rebuild(OpenArchive& archive, HWND window) {
     ScanResult scan = ScanArchive(map.data(), size);
     if (map.Cut()) return CMPR_ERR_READ;
     if (scan.entries.empty()) return CMPR_ERR_NOTHING_FOUND;
-    // The records' bytes in one buffer of their own: the new directory may be written over
-    // where the old one stood.
-    Bytes directory;
-    std::size_t room = 0;
-    for (const FoundEntry& e : scan.entries) {
-        const std::uint8_t* local = map.data() + e.offset;
-        room += kCentralSize + Le16(local + 26) + Le16(local + 28) + 32;  // 32: the most a zip64 field takes
-    }
-    directory.reserve(room);
-    std::vector<std::size_t> starts;
-    starts.reserve(scan.entries.size());
-    Bytes extra;
+    std::vector<Bytes> parts;
+    std::vector<CentralRecord> records = BuildRecords(scan, map.data(), parts);
     std::uint64_t end = 0;
-    for (const FoundEntry& e : scan.entries) {
-        const std::uint8_t* local = map.data() + e.offset;
-        starts.push_back(directory.size());
-        if (const CentralRecord* old = OldRecord(scan, local, e))
-            directory.insert(directory.end(), old->Raw(), old->Raw() + old->RawLength());
-        else
-            PutRecordFromLocal(directory, extra, local, e);
-        end = std::max(end, e.end);
-        const char* name = reinterpret_cast<const char*>(directory.data() + starts.back() + kCentralSize);
-        if (!Notify(window, WM_ZIP_WRITING, 0, std::string(name, Le16(directory.data() + starts.back() + 28)).c_str()))
-            return CMPR_ERR_CANCELLED;
-    }
-    if (map.Cut()) return CMPR_ERR_READ;
-    std::vector<CentralRecord> records(scan.entries.size());
-    for (std::size_t i = 0; i < records.size(); ++i)
-        ParseCentralRecord(directory.data() + starts[i], directory.size() - starts[i], records[i]);
+    for (const FoundEntry& e : scan.entries) end = std::max(end, e.end);
+    for (const CentralRecord& r : records)
+        if (!Notify(window, WM_ZIP_WRITING, 0, std::string(r.Name()).c_str())) return CMPR_ERR_CANCELLED;
+    struct stat now {};  // a file cut short meanwhile, by a process that ignores the lock
+    if (map.Cut() || fstat(archive.fd, &now) != 0 || static_cast<std::size_t>(now.st_size) != size) return CMPR_ERR_READ;
     if (!Notify(window, WM_ZIP_COMPUTE, records.size())) return CMPR_ERR_CANCELLED;
     const std::vector<std::string> dropped = DroppedNames(scan, map.data());
     if (int r = WriteRecovered(archive, scan, records, end); r != CMPR_OK) return r;
