@@ -182,6 +182,9 @@ public:
         return std::move(result_);
     }
 
+    // Where the end records that end the file stand, of those the scan met, in file order.
+    const std::vector<std::size_t>& Ends() const { return ends_; }
+
     // Where Run stopped: a sync offset, or the file's size.
     std::size_t StoppedAt() const { return stoppedAt_; }
 
@@ -309,8 +312,10 @@ private:
     void End(std::size_t pos) {
         if (pos + kEndSize > size_) return;
         std::size_t commentLength = Le16(data_ + pos + 20);
-        if (pos + kEndSize + commentLength == size_)
+        if (pos + kEndSize + commentLength == size_) {
             result_.comment.assign(data_ + pos + kEndSize, data_ + size_);
+            ends_.push_back(pos);
+        }
     }
 
     const std::uint8_t* data_;
@@ -318,6 +323,7 @@ private:
     std::size_t stoppedAt_ = 0;
     Checker checker_;
     ScanResult result_;
+    std::vector<std::size_t> ends_;
     std::deque<Batch> batches_;  // stable: the pool's tasks hold them
     std::unique_ptr<arcwell::Pool> pool_;  // ends (its tasks done) before the batches
 };
@@ -325,7 +331,8 @@ private:
 // The scan of one thread, from the first entry whose check failed to where it meets the
 // quick scan again (an entry of it that checked), spliced in place of that stretch, for each
 // such entry: the result the scan of one thread gives for the whole file.
-ScanResult Mend(const std::uint8_t* data, std::size_t size, ScanResult quick, const std::vector<std::size_t>& failed) {
+ScanResult Mend(const std::uint8_t* data, std::size_t size, ScanResult quick, const std::vector<std::size_t>& failed,
+               const std::vector<std::size_t>& quickEnds) {
     std::vector<bool> bad(quick.entries.size());
     for (std::size_t k : failed) bad[k] = true;
     std::vector<std::uint64_t> sound;  // where the scan can meet the quick one again
@@ -333,7 +340,8 @@ ScanResult Mend(const std::uint8_t* data, std::size_t size, ScanResult quick, co
         if (!bad[i]) sound.push_back(quick.entries[i].offset);
     ScanResult out;
     out.central = std::move(quick.central);
-    out.comment = std::move(quick.comment);
+    std::vector<std::size_t> ends;  // met by the scan of one thread: the last gives the comment
+    auto quickEnd = quickEnds.begin();
     std::size_t i = 0;  // the next of quick's entries to take
     auto damaged = quick.damaged.begin();
     for (std::size_t k : failed) {
@@ -341,19 +349,26 @@ ScanResult Mend(const std::uint8_t* data, std::size_t size, ScanResult quick, co
         const std::uint64_t from = quick.entries[k].offset;
         out.entries.insert(out.entries.end(), quick.entries.begin() + i, quick.entries.begin() + k);
         for (; damaged != quick.damaged.end() && *damaged < from; ++damaged) out.damaged.push_back(*damaged);
+        for (; quickEnd != quickEnds.end() && *quickEnd < from; ++quickEnd) ends.push_back(*quickEnd);
         Scanner again(data, size, 1);
         auto meet = std::upper_bound(sound.begin(), sound.end(), from);
         ScanResult part = again.Run(from, {meet, sound.end()});
         const std::uint64_t stop = again.StoppedAt();
         out.entries.insert(out.entries.end(), part.entries.begin(), part.entries.end());
         out.damaged.insert(out.damaged.end(), part.damaged.begin(), part.damaged.end());
-        out.central.merge(part.central);
-        if (!part.comment.empty()) out.comment = std::move(part.comment);
+        for (auto& [offset, record] : part.central) {  // the first in the file stands, as in one scan
+            auto [at, added] = out.central.emplace(offset, record);
+            if (!added && record.shared < at->second.shared) at->second = record;
+        }
+        ends.insert(ends.end(), again.Ends().begin(), again.Ends().end());
         while (damaged != quick.damaged.end() && *damaged < stop) ++damaged;
+        while (quickEnd != quickEnds.end() && *quickEnd < stop) ++quickEnd;
         while (i < quick.entries.size() && quick.entries[i].offset < stop) ++i;
     }
     out.entries.insert(out.entries.end(), quick.entries.begin() + i, quick.entries.end());
     out.damaged.insert(out.damaged.end(), damaged, quick.damaged.end());
+    ends.insert(ends.end(), quickEnd, quickEnds.end());
+    if (!ends.empty()) out.comment.assign(data + ends.back() + kEndSize, data + size);
     return out;
 }
 
@@ -427,7 +442,7 @@ ScanResult ScanArchive(const std::uint8_t* data, std::size_t size) {
     Scanner quick(data, size, arcwell::ThreadCount());
     ScanResult result = quick.Run(0);
     if (std::vector<std::size_t> failed = quick.Failed(); !failed.empty())
-        result = Mend(data, size, std::move(result), failed);
+        result = Mend(data, size, std::move(result), failed, quick.Ends());
     KeepBounded(data, size, result);
     return result;
 }
