@@ -175,7 +175,7 @@ public:
             else if (signature == kEndSignature) End(pos);
             pos = next;
         }
-        if (!batches_.empty()) batches_.back().Run(data_);  // the last, on this thread
+        if (!batches_.empty() && !batches_.back().handle) batches_.back().Run(data_);  // the last, unsent
         // From the last: the pool's threads take the first ones, this thread the rest.
         for (auto b = batches_.rbegin(); b != batches_.rend(); ++b)
             if (b->handle) pool_->Wait(b->handle);
