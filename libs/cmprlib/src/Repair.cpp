@@ -194,7 +194,7 @@ std::vector<CentralRecord> BuildRecords(const ScanResult& scan, const std::uint8
     const std::size_t count = scan.entries.size();
     const std::size_t tasks = (count + kRecordsPerTask - 1) / kRecordsPerTask;
     parts.assign(tasks, Bytes());
-    std::vector<std::vector<std::size_t>> starts(tasks);
+    std::vector<CentralRecord> records(count);
     std::atomic<bool> failed{false};
     auto build = [&](std::size_t task) {
         try {
@@ -206,17 +206,20 @@ std::vector<CentralRecord> BuildRecords(const ScanResult& scan, const std::uint8
             }
             Bytes& bytes = parts[task];
             bytes.reserve(room);
-            starts[task].reserve(last - first);
+            std::vector<std::size_t> starts;
+            starts.reserve(last - first);
             Bytes extra;
             for (std::size_t i = first; i < last; ++i) {
                 const FoundEntry& e = scan.entries[i];
                 const std::uint8_t* local = data + e.offset;
-                starts[task].push_back(bytes.size());
+                starts.push_back(bytes.size());
                 if (const CentralRecord* old = OldRecord(scan, local, e))
                     bytes.insert(bytes.end(), old->Raw(), old->Raw() + old->RawLength());
                 else
                     PutRecordFromLocal(bytes, extra, local, e);
             }
+            for (std::size_t i = first; i < last; ++i)  // the bytes stay where they are from here on
+                ParseCentralRecord(bytes.data() + starts[i - first], bytes.size() - starts[i - first], records[i]);
         } catch (const std::bad_alloc&) {
             failed = true;
         }
@@ -229,12 +232,6 @@ std::vector<CentralRecord> BuildRecords(const ScanResult& scan, const std::uint8
         for (auto h = handles.rbegin(); h != handles.rend(); ++h) pool.Wait(*h);  // the last ones here
     }
     if (failed) throw std::bad_alloc();
-    std::vector<CentralRecord> records(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const Bytes& bytes = parts[i / kRecordsPerTask];
-        const std::size_t at = starts[i / kRecordsPerTask][i % kRecordsPerTask];
-        ParseCentralRecord(bytes.data() + at, bytes.size() - at, records[i]);
-    }
     return records;
 }
 

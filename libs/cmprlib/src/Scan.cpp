@@ -24,6 +24,7 @@ namespace {
 constexpr std::uint64_t kWholeInflateLimit = 16u << 20;  // per thread: larger entries stream
 constexpr std::size_t kStreamStep = 1u << 20;
 constexpr std::uint64_t kBatchBytes = 1u << 20;  // of data checked as one task
+constexpr std::uint64_t kEntryCost = 4096;       // an entry's own work, as bytes of data: small ones spread too
 
 // A local header's fields, as the format core reads them (zip64 sizes from its extra field).
 struct LocalFields {
@@ -297,7 +298,7 @@ private:
         if (batches_.empty() || batches_.back().handle) batches_.emplace_back();
         Batch& b = batches_.back();
         b.work.push_back(Deferred{start, f, result_.entries.size()});
-        b.bytes += f.compressedSize + 1;
+        b.bytes += f.compressedSize + kEntryCost;
         if (b.bytes >= kBatchBytes) b.handle = pool_->Submit([&b, data = data_] { b.Run(data); });
     }
 
