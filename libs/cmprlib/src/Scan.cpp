@@ -150,7 +150,8 @@ public:
     // Failed() tells afterwards which were not. With one thread every check is made as the
     // entry comes, so that what a damaged entry's supposed data hid is found.
     Scanner(const std::uint8_t* data, std::size_t size, unsigned threads) : data_(data), size_(size) {
-        if (threads > 1) pool_ = std::make_unique<arcwell::Pool>(threads - 1);
+        // A thread starts or wakes only as checks wait: as many as keep up with the scan.
+        if (threads > 1) pool_ = std::make_unique<arcwell::Pool>(threads - 1, arcwell::Pool::Wake::Behind);
     }
 
     // Scans from from to the end of the file, or to the first of sync (offsets in file order)
