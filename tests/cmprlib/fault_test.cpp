@@ -78,6 +78,26 @@ TEST_F(FaultTest, AWriteThatFailsLeavesTheArchiveAsItWas) {
     }
 }
 
+// A repair writes its directory in the archive's own file, over what followed the last entry
+// it recovered: a write that fails there puts those bytes and the old size back.
+TEST_F(FaultTest, ARepairWhoseWriteFailsLeavesTheArchiveAsItWas) {
+    const std::size_t directory = before.find(std::string("PK\x01\x02", 4));
+    const std::size_t lastLocal = before.rfind(std::string("PK\x03\x04", 4), directory);
+    for (std::size_t cut : {directory, lastLocal + 100}) {
+        SCOPED_TRACE(cut == directory ? "cut at the directory" : "cut inside the last entry");
+        const std::string bytes = before.substr(0, cut);
+        WriteFile(archive, bytes);
+        int status = InChild([&] {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{cut + 20, RLIM_INFINITY};  // the directory starts, and cannot end
+            setrlimit(RLIMIT_FSIZE, &limit);
+            return ZIPREPARE(archive.c_str(), 0) & 0xFF;
+        });
+        EXPECT_EQ(status, CMPR_ERR_TOO_LARGE);
+        EXPECT_TRUE(ReadFile(archive) == bytes);
+    }
+}
+
 TEST_F(FaultTest, AFileThatCannotBeReadCostsOnlyItself) {
     // /proc/self/mem reads fail at offset 0; its neighbours read fine.
     EXPECT_EQ(ADDFILETOZIP(archive.c_str(), "/proc/self/m[ae]*", CMPR_OVERWRITE_ALWAYS, 1, 0, 0, nullptr),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <random>
 #include <set>
 
@@ -136,6 +137,77 @@ TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
             EXPECT_EQ(ReadFile(ours), repaired);
         }
     }
+}
+
+// Repairs a copy of bytes at path on one thread (every entry checked as the scan meets it)
+// and another on all threads; both must answer the same and write the same archive.
+int RepairOnOneThreadAndOnAll(const fs::path& path, const std::string& bytes) {
+    const fs::path single = path.string() + ".single";
+    WriteFile(single, bytes);
+    WriteFile(path, bytes);
+    setenv("ARCWELL_THREADS", "1", 1);
+    const int expected = ZIPREPARE(single.c_str(), 0);
+    unsetenv("ARCWELL_THREADS");
+    const int r = ZIPREPARE(path.c_str(), 0);
+    EXPECT_EQ(r, expected);
+    EXPECT_TRUE(ReadFile(path) == ReadFile(single));
+    return r;
+}
+
+// With entries enough for their checks to go to several threads while the scan goes on, an
+// entry damaged in the middle is found in that one pass, and what follows it is recovered as
+// a scan of one thread recovers it: kept damaged when its header bounds it, dropped when a
+// data descriptor was to (a stream), or cut short inside it.
+TEST_F(RepairTest, ADamagedEntryAmongManyIsFoundAsOneThreadFindsIt) {
+    fs::create_directories(dir / "many");
+    for (int i = 0; i < 400; ++i) WriteFile(dir / "many" / ("n" + std::to_string(i)), Noise(i, 8000));
+    struct Case {
+        const char* kind;
+        bool cutInside;  // the file ends inside the damaged entry
+        int expected;
+    } cases[] = {{"zip", false, CMPR_ERR_KEPT_DAMAGED}, {"stream", false, CMPR_ERR_DROPPED},
+                 {"zip", true, CMPR_ERR_DROPPED}, {"stream", true, CMPR_ERR_DROPPED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.kind) + (c.cutInside ? ", cut inside it" : ", damaged"));
+        const fs::path archive = dir / "many.zip";
+        fs::remove(archive);
+        const std::string src = Quote((dir / "many").string()), out = Quote(archive.string());
+        ASSERT_EQ(Sh("cd " + src + (c.kind == std::string("zip") ? " && zip -qr " + out + " ." : " && zip -qr - . | cat > " + out)).status, 0);
+        std::string bytes = ReadFile(archive);
+        bytes.resize(bytes.find(std::string("PK\x01\x02", 4)));
+        const std::size_t name = bytes.find("n200UT");
+        ASSERT_NE(name, std::string::npos);
+        std::size_t before = 0;  // entries ahead of it
+        for (std::size_t at = 0; (at = bytes.find(std::string("PK\x03\x04", 4), at)) < name; ++at) ++before;
+        if (c.cutInside) bytes.resize(name + 4000);
+        else bytes[name + 3000] = static_cast<char>(bytes[name + 3000] ^ 0x55);
+        EXPECT_EQ(RepairOnOneThreadAndOnAll(archive, bytes), c.expected);
+        const std::set<std::string> sound = Names(archive);
+        EXPECT_EQ(sound.size(), c.cutInside ? before - 1 : 399u);
+        EXPECT_FALSE(sound.count("n200"));
+    }
+}
+
+// Stored data ending in data descriptors, holding records' signatures of their own (an
+// archive stored in the archive, bytes that read as a descriptor at the wrong distance): each
+// entry is still bounded by its own descriptor.
+TEST_F(RepairTest, StoredDataHoldingSignaturesAreBoundedByTheirOwnDescriptor) {
+    const fs::path archive = dir / "signatures.zip";
+    ASSERT_EQ(Sh("python3 -c \"import io, sys, zipfile\ninner = io.BytesIO()\n"
+                 "with zipfile.ZipFile(inner, 'w') as z: z.writestr('x.txt', 'inner ' * 100)\n"
+                 "with zipfile.ZipFile(sys.stdout.buffer, 'w') as z:\n"
+                 "  z.writestr('inner.zip', inner.getvalue())\n"
+                 "  z.writestr('fake.bin', b'abc' + b'PK\\x07\\x08' + bytes(12) + b'tail' * 50)\n"
+                 "  z.writestr('text.txt', 'text ' * 500, compress_type=zipfile.ZIP_DEFLATED)\" | cat > " +
+                 Quote(archive.string())).status, 0);
+    std::string bytes = ReadFile(archive);
+    const std::size_t end = bytes.size() - 22;  // the directory's offset, in its end record
+    std::size_t directory = 0;
+    for (int i = 3; i >= 0; --i) directory = directory << 8 | static_cast<unsigned char>(bytes[end + 16 + i]);
+    bytes.resize(directory);
+    EXPECT_EQ(RepairOnOneThreadAndOnAll(archive, bytes), CMPR_OK);
+    ExpectPeersPass(archive);
+    EXPECT_EQ(Names(archive), (std::set<std::string>{"inner.zip", "fake.bin", "text.txt"}));
 }
 
 // Sizes that would take in the next entry do not bound a damaged entry: it is dropped, and the

@@ -8,10 +8,13 @@
 #include "Scan.h"
 
 #include "arcwell/mapguard.h"
+#include "arcwell/pool.h"
+#include "arcwell/threads.h"
 #include "arcwell/zipformat/ExtraField.h"
 #include "arcwell/zipformat/Records.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -20,6 +23,7 @@
 #include <fcntl.h>
 #include <set>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace cmpr {
@@ -41,10 +45,10 @@ bool LocalHeadersAgree(int fd, const Directory& dir) {
     return true;
 }
 
-// The central form of a local extra field: the extended timestamp keeps its modification time
-// alone, a zip64 field is left for the record to rebuild, the rest are copied.
-Bytes CentralExtra(std::string_view extra, bool& fromUnix) {
-    Bytes out;
+// Appends the central form of a local extra field: the extended timestamp keeps its
+// modification time alone, a zip64 field is left for the record to rebuild, the rest are
+// copied.
+void CentralExtra(std::string_view extra, Bytes& out, bool& fromUnix) {
     Writer w(out);
     zf::WalkExtra(extra, [&](std::uint16_t tag, std::string_view v) {
         if (tag == kTimestampTag && !v.empty()) {
@@ -61,15 +65,16 @@ Bytes CentralExtra(std::string_view extra, bool& fromUnix) {
         }
         return true;
     });
-    return out;
 }
 
-// A central record for an entry that has none left, built from its local header.
-CentralRecord RecordFromLocal(const std::uint8_t* local, const FoundEntry& e) {
+// Appends to out a central record for an entry that has none left, built from its local
+// header; extra is room for its extra field.
+void PutRecordFromLocal(Bytes& out, Bytes& extra, const std::uint8_t* local, const FoundEntry& e) {
     zf::LocalRecord header;
     zf::ParseLocalHeader(local, kLocalSize + Le16(local + 26) + Le16(local + 28), header);  // the scan found it whole
     bool fromUnix = false;
-    const Bytes extra = CentralExtra(header.extra, fromUnix);
+    extra.clear();
+    CentralExtra(header.extra, extra, fromUnix);
     zf::CentralRecord r;
     r.made_by = fromUnix ? kMadeByUnix : kMadeByDos;
     r.needed = header.needed;
@@ -84,11 +89,9 @@ CentralRecord RecordFromLocal(const std::uint8_t* local, const FoundEntry& e) {
     r.external_attributes = folder ? (fromUnix ? (040755u << 16 | 0x10) : 0x10) : (fromUnix ? 0100644u << 16 : 0);
     r.local_offset = e.offset;
     r.name = header.name;
-    Bytes out;
     Writer w(out);
     zf::PutCentralRecord(w, r, zf::WideOf(e.size, e.compressedSize, e.offset),
                          {reinterpret_cast<const char*>(extra.data()), extra.size()});
-    return RecordOf(std::move(out));
 }
 
 // The old record of an entry when it still stands whole and agrees with what was found.
@@ -135,17 +138,34 @@ int SyncFolder(const std::string& path) {
     return r;
 }
 
+// Writes the rebuilt directory and end records at end, in the archive's own file, and syncs
+// them. A write that fails puts back the bytes it went over and the file's old size, so that
+// the archive is as it was; only the sync's failure, after the file was cut to its new size,
+// leaves it rebuilt. Answers CMPR_OK, CMPR_ERR_READ or the write's failure.
+int WriteInPlace(OpenArchive& archive, const std::vector<CentralRecord>& records, const Bytes& comment,
+                 std::uint64_t end) {
+    const std::uint64_t oldSize = static_cast<std::uint64_t>(archive.st.st_size);
+    std::uint64_t length = kEndSize + kZip64EndSize + kZip64LocatorSize + comment.size();
+    for (const CentralRecord& r : records) length += r.RawLength();
+    Bytes old(static_cast<std::size_t>(std::min(oldSize - std::min(end, oldSize), length)));
+    if (!ReadAt(archive.fd, end, old.data(), old.size())) return CMPR_ERR_READ;
+    Output out(archive.fd, end);
+    int r = FinishArchive(out, records, comment);
+    if (r != CMPR_OK) {
+        WriteAllAt(archive.fd, end, old.data(), old.size());
+        if (ftruncate(archive.fd, static_cast<off_t>(oldSize)) == 0) fdatasync(archive.fd);
+        return r;
+    }
+    return SyncFile(archive.fd);
+}
+
 // Writes the rebuilt directory after the last entry recovered. When a dropped entry stands
 // before that, the recovered entries are copied without it into a new file put in the
 // archive's place, so that no reader meets its remains.
 int WriteRecovered(OpenArchive& archive, const ScanResult& scan, std::vector<CentralRecord>& records,
                    std::uint64_t end) {
     bool gaps = std::any_of(scan.damaged.begin(), scan.damaged.end(), [&](std::uint64_t at) { return at < end; });
-    if (!gaps) {
-        Output out(archive.fd, end);
-        int r = FinishArchive(out, records, scan.comment);
-        return r == CMPR_OK ? SyncFile(archive.fd) : r;
-    }
+    if (!gaps) return WriteInPlace(archive, records, scan.comment, end);
     int r = WriteBeside(archive, [&](Output& out) {
         std::uint64_t first = std::min(scan.entries.front().offset, *std::min_element(scan.damaged.begin(), scan.damaged.end()));
         int r = CopyRange(archive.fd, 0, out.fd(), 0, first);  // whatever stood before the entries
@@ -163,27 +183,76 @@ int WriteRecovered(OpenArchive& archive, const ScanResult& scan, std::vector<Cen
     return r == CMPR_OK ? SyncFolder(archive.path) : r;
 }
 
+constexpr std::size_t kRecordsPerTask = 2048;
+
+// The new directory's records, in the order of the entries found: an entry's old record when
+// it still stands whole and agrees with what was found, or one made from its local header.
+// Runs of entries are built on the library's threads; their bytes are kept in parts, apart
+// from the archive (the new directory may be written over where the old one stood). Throws
+// std::bad_alloc when memory runs out.
+std::vector<CentralRecord> BuildRecords(const ScanResult& scan, const std::uint8_t* data, std::vector<Bytes>& parts) {
+    const std::size_t count = scan.entries.size();
+    const std::size_t tasks = (count + kRecordsPerTask - 1) / kRecordsPerTask;
+    parts.assign(tasks, Bytes());
+    std::vector<CentralRecord> records(count);
+    std::atomic<bool> failed{false};
+    auto build = [&](std::size_t task) {
+        try {
+            const std::size_t first = task * kRecordsPerTask, last = std::min(count, first + kRecordsPerTask);
+            std::size_t room = 0;
+            for (std::size_t i = first; i < last; ++i) {
+                const std::uint8_t* local = data + scan.entries[i].offset;
+                room += kCentralSize + Le16(local + 26) + Le16(local + 28) + 32;  // 32: the most a zip64 field takes
+            }
+            Bytes& bytes = parts[task];
+            bytes.reserve(room);
+            std::vector<std::size_t> starts;
+            starts.reserve(last - first);
+            Bytes extra;
+            for (std::size_t i = first; i < last; ++i) {
+                const FoundEntry& e = scan.entries[i];
+                const std::uint8_t* local = data + e.offset;
+                starts.push_back(bytes.size());
+                if (const CentralRecord* old = OldRecord(scan, local, e))
+                    bytes.insert(bytes.end(), old->Raw(), old->Raw() + old->RawLength());
+                else
+                    PutRecordFromLocal(bytes, extra, local, e);
+            }
+            for (std::size_t i = first; i < last; ++i)  // the bytes stay where they are from here on
+                ParseCentralRecord(bytes.data() + starts[i - first], bytes.size() - starts[i - first], records[i]);
+        } catch (const std::bad_alloc&) {
+            failed = true;
+        }
+    };
+    {
+        arcwell::Pool pool(static_cast<unsigned>(std::min<std::size_t>(arcwell::ThreadCount(), tasks)) - 1);
+        std::vector<arcwell::Pool::Handle> handles;
+        for (std::size_t task = 1; task < tasks; ++task) handles.push_back(pool.Submit([&build, task] { build(task); }));
+        build(0);
+        for (auto h = handles.rbegin(); h != handles.rend(); ++h) pool.Wait(*h);  // the last ones here
+    }
+    if (failed) throw std::bad_alloc();
+    return records;
+}
+
 int Rebuild(OpenArchive& archive, HWND window) {
     if (!Notify(window, WM_ZIP_REPAIRING, 0)) return CMPR_ERR_CANCELLED;
     std::size_t size = static_cast<std::size_t>(archive.st.st_size);
     // Guarded: an archive cut short meanwhile reads as zeros past its end, told by Cut().
     const arcwell::GuardedMapping map(archive.fd, 0, size, PROT_READ, MAP_SHARED);
     if (map.data() == nullptr) return size == 0 ? CMPR_ERR_NOTHING_FOUND : CMPR_ERR_READ;
+    madvise(map.data(), size, MADV_SEQUENTIAL);  // read once, in order: large read-ahead
     ScanResult scan = ScanArchive(map.data(), size);
     if (map.Cut()) return CMPR_ERR_READ;
     if (scan.entries.empty()) return CMPR_ERR_NOTHING_FOUND;
-    std::vector<CentralRecord> records;
-    records.reserve(scan.entries.size());
+    std::vector<Bytes> parts;
+    std::vector<CentralRecord> records = BuildRecords(scan, map.data(), parts);
     std::uint64_t end = 0;
-    for (const FoundEntry& e : scan.entries) {
-        const std::uint8_t* local = map.data() + e.offset;
-        const CentralRecord* old = OldRecord(scan, local, e);
-        records.push_back(old ? *old : RecordFromLocal(local, e));
-        records.back().Own();  // the new directory may be written over where the old one stood
-        end = std::max(end, e.end);
-        if (!Notify(window, WM_ZIP_WRITING, 0, std::string(records.back().Name()).c_str())) return CMPR_ERR_CANCELLED;
-    }
-    if (map.Cut()) return CMPR_ERR_READ;
+    for (const FoundEntry& e : scan.entries) end = std::max(end, e.end);
+    for (const CentralRecord& r : records)
+        if (!Notify(window, WM_ZIP_WRITING, 0, std::string(r.Name()).c_str())) return CMPR_ERR_CANCELLED;
+    struct stat now {};  // a file cut short meanwhile, by a process that ignores the lock
+    if (map.Cut() || fstat(archive.fd, &now) != 0 || static_cast<std::size_t>(now.st_size) != size) return CMPR_ERR_READ;
     if (!Notify(window, WM_ZIP_COMPUTE, records.size())) return CMPR_ERR_CANCELLED;
     const std::vector<std::string> dropped = DroppedNames(scan, map.data());
     if (int r = WriteRecovered(archive, scan, records, end); r != CMPR_OK) return r;

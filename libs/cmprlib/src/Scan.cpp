@@ -10,18 +10,21 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
+#include <deque>
 #include <iterator>
-#include <string_view>
 #include <memory>
+#include <span>
+#include <string_view>
 
 namespace cmpr {
 
 namespace {
 
 constexpr std::uint64_t kWholeInflateLimit = 16u << 20;  // per thread: larger entries stream
-constexpr unsigned kMaxThreads = 8;
+constexpr std::size_t kStreamStep = 1u << 20;
+constexpr std::uint64_t kBatchBytes = 1u << 20;  // of data checked as one task
+constexpr std::uint64_t kEntryCost = 4096;       // an entry's own work, as bytes of data: small ones spread too
 
 // A local header's fields, as the format core reads them (zip64 sizes from its extra field).
 struct LocalFields {
@@ -45,14 +48,26 @@ bool ParseLocal(const std::uint8_t* p, std::size_t available, LocalFields& f) {
     return true;
 }
 
+// The data descriptor at p, by the format core: its length, or 0 when it is not whole.
+std::size_t ReadDescriptor(const std::uint8_t* p, std::size_t available, bool zip64, LocalFields& f) {
+    zf::Descriptor d;
+    const std::size_t length = zf::ParseDescriptor(p, available, zip64, d);
+    if (length == 0) return 0;
+    f.crc = d.crc;
+    f.compressedSize = d.compressed_size;
+    f.size = d.size;
+    return length;
+}
+
 struct Checker {
     libdeflate_decompressor* decompressor = libdeflate_alloc_decompressor();
-    std::unique_ptr<std::uint8_t[]> scratch{new std::uint8_t[1u << 20]};
+    std::unique_ptr<std::uint8_t[]> scratch;  // for a stream, made on its first use
     std::vector<std::uint8_t> whole;
     ~Checker() { libdeflate_free_decompressor(decompressor); }
 
     // Inflates from data until the stream ends; answers the bytes it took, or 0 on damage.
     std::uint64_t Inflate(const std::uint8_t* data, std::uint64_t available, std::uint32_t& crc, std::uint64_t& size) {
+        if (!scratch) scratch.reset(new std::uint8_t[kStreamStep]);
         z_stream z{};
         if (inflateInit2(&z, -15) != Z_OK) return 0;
         crc = 0;
@@ -67,9 +82,9 @@ struct Checker {
                 taken += step;
             }
             z.next_out = scratch.get();
-            z.avail_out = 1u << 20;
+            z.avail_out = kStreamStep;
             r = inflate(&z, Z_NO_FLUSH);
-            std::size_t produced = (1u << 20) - z.avail_out;
+            std::size_t produced = kStreamStep - z.avail_out;
             crc = static_cast<std::uint32_t>(libdeflate_crc32(crc, scratch.get(), produced));
             size += produced;
         }
@@ -100,58 +115,61 @@ struct Checker {
     }
 };
 
-// Reads a data descriptor at p: answers its length, or 0 when it does not match.
-std::size_t ReadDescriptor(const std::uint8_t* p, std::size_t available, bool zip64, LocalFields& f) {
-    std::size_t at = available >= 4 && Le32(p) == kDescriptorSignature ? 4 : 0;
-    std::size_t length = at + (zip64 ? 20 : 12);
-    if (length > available) return 0;
-    f.crc = Le32(p + at);
-    f.compressedSize = zip64 ? Le64(p + at + 4) : Le32(p + at + 4);
-    f.size = zip64 ? Le64(p + at + 12) : Le32(p + at + 8);
-    return length;
-}
-
-// Data whose check waits for the end of the scan: where they start and what they must give.
+// Data whose check is handed to another thread: where they start, what they must give, and
+// the entry they belong to.
 struct Deferred {
     std::size_t start;
     LocalFields fields;
+    std::size_t entry;
 };
 
-// Checks the deferred data on a few threads; answers whether every one checked.
-bool CheckAll(const std::uint8_t* data, const std::vector<Deferred>& work) {
-    std::atomic<std::size_t> next{0};
-    std::atomic<bool> allChecked{true};
-    auto check = [&] {
-        Checker checker;
-        for (std::size_t i; allChecked && (i = next++) < work.size();)
-            if (!checker.Check(data + work[i].start, work[i].fields)) allChecked = false;
-    };
-    unsigned count = std::min<unsigned>(arcwell::ThreadCount(), kMaxThreads);
-    count = static_cast<unsigned>(std::min<std::size_t>(count, work.size() / 16 + 1));
-    arcwell::Pool pool(count - 1);
-    std::vector<arcwell::Pool::Handle> helpers;
-    for (unsigned k = 1; k < count; ++k) helpers.push_back(pool.Submit(check));
-    check();
-    for (const arcwell::Pool::Handle& helper : helpers) pool.Wait(helper);  // one not taken finds nothing left
-    return allChecked;
-}
+// The checks one task makes, and the entries whose data did not check.
+struct Batch {
+    std::vector<Deferred> work;
+    std::uint64_t bytes = 0;
+    std::vector<std::size_t> failed;
+    arcwell::Pool::Handle handle;
+
+    void Run(const std::uint8_t* data) {
+        try {
+            Checker checker;
+            for (const Deferred& d : work)
+                if (!checker.Check(data + d.start, d.fields)) failed.push_back(d.entry);
+        } catch (...) {  // out of memory: the scan checks them again itself, where it can answer so
+            failed.clear();
+            for (const Deferred& d : work) failed.push_back(d.entry);
+        }
+    }
+};
 
 class Scanner {
 public:
-    // With defer, the data of entries whose sizes their headers give are checked after the
-    // scan, on several threads; the scan takes them as sound meanwhile.
-    Scanner(const std::uint8_t* data, std::size_t size, bool defer) : data_(data), size_(size), defer_(defer) {}
+    // With threads beside the caller (threads > 1), the data of entries whose sizes are known
+    // (from their headers, or from a signed data descriptor at the distance it gives) are
+    // checked on them while the scan goes on, and the scan takes them as sound meanwhile:
+    // Failed() tells afterwards which were not. With one thread every check is made as the
+    // entry comes, so that what a damaged entry's supposed data hid is found.
+    Scanner(const std::uint8_t* data, std::size_t size, unsigned threads) : data_(data), size_(size) {
+        // A thread starts or wakes only as checks wait: as many as keep up with the scan.
+        if (threads > 1) pool_ = std::make_unique<arcwell::Pool>(threads - 1, arcwell::Pool::Wake::Behind);
+    }
 
-    // False when a deferred check failed: the scan's result is then not to be used.
-    bool Checked() const { return checked_; }
-
-    ScanResult Run() {
-        std::size_t pos = 0;
+    // Scans from from to the end of the file, or to the first of sync (offsets in file order)
+    // past from that it reaches: from there on the scan would go as the one that gave sync.
+    ScanResult Run(std::size_t from, std::span<const std::uint64_t> sync = {}) {
+        std::size_t pos = from;
+        stoppedAt_ = size_;
+        auto s = sync.begin();
         while (pos + 4 <= size_) {
             const void* hit = memmem(data_ + pos, size_ - pos, "PK", 2);
             if (hit == nullptr) break;
             pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data_);
             if (pos + 4 > size_) break;
+            while (s != sync.end() && *s < pos) ++s;
+            if (s != sync.end() && *s == pos && pos != from) {
+                stoppedAt_ = pos;
+                break;
+            }
             std::uint32_t signature = Le32(data_ + pos);
             std::size_t next = pos + 1;
             if (signature == kLocalSignature) next = Local(pos);
@@ -159,8 +177,25 @@ public:
             else if (signature == kEndSignature) End(pos);
             pos = next;
         }
-        checked_ = deferred_.empty() || CheckAll(data_, deferred_);
+        if (!batches_.empty() && !batches_.back().handle) batches_.back().Run(data_);  // the last, unsent
+        // From the last: the pool's threads take the first ones, this thread the rest.
+        for (auto b = batches_.rbegin(); b != batches_.rend(); ++b)
+            if (b->handle) pool_->Wait(b->handle);
         return std::move(result_);
+    }
+
+    // Where the end records that end the file stand, of those the scan met, in file order.
+    const std::vector<std::size_t>& Ends() const { return ends_; }
+
+    // Where Run stopped: a sync offset, or the file's size.
+    std::size_t StoppedAt() const { return stoppedAt_; }
+
+    // After Run: the entries (by their index) whose deferred check failed, in file order.
+    std::vector<std::size_t> Failed() const {
+        std::vector<std::size_t> failed;
+        for (const Batch& b : batches_) failed.insert(failed.end(), b.failed.begin(), b.failed.end());
+        std::sort(failed.begin(), failed.end());
+        return failed;
     }
 
 private:
@@ -178,20 +213,23 @@ private:
         return pos + 1;  // what its supposed data hid may be found
     }
 
-    // Finds and checks the data of the entry whose data begin at start.
+    // Finds and checks (or hands on the check of) the data of the entry whose data begin at
+    // start.
     bool Whole(std::size_t start, LocalFields& f, std::uint64_t& end) {
         bool encrypted = f.flags & kFlagEncrypted;
         if (!(f.flags & kFlagDescriptor)) {
             if (f.compressedSize > size_ - start) return false;
             end = start + f.compressedSize;
             if (encrypted) return true;
-            if (defer_) {
-                deferred_.push_back(Deferred{start, f});
+            if (pool_) {
+                Defer(start, f);
                 return true;
             }
             return checker_.Check(data_ + start, f);
         }
-        if (f.method == kDeflated && !encrypted) {
+        if (encrypted) return Descriptor(start, f, end);
+        if (pool_ && (f.method == kStored || f.method == kDeflated) && SignedDescriptor(start, f, end)) return true;
+        if (f.method == kDeflated) {
             std::uint32_t crc = 0;
             std::uint64_t size = 0;
             std::uint64_t used = checker_.Inflate(data_ + start, size_ - start, crc, size);
@@ -202,6 +240,34 @@ private:
             return true;
         }
         return Descriptor(start, f, end);
+    }
+
+    // Stored or deflated data ending in a data descriptor, found without inflating them: the
+    // first signed descriptor before the next record's signature whose compressed size is its
+    // distance from the data start. Their check is deferred; a failed one sends the scan
+    // back to inflating them (or to the next descriptor of stored data), as Whole does with
+    // one thread. False when none is found so: the caller looks the way Whole does.
+    bool SignedDescriptor(std::size_t start, LocalFields& f, std::uint64_t& end) {
+        for (std::size_t pos = start; pos + 4 <= size_; ++pos) {
+            const void* hit = memmem(data_ + pos, size_ - pos, "PK", 2);
+            if (hit == nullptr) return false;
+            pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data_);
+            if (pos + 4 > size_) return false;
+            const std::uint32_t signature = Le32(data_ + pos);
+            if (signature == kLocalSignature || signature == kCentralSignature || signature == kEndSignature ||
+                signature == zf::kZip64EndSignature)
+                return false;
+            if (signature != kDescriptorSignature) continue;
+            LocalFields d = f;
+            std::size_t length = ReadDescriptor(data_ + pos, size_ - pos, f.zip64, d);
+            if (length == 0 || d.compressedSize != pos - start || (f.method == kStored && d.size != d.compressedSize))
+                continue;
+            f = d;
+            end = pos + length;
+            Defer(start, f);
+            return true;
+        }
+        return false;
     }
 
     // Stored or encrypted data ending in a data descriptor: the first signed descriptor whose
@@ -227,6 +293,16 @@ private:
         return false;
     }
 
+    // Queues the check of the data at start for the entry about to be found; a batch full
+    // enough goes to the pool.
+    void Defer(std::size_t start, const LocalFields& f) {
+        if (batches_.empty() || batches_.back().handle) batches_.emplace_back();
+        Batch& b = batches_.back();
+        b.work.push_back(Deferred{start, f, result_.entries.size()});
+        b.bytes += f.compressedSize + kEntryCost;
+        if (b.bytes >= kBatchBytes) b.handle = pool_->Submit([&b, data = data_] { b.Run(data); });
+    }
+
     std::size_t Central(std::size_t pos) {
         CentralRecord record;
         std::size_t length = ParseCentralRecord(data_ + pos, size_ - pos, record);
@@ -238,18 +314,65 @@ private:
     void End(std::size_t pos) {
         if (pos + kEndSize > size_) return;
         std::size_t commentLength = Le16(data_ + pos + 20);
-        if (pos + kEndSize + commentLength == size_)
+        if (pos + kEndSize + commentLength == size_) {
             result_.comment.assign(data_ + pos + kEndSize, data_ + size_);
+            ends_.push_back(pos);
+        }
     }
 
     const std::uint8_t* data_;
     std::size_t size_;
-    bool defer_;
-    bool checked_ = true;
+    std::size_t stoppedAt_ = 0;
     Checker checker_;
     ScanResult result_;
-    std::vector<Deferred> deferred_;
+    std::vector<std::size_t> ends_;
+    std::deque<Batch> batches_;  // stable: the pool's tasks hold them
+    std::unique_ptr<arcwell::Pool> pool_;  // ends (its tasks done) before the batches
 };
+
+// The scan of one thread, from the first entry whose check failed to where it meets the
+// quick scan again (an entry of it that checked), spliced in place of that stretch, for each
+// such entry: the result the scan of one thread gives for the whole file.
+ScanResult Mend(const std::uint8_t* data, std::size_t size, ScanResult quick, const std::vector<std::size_t>& failed,
+               const std::vector<std::size_t>& quickEnds) {
+    std::vector<bool> bad(quick.entries.size());
+    for (std::size_t k : failed) bad[k] = true;
+    std::vector<std::uint64_t> sound;  // where the scan can meet the quick one again
+    for (std::size_t i = 0; i < quick.entries.size(); ++i)
+        if (!bad[i]) sound.push_back(quick.entries[i].offset);
+    ScanResult out;
+    out.central = std::move(quick.central);
+    std::vector<std::size_t> ends;  // met by the scan of one thread: the last gives the comment
+    auto quickEnd = quickEnds.begin();
+    std::size_t i = 0;  // the next of quick's entries to take
+    auto damaged = quick.damaged.begin();
+    for (std::size_t k : failed) {
+        if (k < i) continue;  // inside a stretch already scanned again
+        const std::uint64_t from = quick.entries[k].offset;
+        out.entries.insert(out.entries.end(), quick.entries.begin() + i, quick.entries.begin() + k);
+        for (; damaged != quick.damaged.end() && *damaged < from; ++damaged) out.damaged.push_back(*damaged);
+        for (; quickEnd != quickEnds.end() && *quickEnd < from; ++quickEnd) ends.push_back(*quickEnd);
+        Scanner again(data, size, 1);
+        auto meet = std::upper_bound(sound.begin(), sound.end(), from);
+        ScanResult part = again.Run(from, {meet, sound.end()});
+        const std::uint64_t stop = again.StoppedAt();
+        out.entries.insert(out.entries.end(), part.entries.begin(), part.entries.end());
+        out.damaged.insert(out.damaged.end(), part.damaged.begin(), part.damaged.end());
+        for (auto& [offset, record] : part.central) {  // the first in the file stands, as in one scan
+            auto [at, added] = out.central.emplace(offset, record);
+            if (!added && record.shared < at->second.shared) at->second = record;
+        }
+        ends.insert(ends.end(), again.Ends().begin(), again.Ends().end());
+        while (damaged != quick.damaged.end() && *damaged < stop) ++damaged;
+        while (quickEnd != quickEnds.end() && *quickEnd < stop) ++quickEnd;
+        while (i < quick.entries.size() && quick.entries[i].offset < stop) ++i;
+    }
+    out.entries.insert(out.entries.end(), quick.entries.begin() + i, quick.entries.end());
+    out.damaged.insert(out.damaged.end(), damaged, quick.damaged.end());
+    ends.insert(ends.end(), quickEnd, quickEnds.end());
+    if (!ends.empty()) out.comment.assign(data + ends.back() + kEndSize, data + size);
+    return out;
+}
 
 // Where the damaged data of the entry at offset end, by its local header's sizes or, with a
 // data descriptor, its intact central record's; false when they cannot be bounded.
@@ -314,12 +437,14 @@ void KeepBounded(const std::uint8_t* data, std::size_t size, ScanResult& scan) {
 
 }  // namespace
 
-// Checks in parallel first; when an entry's data do not check, scans again checking each entry
-// as it comes, so that what its supposed data hid is found.
+// One pass over the file, the checks on every thread the process may use; an entry whose data
+// do not check has the stretch from it scanned again by one thread, so that what its
+// supposed data hid is found.
 ScanResult ScanArchive(const std::uint8_t* data, std::size_t size) {
-    Scanner quick(data, size, true);
-    ScanResult result = quick.Run();
-    if (!quick.Checked()) result = Scanner(data, size, false).Run();
+    Scanner quick(data, size, arcwell::ThreadCount());
+    ScanResult result = quick.Run(0);
+    if (std::vector<std::size_t> failed = quick.Failed(); !failed.empty())
+        result = Mend(data, size, std::move(result), failed, quick.Ends());
     KeepBounded(data, size, result);
     return result;
 }

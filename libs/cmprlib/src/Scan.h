@@ -30,8 +30,10 @@ struct ScanResult {
     Bytes comment;                                     // of an end record that ends the file
 };
 
-// Scans the bytes of a whole archive. The entries' data are checked on up to eight threads of
-// the library's own, which end before it answers. An entry whose data do not check is kept
+// Scans the bytes of a whole archive once, in order. The entries' data are checked on the
+// library's threads (as many as the process may use) while the scan goes on; they end before
+// it answers. The result is the one a scan of one thread gives, checking each entry as it
+// meets it. An entry whose data do not check is kept
 // (damaged) when its sound local header bounds them, by its own sizes or (with a data
 // descriptor) by those of its intact central record, inside the file, and no other entry
 // found lies among them; it is counted in damaged otherwise.

@@ -175,6 +175,16 @@ DescriptorVerdict CheckDescriptor(const std::uint8_t* d, std::size_t available, 
     return crc_matched ? DescriptorVerdict::kSizesDiffer : DescriptorVerdict::kCrcDiffers;
 }
 
+std::size_t ParseDescriptor(const std::uint8_t* d, std::size_t available, bool zip64, Descriptor& out) {
+    const std::size_t at = available >= 4 && Le32(d) == kDescriptorSignature ? 4 : 0;
+    const std::size_t length = at + (zip64 ? 20 : 12);
+    if (length > available) return 0;
+    out.crc = Le32(d + at);
+    out.compressed_size = zip64 ? Le64(d + at + 4) : Le32(d + at + 4);
+    out.size = zip64 ? Le64(d + at + 12) : Le32(d + at + 8);
+    return length;
+}
+
 void PutDescriptor(Writer& out, std::uint32_t crc, std::uint64_t compressed_size, std::uint64_t size, bool zip64) {
     out.U32(kDescriptorSignature);
     out.U32(crc);

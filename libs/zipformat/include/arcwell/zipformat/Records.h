@@ -103,6 +103,18 @@ enum class DescriptorVerdict { kMatches, kCrcDiffers, kSizesDiffer, kLeftOut, kS
 DescriptorVerdict CheckDescriptor(const std::uint8_t* d, std::size_t available, std::uint32_t crc,
                                   std::uint64_t compressed_size, std::uint64_t size);
 
+// The values of a data descriptor.
+struct Descriptor {
+    std::uint32_t crc = 0;
+    std::uint64_t compressed_size = 0;
+    std::uint64_t size = 0;
+};
+
+// Reads the data descriptor at d (available bytes), with its signature when one stands there;
+// its sizes 8 bytes wide when zip64 (the entry's local header holds a zip64 block). Answers its
+// length (12 to 24), or 0 when available does not hold it whole.
+std::size_t ParseDescriptor(const std::uint8_t* d, std::size_t available, bool zip64, Descriptor& out);
+
 // Appends a data descriptor with its signature; sizes 8 bytes wide when zip64.
 void PutDescriptor(Writer& out, std::uint32_t crc, std::uint64_t compressed_size, std::uint64_t size, bool zip64);
 
