@@ -5,7 +5,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -17,7 +19,8 @@ namespace testsupport {
 
 // Runs action on the next window that is up as the application's modal one and is accepted by
 // wanted (any, when wanted is empty); the timer that waits for it belongs to the application,
-// so a test in which none came leaks nothing.
+// so a test in which none came leaks nothing. An action that failed an assertion and left its
+// window up has the window rejected, so the test reports the failure instead of waiting forever.
 inline void WhenModalIs(std::function<bool(QWidget*)> wanted, std::function<void(QWidget*)> action) {
     auto* timer = new QTimer(qApp);  // freed with the application when no modal window came
     QObject::connect(timer, &QTimer::timeout, [timer, wanted, action] {
@@ -25,7 +28,12 @@ inline void WhenModalIs(std::function<bool(QWidget*)> wanted, std::function<void
         if (modal == nullptr || (wanted && !wanted(modal))) return;
         timer->stop();
         timer->deleteLater();
+        QPointer<QWidget> window = modal;
         action(modal);
+        if (window && window->isVisible() && ::testing::Test::HasFailure()) {
+            if (auto* dialog = qobject_cast<QDialog*>(window.data())) dialog->reject();
+            else window->close();
+        }
     });
     timer->start(10);
 }
