@@ -33,7 +33,64 @@ Order OrderBy(std::size_t count, const LineSource& line, Key key) {
     return order;
 }
 
+
+// Sorts the positions of the rows by less, then by position: the rows are in the archive's
+// order, so ties keep it.
+template <typename Less>
+Order OrderRows(std::size_t count, Less less) {
+    Order order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+        if (less(a, b)) return true;
+        if (less(b, a)) return false;
+        return a < b;
+    });
+    return order;
+}
+
+// Each folder's place among the folders' paths in byte order.
+std::vector<std::uint32_t> FolderRanks(const DirectoryLines& lines) {
+    std::vector<std::uint32_t> folders(lines.Folders()), ranks(lines.Folders());
+    for (std::uint32_t i = 0; i < folders.size(); ++i) folders[i] = i;
+    std::sort(folders.begin(), folders.end(),
+              [&](std::uint32_t a, std::uint32_t b) { return lines.Folder(a) < lines.Folder(b); });
+    for (std::uint32_t rank = 0; rank < folders.size(); ++rank) ranks[folders[rank]] = rank;
+    return ranks;
+}
+
 }  // namespace
+
+Order SortedRows(const DirectoryLines& lines, std::int32_t mode) {
+    using Row = DirectoryLines::Row;
+    const auto row = [&](std::uint32_t i) -> const Row& { return lines.At(i); };
+    const std::size_t count = lines.Count();
+    switch (mode) {
+    case XTRC_SORT_FULLNAME: {
+        const std::vector<std::uint32_t> ranks = FolderRanks(lines);
+        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) {
+            const Row &x = row(a), &y = row(b);
+            if (x.folder != y.folder) return ranks[x.folder] < ranks[y.folder];
+            return lines.Leaf(x) < lines.Leaf(y);
+        });
+    }
+    case XTRC_SORT_NAME:
+        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return lines.Leaf(row(a)) < lines.Leaf(row(b)); });
+    case XTRC_SORT_DIRECTORY: {
+        const std::vector<std::uint32_t> ranks = FolderRanks(lines);
+        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return ranks[row(a).folder] < ranks[row(b).folder]; });
+    }
+    case XTRC_SORT_DATE: {
+        const auto stamp = [&](std::uint32_t i) { return (static_cast<std::uint32_t>(row(i).dos_date) << 16) | row(i).dos_time; };
+        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return stamp(a) < stamp(b); });
+    }
+    case XTRC_SORT_SIZE:
+        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return row(a).size < row(b).size; });
+    case XTRC_SORT_RATE:
+        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return row(a).rate < row(b).rate; });
+    default:
+        return {};
+    }
+}
 
 bool IsSortMode(std::int32_t mode) { return mode >= XTRC_SORT_FULLNAME && mode <= XTRC_SORT_NONE; }
 

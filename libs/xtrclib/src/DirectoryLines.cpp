@@ -1,0 +1,99 @@
+// Gathering the directory's rows, and the lines a list window reads from them.
+#include "DirectoryLines.h"
+
+#include <limits>
+#include <stdexcept>
+
+namespace xtrc {
+
+namespace {
+
+// Where text will start once appended to arena with its NUL; a listing past 4 GiB of text
+// is refused as memory, as the offsets are 32-bit.
+std::uint32_t Append(std::string& arena, std::string_view text) {
+    if (arena.size() + text.size() + 1 > std::numeric_limits<std::uint32_t>::max())
+        throw std::length_error("listing text");
+    const auto at = static_cast<std::uint32_t>(arena.size());
+    arena.append(text);
+    arena.push_back('\0');
+    return at;
+}
+
+}  // namespace
+
+std::string_view DirectoryLines::Folder(std::uint32_t folder) const { return folder_text_.data() + folders_[folder]; }
+
+LineFields DirectoryLines::Fields(std::uint32_t index, std::string& path) const {
+    const Row& row = rows_[index];
+    const std::string_view folder = Folder(row.folder), leaf = Leaf(row);
+    path.assign(folder);
+    path.append(leaf);
+    LineFields fields;
+    fields.index = index;
+    fields.size = row.size;
+    fields.dos_date = row.dos_date;
+    fields.dos_time = row.dos_time;
+    fields.rate = row.rate;
+    fields.is_directory = (row.flags & kDirectory) != 0;
+    fields.encrypted = (row.flags & kEncrypted) != 0;
+    fields.path = path;
+    return fields;
+}
+
+LinesBuilder::LinesBuilder() { Clear(); }
+
+Status LinesBuilder::Take(Entry&& entry) {
+    Add(entry);
+    return Ok();
+}
+
+void LinesBuilder::Clear() {
+    lines_ = std::make_unique<DirectoryLines>();
+    ids_.clear();
+    last_ = FolderOf("");
+}
+
+// Entries of one folder mostly come together: the folder taken last is tried first.
+std::uint32_t LinesBuilder::FolderOf(std::string_view folder) {
+    if (!lines_->folders_.empty() && lines_->Folder(last_) == folder) return last_;
+    const auto [at, added] = ids_.try_emplace(std::string(folder), static_cast<std::uint32_t>(lines_->folders_.size()));
+    if (added) {
+        if (lines_->folders_.size() == std::numeric_limits<std::uint32_t>::max()) throw std::length_error("folders");
+        lines_->folders_.push_back(Append(lines_->folder_text_, folder));
+    }
+    last_ = at->second;
+    return last_;
+}
+
+void LinesBuilder::Add(const Entry& entry) {
+    const LineFields fields = FieldsOf(entry, 0);
+    DirectoryLines::Row row;
+    row.size = fields.size;
+    row.folder = FolderOf(fields.Directory());
+    row.leaf = Append(lines_->leaves_, fields.Name());
+    row.dos_date = fields.dos_date;
+    row.dos_time = fields.dos_time;
+    row.rate = fields.rate;
+    row.flags = static_cast<std::uint8_t>((fields.is_directory ? DirectoryLines::kDirectory : 0) |
+                                          (fields.encrypted ? DirectoryLines::kEncrypted : 0));
+    lines_->rows_.push_back(row);
+}
+
+std::shared_ptr<const DirectoryLines> LinesBuilder::Finish() {
+    std::shared_ptr<const DirectoryLines> done = std::move(lines_);
+    Clear();
+    return done;
+}
+
+std::shared_ptr<const DirectoryLines> LinesOf(const Archive& archive) {
+    LinesBuilder builder;
+    for (const Entry& entry : archive.entries) builder.Add(entry);
+    return builder.Finish();
+}
+
+void ZListSource::Text(std::int32_t index, std::string& text) const {
+    thread_local std::string path;
+    FormatLine(lines_->Fields(Position(index), path), text);
+}
+
+}  // namespace xtrc
