@@ -6,6 +6,7 @@
 #include "LocalHeader.h"
 #include "PageGuess.h"
 
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -182,6 +183,7 @@ private:
 }  // namespace
 
 Status ReadCentralDirectory(ArchiveFile& file, EntrySink& sink, const CodePage* page) {
+    sink.Expect(DeclaredEntries(file));
     const FileBytes bytes(file);
     EntryMaker maker(sink, page);
     zf::ReadOptions options;
@@ -211,6 +213,15 @@ Status ReadCentralDirectory(ArchiveFile& file, EntrySink& sink, const CodePage* 
     case zf::Code::kRead: break;
     }
     return Fail(XTRC_ERR_READ);
+}
+
+std::uint64_t DeclaredEntries(ArchiveFile& file) {
+    const FileBytes bytes(file);
+    std::vector<zf::EndCandidate> candidates;
+    if (zf::FindEndRecords(bytes, candidates).Failed() || candidates.empty() || candidates[0].readings.empty())
+        return 0;
+    const DirectoryLocation& location = candidates[0].readings[0].location;
+    return std::min<std::uint64_t>(location.count, std::min(location.size, file.Size()) / zf::kCentralSize);
 }
 
 Status ReadCentralDirectory(ArchiveFile& file, Archive& archive, const CodePage* page) {

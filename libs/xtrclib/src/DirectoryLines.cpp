@@ -1,6 +1,7 @@
 // Gathering the directory's rows, and the lines a list window reads from them.
 #include "DirectoryLines.h"
 
+#include <algorithm>
 #include <limits>
 #include <stdexcept>
 
@@ -41,6 +42,11 @@ LineFields DirectoryLines::Fields(std::uint32_t index, std::string& path) const 
 }
 
 LinesBuilder::LinesBuilder() { Clear(); }
+
+void LinesBuilder::Expect(std::uint64_t entries) {
+    constexpr std::uint64_t kMostReserved = 1u << 26;
+    lines_->rows_.reserve(static_cast<std::size_t>(std::min(entries, kMostReserved)));
+}
 
 Status LinesBuilder::Take(Entry&& entry) {
     Add(entry);

@@ -60,6 +60,8 @@ private:
 class LinesBuilder : public EntrySink {
 public:
     LinesBuilder();
+    // Makes room for the rows declared, as many as the directory's size allows.
+    void Expect(std::uint64_t entries) override;
     Status Take(Entry&& entry) override;
     void Clear() override;
     // Takes an entry without giving it up.
