@@ -82,9 +82,18 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+// Runs of printable ASCII, most paths whole, go in at once; each other byte is looked at.
 void AppendEscaped(std::string_view text, std::string& into) {
     constexpr char kHex[] = "0123456789abcdef";
+    const auto plain = [](unsigned char byte) { return byte >= 0x20 && byte < 0x7F; };
     for (std::size_t i = 0; i < text.size(); ++i) {
+        std::size_t run = i;
+        while (run < text.size() && plain(static_cast<unsigned char>(text[run]))) ++run;
+        if (run > i) {
+            into.append(text.substr(i, run - i));
+            if (run == text.size()) break;
+            i = run;
+        }
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
         if (const std::size_t length = Utf8Length(text, i); length > 1) {

@@ -22,7 +22,18 @@ std::uint32_t Append(std::string& arena, std::string_view text) {
 
 }  // namespace
 
-std::string_view DirectoryLines::Folder(std::uint32_t folder) const { return folder_text_.data() + folders_[folder]; }
+// Each text ends where the next one starts, less its NUL: the rows' names were appended in the
+// rows' order, the folders in theirs.
+std::string_view DirectoryLines::Folder(std::uint32_t folder) const {
+    const std::size_t end = folder + 1 < folders_.size() ? folders_[folder + 1] : folder_text_.size();
+    return std::string_view(folder_text_).substr(folders_[folder], end - folders_[folder] - 1);
+}
+
+std::string_view DirectoryLines::Leaf(const Row& row) const {
+    const auto index = static_cast<std::size_t>(&row - rows_.data());
+    const std::size_t end = index + 1 < rows_.size() ? rows_[index + 1].leaf : leaves_.size();
+    return std::string_view(leaves_).substr(row.leaf, end - row.leaf - 1);
+}
 
 LineFields DirectoryLines::Fields(std::uint32_t index, std::string& path) const {
     const Row& row = rows_[index];
@@ -56,19 +67,24 @@ Status LinesBuilder::Take(Entry&& entry) {
 void LinesBuilder::Clear() {
     lines_ = std::make_unique<DirectoryLines>();
     ids_.clear();
-    last_ = FolderOf("");
+    next_recent_ = 0;
+    recent_.fill(FolderOf(""));
 }
 
-// Entries of one folder mostly come together: the folder taken last is tried first.
+// Entries of a few folders mostly come together: the folders taken last are tried before
+// the table of all.
 std::uint32_t LinesBuilder::FolderOf(std::string_view folder) {
-    if (!lines_->folders_.empty() && lines_->Folder(last_) == folder) return last_;
+    if (!lines_->folders_.empty())
+        for (const std::uint32_t id : recent_)
+            if (lines_->Folder(id) == folder) return id;
     const auto [at, added] = ids_.try_emplace(std::string(folder), static_cast<std::uint32_t>(lines_->folders_.size()));
     if (added) {
         if (lines_->folders_.size() == std::numeric_limits<std::uint32_t>::max()) throw std::length_error("folders");
         lines_->folders_.push_back(Append(lines_->folder_text_, folder));
     }
-    last_ = at->second;
-    return last_;
+    recent_[next_recent_] = at->second;
+    next_recent_ = (next_recent_ + 1) % recent_.size();
+    return at->second;
 }
 
 void LinesBuilder::Add(const Entry& entry) {

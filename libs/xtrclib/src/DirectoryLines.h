@@ -14,6 +14,7 @@
 
 #include "arcwell/platform_cxx.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -42,7 +43,7 @@ public:
     // The folder part of a path, up to and including its last "/" ("" for none), and the
     // name after it ("" for a folder's own entry).
     std::string_view Folder(std::uint32_t folder) const;
-    std::string_view Leaf(const Row& row) const { return leaves_.data() + row.leaf; }
+    std::string_view Leaf(const Row& row) const;
 
     // Sets path to the whole path of the entry at index (in the archive's order) and answers
     // the fields of its line, whose path refers to path.
@@ -74,7 +75,8 @@ private:
 
     std::unique_ptr<DirectoryLines> lines_;
     std::unordered_map<std::string, std::uint32_t> ids_;  // folder path -> its number
-    std::uint32_t last_ = 0;                               // the folder taken last
+    std::array<std::uint32_t, 8> recent_{};               // the folders taken last
+    std::size_t next_recent_ = 0;                          // the place of the next one taken
 };
 
 // The rows of an archive's entries.
