@@ -91,8 +91,9 @@ void LinesBuilder::Add(const Entry& entry) {
     const LineFields fields = FieldsOf(entry, 0);
     DirectoryLines::Row row;
     row.size = fields.size;
-    row.folder = FolderOf(fields.Directory());
-    row.leaf = Append(lines_->leaves_, fields.Name());
+    const std::string_view folder = fields.Directory();
+    row.folder = FolderOf(folder);
+    row.leaf = Append(lines_->leaves_, fields.path.substr(folder.size()));
     row.dos_date = fields.dos_date;
     row.dos_time = fields.dos_time;
     row.rate = fields.rate;
