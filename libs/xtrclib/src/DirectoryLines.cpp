@@ -35,6 +35,11 @@ std::string_view DirectoryLines::Leaf(const Row& row) const {
     return std::string_view(leaves_).substr(row.leaf, end - row.leaf - 1);
 }
 
+std::size_t DirectoryLines::Bytes() const {
+    return sizeof *this + rows_.capacity() * sizeof(Row) + folders_.capacity() * sizeof(std::uint32_t) +
+           folder_text_.capacity() + leaves_.capacity();
+}
+
 LineFields DirectoryLines::Fields(std::uint32_t index, std::string& path) const {
     const Row& row = rows_[index];
     const std::string_view folder = Folder(row.folder), leaf = Leaf(row);

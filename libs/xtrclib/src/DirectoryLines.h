@@ -38,6 +38,8 @@ public:
     static constexpr std::uint8_t kDirectory = 1, kEncrypted = 2;
 
     std::size_t Count() const { return rows_.size(); }
+    // The bytes the rows, names and folders take (their storage as allocated).
+    std::size_t Bytes() const;
     std::size_t Folders() const { return folders_.size(); }
     const Row& At(std::size_t index) const { return rows_[index]; }
     // The folder part of a path, up to and including its last "/" ("" for none), and the
