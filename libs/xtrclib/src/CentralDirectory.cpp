@@ -149,9 +149,12 @@ private:
         return zf::Ok();
     }
 
+    // The sink's failure is kept; a success, once an entry, is not copied about.
     zf::Status Pass(Entry&& entry) {
-        failure_ = sink_.Take(std::move(entry));
-        return failure_.Failed() ? zf::Fail(zf::Code::kStopped) : zf::Ok();
+        Status taken = sink_.Take(std::move(entry));
+        if (!taken.Failed()) return zf::Ok();
+        failure_ = std::move(taken);
+        return zf::Fail(zf::Code::kStopped);
     }
 
     EntrySink& sink_;

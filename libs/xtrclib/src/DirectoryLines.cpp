@@ -60,7 +60,7 @@ LineFields DirectoryLines::Fields(std::uint32_t index, std::string& path) const 
 LinesBuilder::LinesBuilder() { Clear(); }
 
 void LinesBuilder::Expect(std::uint64_t entries) {
-    constexpr std::uint64_t kMostReserved = 1u << 26;
+    constexpr std::uint64_t kMostReserved = 1u << 20;  // 24 MiB of rows: a count may lie
     lines_->rows_.reserve(static_cast<std::size_t>(std::min(entries, kMostReserved)));
 }
 

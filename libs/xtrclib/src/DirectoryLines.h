@@ -63,7 +63,8 @@ private:
 class LinesBuilder : public EntrySink {
 public:
     LinesBuilder();
-    // Makes room for the rows declared, as many as the directory's size allows.
+    // Makes room for the rows declared, as many as the directory's size allows, and no
+    // more than a million: the count is outside input.
     void Expect(std::uint64_t entries) override;
     Status Take(Entry&& entry) override;
     void Clear() override;
