@@ -69,8 +69,13 @@ class EntryMaker : public zf::RecordVisitor {
 public:
     EntryMaker(EntrySink& sink, const CodePage* page) : sink_(sink), names_(sink.WantsNames()), chosen_(page) {}
 
+    // The entry is made in scratch_, whose path keeps its storage while sinks only read it.
     zf::Status Take(const zf::CentralRecord& r, const std::uint8_t*, std::uint64_t) override {
-        Entry entry;
+        std::string path = std::move(scratch_.path);
+        scratch_ = Entry();
+        scratch_.path = std::move(path);
+        scratch_.path.clear();
+        Entry& entry = scratch_;
         entry.flags = r.flags;
         entry.method = r.method;
         entry.dos_time = r.dos_time;
@@ -85,8 +90,7 @@ public:
         bool pending = false;
         if (names_) {
             const RawName raw{r.name, entry.flags, entry.host, r.extra};
-            if (std::optional<std::string> name = NameOutsidePage(raw, chosen_ == nullptr)) {
-                entry.path = std::move(*name);
+            if (NameOutsidePage(raw, chosen_ == nullptr, entry.path)) {
             } else if (const CodePage* page = chosen_ ? chosen_ : guessed_) {
                 if (!reader_) reader_ = std::make_unique<PageReader>(*page);
                 entry.path = NameInPage(raw, *reader_);
@@ -158,6 +162,7 @@ private:
     }
 
     EntrySink& sink_;
+    Entry scratch_;
     bool names_;
     const CodePage* chosen_;             // null: guessed
     const CodePage* guessed_ = nullptr;  // once the names held were weighed
