@@ -87,7 +87,7 @@ std::shared_ptr<const DirectoryLines> LinesOf(const Archive& archive);
 
 // The lines of a list window that GETZLIST filled: rows in an order (the positions of the
 // rows, or none for the archive's order). A line's text is FormatLine's.
-class ZListSource : public ListLineSource {
+class ZListSource final : public ListLineSource {
 public:
     ZListSource(std::shared_ptr<const DirectoryLines> lines, std::vector<std::uint32_t> order)
         : lines_(std::move(lines)), order_(std::move(order)) {}

@@ -9,14 +9,18 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 using namespace xtrc;
 
 namespace {
 
 // The source of a list that GETZLIST filled, or null for a list of other lines.
+// A list filled here holds a source of that very class, told by its type alone.
 std::shared_ptr<const ZListSource> SourceOf(HWND list) {
-    return std::dynamic_pointer_cast<const ZListSource>(ListSourceOf(list));
+    std::shared_ptr<const ListLineSource> source = ListSourceOf(list);
+    if (!source || typeid(*source) != typeid(ZListSource)) return nullptr;
+    return std::static_pointer_cast<const ZListSource>(std::move(source));
 }
 
 // Gives the list the rows of lines in the order of mode. A window that is no list window of
