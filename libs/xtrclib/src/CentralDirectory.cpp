@@ -69,13 +69,14 @@ class EntryMaker : public zf::RecordVisitor {
 public:
     EntryMaker(EntrySink& sink, const CodePage* page) : sink_(sink), names_(sink.WantsNames()), chosen_(page) {}
 
-    // The entry is made in scratch_, whose path keeps its storage while sinks only read it.
+    // The entry is made in scratch_, whose path keeps its storage while sinks only read it:
+    // every field of an Entry is set here.
     zf::Status Take(const zf::CentralRecord& r, const std::uint8_t*, std::uint64_t) override {
-        std::string path = std::move(scratch_.path);
-        scratch_ = Entry();
-        scratch_.path = std::move(path);
-        scratch_.path.clear();
         Entry& entry = scratch_;
+        entry.path.clear();
+        entry.name_is_path = false;
+        entry.name_has_nul = false;
+        entry.name_crc = 0;
         entry.flags = r.flags;
         entry.method = r.method;
         entry.dos_time = r.dos_time;

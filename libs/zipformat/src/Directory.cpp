@@ -28,7 +28,32 @@ public:
     std::uint64_t Left() const { return left_; }
 
     // Sets at to the next length bytes (at most kPiece, at most Left()), reading what is missing.
+    // Most records stand whole in the piece read: they cost two comparisons here, inline.
     Status Need(std::size_t length, const std::uint8_t*& at) {
+        if (length <= left_ && length <= back_ - front_) {
+            at = buffer_.get() + front_;
+            return Ok();
+        }
+        return Refill(length, at);
+    }
+
+    // Passes over length bytes (at most Left()).
+    Status Skip(std::uint64_t length) {
+        if (length <= left_ && length <= back_ - front_) {
+            front_ += static_cast<std::size_t>(length);
+            left_ -= length;
+            return Ok();
+        }
+        const std::uint8_t* ignored = nullptr;
+        if (length > kPiece) return Damaged("a record runs past the central directory");
+        if (const Status s = Need(static_cast<std::size_t>(length), ignored); s.Failed()) return s;
+        front_ += static_cast<std::size_t>(length);
+        left_ -= length;
+        return Ok();
+    }
+
+private:
+    Status Refill(std::size_t length, const std::uint8_t*& at) {
         if (length > left_ || length > kPiece) return Damaged("a record runs past the central directory");
         if (back_ - front_ < length) {
             if (!buffer_) buffer_.reset(new std::uint8_t[kPiece]);
@@ -47,17 +72,6 @@ public:
         return Ok();
     }
 
-    // Passes over length bytes (at most Left()).
-    Status Skip(std::uint64_t length) {
-        const std::uint8_t* ignored = nullptr;
-        if (length > kPiece) return Damaged("a record runs past the central directory");
-        if (const Status s = Need(static_cast<std::size_t>(length), ignored); s.Failed()) return s;
-        front_ += static_cast<std::size_t>(length);
-        left_ -= length;
-        return Ok();
-    }
-
-private:
     const ByteSource& file_;
     std::uint64_t next_;  // file offset of the first byte not yet in the buffer
     std::uint64_t left_;  // directory bytes from the front of the buffer on
