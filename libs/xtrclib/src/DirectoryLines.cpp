@@ -2,6 +2,7 @@
 #include "DirectoryLines.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -73,21 +74,24 @@ void LinesBuilder::Clear() {
     lines_ = std::make_unique<DirectoryLines>();
     ids_.clear();
     next_recent_ = 0;
-    recent_.fill(FolderOf(""));
+    recent_.fill(Recent{FolderOf(""), 0});
 }
 
 // Entries of a few folders mostly come together: the folders taken last are tried before
 // the table of all.
 std::uint32_t LinesBuilder::FolderOf(std::string_view folder) {
+    std::uint64_t tail = 0;
+    const std::size_t tail_size = std::min<std::size_t>(folder.size(), sizeof tail);
+    if (tail_size > 0) std::memcpy(&tail, folder.data() + folder.size() - tail_size, tail_size);
     if (!lines_->folders_.empty())
-        for (const std::uint32_t id : recent_)
-            if (lines_->Folder(id) == folder) return id;
+        for (const Recent& recent : recent_)
+            if (recent.tail == tail && lines_->Folder(recent.id) == folder) return recent.id;
     const auto [at, added] = ids_.try_emplace(std::string(folder), static_cast<std::uint32_t>(lines_->folders_.size()));
     if (added) {
         if (lines_->folders_.size() == std::numeric_limits<std::uint32_t>::max()) throw std::length_error("folders");
         lines_->folders_.push_back(Append(lines_->folder_text_, folder));
     }
-    recent_[next_recent_] = at->second;
+    recent_[next_recent_] = Recent{at->second, tail};
     next_recent_ = (next_recent_ + 1) % recent_.size();
     return at->second;
 }

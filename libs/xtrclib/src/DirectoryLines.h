@@ -78,7 +78,13 @@ private:
 
     std::unique_ptr<DirectoryLines> lines_;
     std::unordered_map<std::string, std::uint32_t> ids_;  // folder path -> its number
-    std::array<std::uint32_t, 8> recent_{};               // the folders taken last
+    // The folders taken last, each with the last eight bytes of its path (fewer, for a short
+    // one) that tell most folders apart before their paths are compared.
+    struct Recent {
+        std::uint32_t id = 0;
+        std::uint64_t tail = 0;
+    };
+    std::array<Recent, 8> recent_{};
     std::size_t next_recent_ = 0;                          // the place of the next one taken
 };
 
