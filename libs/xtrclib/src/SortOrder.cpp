@@ -34,17 +34,29 @@ Order OrderBy(std::size_t count, const LineSource& line, Key key) {
 }
 
 
-// Sorts the positions of the rows by less, then by position: the rows are in the archive's
-// order, so ties keep it.
-template <typename Less>
-Order OrderRows(std::size_t count, Less less) {
+// Sorts the positions of the rows by a three-way comparison, then by position: the rows are
+// in the archive's order, so ties keep it.
+template <typename Compare>
+Order OrderRows(std::size_t count, Compare compare) {
     Order order(count);
     for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(i);
     std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-        if (less(a, b)) return true;
-        if (less(b, a)) return false;
-        return a < b;
+        const int c = compare(a, b);
+        return c != 0 ? c < 0 : a < b;
     });
+    return order;
+}
+
+// Sorts the positions by a key of at most 32 bits, the key and the position packed in one
+// word, so that the sort moves plain numbers and never goes back to the rows.
+template <typename Key>
+Order OrderByWord(std::size_t count, Key key) {
+    std::vector<std::uint64_t> keyed(count);
+    for (std::size_t i = 0; i < count; ++i)
+        keyed[i] = (static_cast<std::uint64_t>(key(static_cast<std::uint32_t>(i))) << 32) | i;
+    std::sort(keyed.begin(), keyed.end());
+    Order order(count);
+    for (std::size_t i = 0; i < count; ++i) order[i] = static_cast<std::uint32_t>(keyed[i]);
     return order;
 }
 
@@ -69,24 +81,26 @@ Order SortedRows(const DirectoryLines& lines, std::int32_t mode) {
         const std::vector<std::uint32_t> ranks = FolderRanks(lines);
         return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) {
             const Row &x = row(a), &y = row(b);
-            if (x.folder != y.folder) return ranks[x.folder] < ranks[y.folder];
-            return lines.Leaf(x) < lines.Leaf(y);
+            if (x.folder != y.folder) return ranks[x.folder] < ranks[y.folder] ? -1 : 1;
+            return lines.Leaf(x).compare(lines.Leaf(y));
         });
     }
     case XTRC_SORT_NAME:
-        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return lines.Leaf(row(a)) < lines.Leaf(row(b)); });
+        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return lines.Leaf(row(a)).compare(lines.Leaf(row(b))); });
     case XTRC_SORT_DIRECTORY: {
         const std::vector<std::uint32_t> ranks = FolderRanks(lines);
-        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return ranks[row(a).folder] < ranks[row(b).folder]; });
+        return OrderByWord(count, [&](std::uint32_t i) { return ranks[row(i).folder]; });
     }
-    case XTRC_SORT_DATE: {
-        const auto stamp = [&](std::uint32_t i) { return (static_cast<std::uint32_t>(row(i).dos_date) << 16) | row(i).dos_time; };
-        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return stamp(a) < stamp(b); });
-    }
+    case XTRC_SORT_DATE:
+        return OrderByWord(count, [&](std::uint32_t i) {
+            return (static_cast<std::uint32_t>(row(i).dos_date) << 16) | row(i).dos_time;
+        });
     case XTRC_SORT_SIZE:
-        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return row(a).size < row(b).size; });
+        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) {
+            return row(a).size == row(b).size ? 0 : row(a).size < row(b).size ? -1 : 1;
+        });
     case XTRC_SORT_RATE:
-        return OrderRows(count, [&](std::uint32_t a, std::uint32_t b) { return row(a).rate < row(b).rate; });
+        return OrderByWord(count, [&](std::uint32_t i) { return row(i).rate; });
     default:
         return {};
     }
