@@ -44,8 +44,7 @@ void ListWindow::SetSource(std::shared_ptr<const ListLineSource> source) {
 // A single line is about to change: the source's lines become held ones, unseen by the view.
 void ListWindow::HoldSource() {
     if (!source_) return;
-    const std::shared_ptr<const ListLineSource> source = std::move(source_);
-    source_.reset();
+    const std::shared_ptr<const ListLineSource> source = std::move(source_);  // source_ is null now
     lines_.resize(static_cast<std::size_t>(source->Count()));
     for (std::int32_t i = 0; i < source->Count(); ++i) source->Text(i, lines_[static_cast<std::size_t>(i)].text);
 }

@@ -15,8 +15,8 @@ using namespace xtrc;
 
 namespace {
 
-// The source of a list that GETZLIST filled, or null for a list of other lines.
-// A list filled here holds a source of that very class, told by its type alone.
+// The source of a list that GETZLIST filled, told by its class alone; null for a list of
+// other lines.
 std::shared_ptr<const ZListSource> SourceOf(HWND list) {
     std::shared_ptr<const ListLineSource> source = ListSourceOf(list);
     if (!source || typeid(*source) != typeid(ZListSource)) return nullptr;

@@ -127,12 +127,4 @@ std::vector<std::uint32_t> SortedOrder(std::size_t count, const LineSource& line
     }
 }
 
-void SortLines(std::vector<LineFields>& lines, std::int32_t mode) {
-    const Order order = SortedOrder(lines.size(), [&](std::size_t i) { return lines[i]; }, mode);
-    std::vector<LineFields> sorted;
-    sorted.reserve(lines.size());
-    for (const std::uint32_t i : order) sorted.push_back(lines[i]);
-    lines.swap(sorted);
-}
-
 }  // namespace xtrc

@@ -25,9 +25,6 @@ std::vector<std::uint32_t> SortedOrder(std::size_t count, const LineSource& line
 // (the archive's order) for XTRC_SORT_NONE.
 std::vector<std::uint32_t> SortedRows(const DirectoryLines& lines, std::int32_t mode);
 
-// Puts lines in the order of mode, as SortedOrder gives it.
-void SortLines(std::vector<LineFields>& lines, std::int32_t mode);
-
 }  // namespace xtrc
 
 #endif
