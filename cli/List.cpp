@@ -11,7 +11,9 @@
 
 #include "arcwell/utf8.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -82,9 +84,37 @@ std::size_t Utf8Length(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+// Where the run of printable ASCII bytes (0x20 to 0x7E) that starts at text[at] ends, eight
+// bytes at a time while they all are: a byte's high bit tells, after adding 0x60 to its low
+// seven bits, whether it is 0x20 or more, and after adding 0x01, whether it is 0x7F or more.
+std::size_t PlainRunEnd(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull, kLow = 0x7F7F7F7F7F7F7F7Full;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, sizeof word);
+        const std::uint64_t low = word & kLow;
+        const std::uint64_t from_space = (low + 0x6060606060606060ull) & kHigh;
+        const std::uint64_t from_delete = (low + 0x0101010101010101ull) & kHigh;
+        if ((word & kHigh) != 0 || from_space != kHigh || from_delete != 0) break;
+    }
+    while (at < text.size() && text[at] >= 0x20 && text[at] < 0x7F) ++at;
+    return at;
+}
+
+}  // namespace
+
+// Runs of printable ASCII, most paths whole, go in at once; each other byte is looked at.
 void AppendEscaped(std::string_view text, std::string& into) {
     constexpr char kHex[] = "0123456789abcdef";
     for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::size_t run = PlainRunEnd(text, i);
+        if (run > i) {
+            into.append(text.substr(i, run - i));
+            if (run == text.size()) break;
+            i = run;
+        }
         const char c = text[i];
         const auto byte = static_cast<unsigned char>(c);
         if (const std::size_t length = Utf8Length(text, i); length > 1) {

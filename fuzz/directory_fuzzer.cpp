@@ -4,6 +4,7 @@
 // is read back and sorted in every order. The reader's promises are checked: what it lists
 // lies inside the file, before the central directory, and the list holds each entry once.
 #include "CentralDirectory.h"
+#include "DirectoryLines.h"
 #include "SortOrder.h"
 #include "xtrclib.h"
 #include "ZList.h"
@@ -44,9 +45,10 @@ void WriteInput(const std::uint8_t* data, std::size_t size) {
 // Reads the archive into a list and checks each line against the entry it came from.
 void ListAndSort(xtrc::ArchiveFile& file, const xtrc::Archive& archive) {
     const HWND list = CreateListWindow();
-    xtrc::ListSink sink(list);
-    const xtrc::Status status = xtrc::ReadCentralDirectory(file, sink);
+    xtrc::LinesBuilder rows;
+    const xtrc::Status status = xtrc::ReadCentralDirectory(file, rows);
     Check(!status.Failed(), "a directory read once is read again alike");
+    SetListSource(list, std::make_shared<const xtrc::ZListSource>(rows.Finish(), std::vector<std::uint32_t>{}));
     Check(SendMessage(list, LB_GETCOUNT, 0, 0) == static_cast<LRESULT>(archive.entries.size()),
           "the list holds every entry once");
     for (std::int32_t mode = XTRC_SORT_FULLNAME; mode <= XTRC_SORT_NONE; ++mode) {

@@ -11,6 +11,7 @@ set(XTRCLIB_SOURCES
   src/Deflate64.cpp
   src/Implode.cpp
   src/Destination.cpp
+  src/DirectoryLines.cpp
   src/Entries.cpp
   src/EntryFacts.cpp
   src/EntryName.cpp

@@ -5,7 +5,16 @@
 
 ListWindowView::~ListWindowView() = default;
 
+ListLineSource::~ListLineSource() = default;
+
 namespace {
+
+// The text of a source's line, made for the message that reads it.
+const std::string& SourceText(const ListLineSource& source, std::int32_t index) {
+    thread_local std::string text;
+    source.Text(index, text);
+    return text;
+}
 
 // The index or count that wParam gives, read as a signed value so that -1 stays -1. A value
 // that no 32-bit integer holds answers as INT32_MIN, which every check refuses, rather than
@@ -19,7 +28,53 @@ std::int32_t Int32Of(WPARAM wParam) {
 
 }  // namespace
 
+ListLine ListWindow::Line(std::int32_t index) const {
+    if (!source_) return lines_[static_cast<std::size_t>(index)];
+    ListLine line;
+    source_->Text(index, line.text);
+    return line;
+}
+
+void ListWindow::SetSource(std::shared_ptr<const ListLineSource> source) {
+    Reset();
+    source_ = std::move(source);
+    if (source_ && source_->Count() > 0) Tell(ListChange::Inserted, 0, source_->Count());
+}
+
+// A single line is about to change: the source's lines become held ones, unseen by the view.
+void ListWindow::HoldSource() {
+    if (!source_) return;
+    const std::shared_ptr<const ListLineSource> source = std::move(source_);  // source_ is null now
+    lines_.resize(static_cast<std::size_t>(source->Count()));
+    for (std::int32_t i = 0; i < source->Count(); ++i) source->Text(i, lines_[static_cast<std::size_t>(i)].text);
+}
+
 LRESULT ListWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (source_) {
+        switch (message) {
+        case LB_GETTEXTLEN:
+            return Valid(wParam) ? static_cast<LRESULT>(SourceText(*source_, static_cast<std::int32_t>(wParam)).size())
+                                 : LB_ERR;
+        case LB_GETTEXT: {
+            if (!Valid(wParam) || lParam == 0) return LB_ERR;
+            const std::string& text = SourceText(*source_, static_cast<std::int32_t>(wParam));
+            char* buffer = reinterpret_cast<char*>(lParam);
+            text.copy(buffer, text.size());
+            buffer[text.size()] = '\0';
+            return static_cast<LRESULT>(text.size());
+        }
+        case LB_GETITEMDATA:
+            return Valid(wParam) ? 0 : LB_ERR;
+        case LB_ADDSTRING:
+        case LB_INSERTSTRING:
+        case LB_DELETESTRING:
+        case LB_SETITEMDATA:
+            HoldSource();
+            break;
+        default:
+            break;
+        }
+    }
     switch (message) {
     case LB_ADDSTRING:
         return Insert(-1, reinterpret_cast<const char*>(lParam));
@@ -72,6 +127,7 @@ LRESULT ListWindow::Remove(std::int32_t index) {
 }
 
 LRESULT ListWindow::Reset() {
+    source_.reset();
     lines_.clear();
     lines_.shrink_to_fit();
     Tell(ListChange::Reset, 0, 0);

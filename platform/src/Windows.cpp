@@ -76,6 +76,19 @@ ListWindow* FindListWindow(HWND handle) {
     return window ? window->list.get() : nullptr;
 }
 
+bool SetListSource(HWND handle, std::shared_ptr<const ListLineSource> source) {
+    std::shared_ptr<Window> window = Find(handle);  // held while the view hears of it
+    if (!window || !window->list) return false;
+    window->list->SetSource(std::move(source));
+    return true;
+}
+
+std::shared_ptr<const ListLineSource> ListSourceOf(HWND handle) {
+    std::shared_ptr<Window> window = Find(handle);
+    if (!window || !window->list) return nullptr;
+    return window->list->Source();
+}
+
 extern "C" LRESULT SendMessage(HWND handle, UINT message, WPARAM wParam, LPARAM lParam) {
     std::shared_ptr<Window> window = Find(handle);
     if (!window) return 0;

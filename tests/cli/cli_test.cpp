@@ -127,6 +127,22 @@ TEST_F(CliArchives, NamesPrintWholeOnOneLineWithControlBytesEscaped) {
     EXPECT_EQ(rows[1], "tab\\there.txt\t0\t0%\t2024/01/01\t00:00\t");
 }
 
+// A byte to escape after a long plain run is found wherever it stands in the run's words
+// of eight: DEL, control bytes, and UTF-8 kept as it is.
+TEST_F(CliArchives, BytesToEscapeAfterLongPlainRunsAreEscaped) {
+    testsupport::TempDir made;
+    const std::string path = (made / "runs.zip").string();
+    testsupport::Shell("python3 -c \"import zipfile, sys\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                       " for n in ['0123456789ab\\x7fdefghijklmnop', '0123456789\\x01bcdefghijklmnop',"
+                       " '0123456789abcd\\u00e9fghijklmnop', '0123456789abcdef\\x1fhijklmnopq',"
+                       " '0123456789abcdef0123456789abcdef']: z.writestr(n, b'')\" " + path);
+    const RunResult result = RunCli({"list", path});
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, Lines({"0123456789ab\\x7fdefghijklmnop", "0123456789\\x01bcdefghijklmnop",
+                                 "0123456789abcd\u00e9fghijklmnop", "0123456789abcdef\\x1fhijklmnopq",
+                                 "0123456789abcdef0123456789abcdef"}));
+}
+
 // What was odd in an archive that reads goes to standard error as a warning, for list, test
 // and extract alike, and the exit status stays 0.
 TEST_F(CliArchives, WarningsGoToStandardErrorAndLeaveTheStatusAlone) {

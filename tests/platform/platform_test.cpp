@@ -138,6 +138,59 @@ TEST(ListWindows, TheViewHearsOfEveryChangeAndTheTabStops) {
     DestroyWindow(list);
 }
 
+// Lines made from their index, counted as they are made.
+struct NumberedLines : ListLineSource {
+    explicit NumberedLines(std::int32_t count) : count(count) {}
+    std::int32_t Count() const override { return count; }
+    void Text(std::int32_t index, std::string& text) const override {
+        ++made;
+        text = "line " + std::to_string(index);
+    }
+    std::int32_t count;
+    mutable int made = 0;
+};
+
+// A source's lines read as held ones, each made only when read; a change of one line makes
+// them all held, with the change applied, and unseen by the view but for the change itself.
+TEST(ListWindows, ASourcesLinesAreMadeWhenReadAndHeldOnceOneChanges) {
+    HWND list = CreateListWindow();
+    RecordingView view;
+    FindListWindow(list)->SetView(&view);
+    SendMessage(list, LB_ADDSTRING, 0, Text("old"));
+    auto source = std::make_shared<NumberedLines>(3);
+    ASSERT_TRUE(SetListSource(list, source));
+    EXPECT_EQ(source->made, 0);
+    EXPECT_EQ(ListSourceOf(list), source);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(LineText(list, 2), "line 2");
+    EXPECT_EQ(FindListWindow(list)->Line(1).text, "line 1");
+    EXPECT_EQ(SendMessage(list, LB_GETITEMDATA, 1, 0), 0);
+    EXPECT_EQ(SendMessage(list, LB_GETTEXTLEN, 3, 0), LB_ERR);
+
+    EXPECT_EQ(SendMessage(list, LB_INSERTSTRING, 1, Text("new")), 1);
+    EXPECT_EQ(ListSourceOf(list), nullptr);
+    std::vector<std::string> lines;
+    for (WPARAM i = 0; i < 4; ++i) lines.push_back(LineText(list, i));
+    EXPECT_EQ(lines, (std::vector<std::string>{"line 0", "new", "line 1", "line 2"}));
+
+    ASSERT_TRUE(SetListSource(list, source));
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    EXPECT_EQ(SendMessage(list, LB_GETCOUNT, 0, 0), 0);
+    EXPECT_EQ(ListSourceOf(list), nullptr);
+
+    // add, reset, 3 inserted, insert, reset, 3 inserted, reset
+    std::vector<ListChange::Kind> kinds;
+    for (const ListChange& change : view.changes) kinds.push_back(change.kind);
+    EXPECT_EQ(kinds, (std::vector<ListChange::Kind>{ListChange::Inserted, ListChange::Reset, ListChange::Inserted,
+                                                    ListChange::Inserted, ListChange::Reset, ListChange::Inserted,
+                                                    ListChange::Reset}));
+    EXPECT_EQ(view.changes[2].count, 3);
+    FindListWindow(list)->SetView(nullptr);
+    DestroyWindow(list);
+    EXPECT_FALSE(SetListSource(list, source));
+    EXPECT_EQ(ListSourceOf(list), nullptr);
+}
+
 TEST(HostServices, WithNoHostEveryQuestionTakesTheSafeAnswer) {
     SetHostServices(nullptr);
     const char* buttons[] = {"Yes", "No"};

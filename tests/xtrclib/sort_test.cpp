@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace xtrctest;
 
 namespace {
@@ -78,6 +80,29 @@ TEST_F(Sorting, UnzipsortzlistReordersFromAnyOrder) {
             EXPECT_EQ(UNZIPSORTZLIST(list.get(), to.mode, 0), XTRC_OK);
             EXPECT_EQ(Order(ReadItems(list.get())), to.order);
         }
+    }
+}
+
+// A listing whose lines the list came to hold as texts (a line changed) reads and sorts as
+// the listing did.
+TEST_F(Sorting, ListingLinesHeldAsTextsReadAndSortAlike) {
+    ListHandle list;
+    ASSERT_EQ(GETZLIST(archive_.c_str(), list.get(), 0, XTRC_SORT_DATE, 1), XTRC_OK);
+    const std::vector<Item> before = ReadItems(list.get());
+    ASSERT_EQ(SendMessage(list.get(), LB_SETITEMDATA, 0, 7), 0);
+    const std::vector<Item> held = ReadItems(list.get());
+    ASSERT_EQ(held.size(), before.size());
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(held[i].Path(), before[i].Path());
+        EXPECT_EQ(held[i].size, before[i].size);
+        EXPECT_EQ(held[i].rate, before[i].rate);
+        EXPECT_EQ(held[i].extra, before[i].extra);
+        EXPECT_TRUE(std::equal(std::begin(held[i].stamp), std::end(held[i].stamp), std::begin(before[i].stamp)));
+    }
+    for (const SortCase& to : kOrders) {
+        SCOPED_TRACE(to.name);
+        EXPECT_EQ(UNZIPSORTZLIST(list.get(), to.mode, 0), XTRC_OK);
+        EXPECT_EQ(Order(ReadItems(list.get())), to.order);
     }
 }
 

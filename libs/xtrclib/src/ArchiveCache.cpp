@@ -106,6 +106,13 @@ public:
         return next_ ? next_->Take(std::move(entry)) : Ok();
     }
 
+    // A directory that declares more entries than the cache keeps of one archive is not
+    // gathered; one whose count lied or wrapped is dropped once it grows too large.
+    void Expect(std::uint64_t entries) override {
+        if (archive_ && entries > kCachedArchiveBytes / sizeof(Entry)) archive_.reset();
+        if (next_) next_->Expect(entries);
+    }
+
     bool WantsNames() const override { return next_ != nullptr || archive_ != nullptr; }
 
     void Located(const DirectoryLocation& location) override {
@@ -248,6 +255,10 @@ Status StreamArchive(const char* path, EntrySink& sink, std::shared_ptr<const Ar
     if (cached && (cached->status.Failed() || cached->archive)) {
         archive = cached->archive;
         return cached->status;
+    }
+    if (cached) {  // read before, and too large to keep: nothing to gather
+        reads.fetch_add(1, std::memory_order_relaxed);
+        return ReadCentralDirectory(file, sink, chosen);
     }
     return ReadAndKeep(path, chosen, file, &sink).status;
 }

@@ -6,6 +6,7 @@
 #include "LocalHeader.h"
 #include "PageGuess.h"
 
+#include <algorithm>
 #include <deque>
 #include <limits>
 #include <memory>
@@ -68,8 +69,14 @@ class EntryMaker : public zf::RecordVisitor {
 public:
     EntryMaker(EntrySink& sink, const CodePage* page) : sink_(sink), names_(sink.WantsNames()), chosen_(page) {}
 
+    // The entry is made in scratch_, whose path keeps its storage while sinks only read it:
+    // every field of an Entry is set here.
     zf::Status Take(const zf::CentralRecord& r, const std::uint8_t*, std::uint64_t) override {
-        Entry entry;
+        Entry& entry = scratch_;
+        entry.path.clear();
+        entry.name_is_path = false;
+        entry.name_has_nul = false;
+        entry.name_crc = 0;
         entry.flags = r.flags;
         entry.method = r.method;
         entry.dos_time = r.dos_time;
@@ -84,8 +91,7 @@ public:
         bool pending = false;
         if (names_) {
             const RawName raw{r.name, entry.flags, entry.host, r.extra};
-            if (std::optional<std::string> name = NameOutsidePage(raw, chosen_ == nullptr)) {
-                entry.path = std::move(*name);
+            if (NameOutsidePage(raw, chosen_ == nullptr, entry.path)) {
             } else if (const CodePage* page = chosen_ ? chosen_ : guessed_) {
                 if (!reader_) reader_ = std::make_unique<PageReader>(*page);
                 entry.path = NameInPage(raw, *reader_);
@@ -148,12 +154,16 @@ private:
         return zf::Ok();
     }
 
+    // The sink's failure is kept; a success, once an entry, is not copied about.
     zf::Status Pass(Entry&& entry) {
-        failure_ = sink_.Take(std::move(entry));
-        return failure_.Failed() ? zf::Fail(zf::Code::kStopped) : zf::Ok();
+        Status taken = sink_.Take(std::move(entry));
+        if (!taken.Failed()) return zf::Ok();
+        failure_ = std::move(taken);
+        return zf::Fail(zf::Code::kStopped);
     }
 
     EntrySink& sink_;
+    Entry scratch_;
     bool names_;
     const CodePage* chosen_;             // null: guessed
     const CodePage* guessed_ = nullptr;  // once the names held were weighed
@@ -182,6 +192,7 @@ private:
 }  // namespace
 
 Status ReadCentralDirectory(ArchiveFile& file, EntrySink& sink, const CodePage* page) {
+    sink.Expect(DeclaredEntries(file));
     const FileBytes bytes(file);
     EntryMaker maker(sink, page);
     zf::ReadOptions options;
@@ -211,6 +222,15 @@ Status ReadCentralDirectory(ArchiveFile& file, EntrySink& sink, const CodePage* 
     case zf::Code::kRead: break;
     }
     return Fail(XTRC_ERR_READ);
+}
+
+std::uint64_t DeclaredEntries(ArchiveFile& file) {
+    const FileBytes bytes(file);
+    std::vector<zf::EndCandidate> candidates;
+    if (zf::FindEndRecords(bytes, candidates).Failed() || candidates.empty() || candidates[0].readings.empty())
+        return 0;
+    const DirectoryLocation& location = candidates[0].readings[0].location;
+    return std::min<std::uint64_t>(location.count, std::min(location.size, file.Size()) / zf::kCentralSize);
 }
 
 Status ReadCentralDirectory(ArchiveFile& file, Archive& archive, const CodePage* page) {

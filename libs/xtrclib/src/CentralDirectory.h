@@ -27,6 +27,8 @@ public:
     virtual Status Take(Entry&& entry) = 0;
     // Forgets every entry taken: the directory they came from did not hold.
     virtual void Clear() = 0;
+    // Told, before the first entry, how many the end records declare (DeclaredEntries).
+    virtual void Expect(std::uint64_t) {}
     // Whether the entries to come need their paths; a sink that only counts says no.
     virtual bool WantsNames() const { return true; }
     // Told, once every entry was taken, which end records the directory came from.
@@ -43,12 +45,17 @@ public:
 // the failure of the first is answered. Names that need a code page (see NameOutsidePage) are
 // read in page, or, when it is null, in the page guessed from the first few hundred of them:
 // the entries are then held from the first such name on, and handed to sink once the page
-// is known.
+// is known. Before the first entry sink is told how many the end records declare.
 // Answers XTRC_OK, or XTRC_ERR_NOT_ZIP, _DAMAGED (with its reason), _TOO_MANY, _READ,
 // _MEMORY, _MISSING_VOLUME, or the failure of sink.
 // Of a split set, the file takes in the set's disks as the end records call for them
 // (ArchiveFile::GatherDisks), and a volume not there answers XTRC_ERR_MISSING_VOLUME.
 Status ReadCentralDirectory(ArchiveFile& file, EntrySink& sink, const CodePage* page = nullptr);
+
+// The entries the first end record of the open file declares, no more than the directory it
+// declares could hold (one record takes 46 bytes at least); 0 when none is found. Only a
+// guess of what reading will find, for reserving room: a count may lie or have wrapped.
+std::uint64_t DeclaredEntries(ArchiveFile& file);
 
 // Fills archive with the entries of the open file, in the archive's order; answers as above.
 Status ReadCentralDirectory(ArchiveFile& file, Archive& archive, const CodePage* page = nullptr);

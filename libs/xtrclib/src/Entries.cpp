@@ -1,5 +1,6 @@
 // The library's entry points. Each answers a code and lets no exception out.
 #include "ArchiveCache.h"
+#include "DirectoryLines.h"
 #include "JoinVolumes.h"
 #include "Settings.h"
 #include "SortOrder.h"
@@ -8,24 +9,34 @@
 
 #include <cstring>
 #include <new>
+#include <typeinfo>
 
 using namespace xtrc;
 
 namespace {
 
-// Lists the directory of archive in the order of mode.
-std::vector<LineFields> ListOf(const Archive& archive, std::int32_t mode) {
-    std::vector<LineFields> lines;
-    lines.reserve(archive.entries.size());
-    for (std::size_t i = 0; i < archive.entries.size(); ++i)
-        lines.push_back(FieldsOf(archive.entries[i], static_cast<std::uint32_t>(i)));
-    if (mode != XTRC_SORT_NONE) SortLines(lines, mode);
-    return lines;
+// The source of a list that GETZLIST filled, told by its class alone; null for a list of
+// other lines.
+std::shared_ptr<const ZListSource> SourceOf(HWND list) {
+    std::shared_ptr<const ListLineSource> source = ListSourceOf(list);
+    if (!source || typeid(*source) != typeid(ZListSource)) return nullptr;
+    return std::static_pointer_cast<const ZListSource>(std::move(source));
 }
 
-// Reorders the list's own texts: only they and their sort keys are held beside the list,
-// and each text goes as soon as the list has its copy.
+// Gives the list the rows of lines in the order of mode. A window that is no list window of
+// this process is written line by line, and answers as such a window does.
+std::int32_t ShowLines(HWND list, std::shared_ptr<const DirectoryLines> lines, std::int32_t mode) {
+    std::vector<std::uint32_t> order = SortedRows(*lines, mode);
+    const auto source = std::make_shared<const ZListSource>(std::move(lines), std::move(order));
+    if (SetListSource(list, source)) return XTRC_OK;
+    return WriteSource(list, *source);
+}
+
+// Reorders the list's lines. The rows of a list GETZLIST filled are kept and only their
+// order is new; the texts of another list are read, parsed and written anew, only they and
+// their sort keys held beside the list, each text going as soon as the list has its copy.
 std::int32_t SortList(HWND list, std::int32_t mode) {
+    if (const std::shared_ptr<const ZListSource> source = SourceOf(list)) return ShowLines(list, source->Lines(), mode);
     std::vector<std::string> texts;
     if (!ReadTexts(list, texts)) return XTRC_ERR_ARGUMENT;
     LineFields fields;
@@ -42,18 +53,31 @@ std::int32_t SortList(HWND list, std::int32_t mode) {
     return WriteTexts(list, texts, order);
 }
 
-// A cached directory is written in mode's order at once; one read now goes into the list as
-// its records are read, and is sorted there.
+// The list is emptied first, so that it never holds two listings at once. A cached directory
+// gives its rows; one read now gathers them as its records are read.
 std::int32_t FillList(const char* path, HWND list, std::int32_t mode) {
-    ListSink sink(list);
+    SendMessage(list, LB_RESETCONTENT, 0, 0);
+    LinesBuilder builder;
     std::shared_ptr<const Archive> archive;
-    const Status status = StreamArchive(path, sink, archive);
-    if (status.Failed()) {
-        sink.Clear();
-        return status.code;
+    const Status status = StreamArchive(path, builder, archive);
+    if (status.Failed()) return status.code;
+    return ShowLines(list, archive ? LinesOf(*archive) : builder.Finish(), mode);
+}
+
+// The fields of the line at index of list, path holding its whole path: from the rows of a
+// list GETZLIST filled, else parsed from the line's text. False for an index out of range or
+// a line of another form.
+bool LineAt(HWND list, std::int32_t index, std::string& path, LineFields& fields) {
+    if (const std::shared_ptr<const ZListSource> source = SourceOf(list)) {
+        if (index < 0 || index >= source->Count()) return false;
+        fields = source->Lines()->Fields(source->Position(index), path);
+        return true;
     }
-    if (archive) return WriteLines(list, ListOf(*archive, mode));
-    return mode == XTRC_SORT_NONE ? XTRC_OK : SortList(list, mode);
+    thread_local std::string text;  // kept from call to call, one per thread
+    if (!ReadText(list, index, text) || !ParseLine(text, fields)) return false;
+    path.assign(fields.path);
+    fields.path = path;
+    return true;
 }
 
 // The code for an exception that left a call: only allocation throws inside the library, so
@@ -121,9 +145,9 @@ extern "C" int32_t GETZLIST(const char* path, HWND list, int32_t reserved, int32
 extern "C" int32_t GETZIPITEM(HWND list, int32_t index, TRawZipItem* item) {
     if (item == nullptr) return 0;
     try {
-        thread_local std::string text;  // kept from call to call, one per thread
+        thread_local std::string path;  // kept from call to call, one per thread
         LineFields fields;
-        if (!ReadText(list, index, text) || !ParseLine(text, fields)) return 0;
+        if (!LineAt(list, index, path, fields)) return 0;
         FillItem(fields, *item);
         return 1;
     } catch (...) {
@@ -196,11 +220,11 @@ extern "C" int32_t GETZIPWARNINGS(const char* path, char* buffer, int32_t size) 
 extern "C" int32_t GETZIPPATH(HWND list, int32_t index, char* buffer, int32_t size) {
     if (buffer == nullptr || size < 1) return -1;
     try {
-        thread_local std::string text;
+        thread_local std::string path;
         LineFields fields;
-        if (!ReadText(list, index, text) || !ParseLine(text, fields)) return -1;
+        if (!LineAt(list, index, path, fields)) return -1;
         if (fields.path.size() > static_cast<std::size_t>(INT32_MAX)) return -1;
-        PutText(std::string(fields.path), buffer, size);
+        PutText(fields.path, buffer, size);
         return static_cast<int32_t>(fields.path.size());
     } catch (...) {
         return -1;

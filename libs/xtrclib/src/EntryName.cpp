@@ -11,6 +11,8 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 
 namespace xtrc {
@@ -50,26 +52,48 @@ bool MayReplace(std::string_view text, std::string_view stored) {
 
 // Only a Unix host's names keep a backslash as a character of the name: on the other hosts
 // (DOS, Windows) it separates folders, as the peers read it, and becomes "/".
-std::string Separated(std::string name, std::uint8_t host) {
+void Separate(std::string& name, std::uint8_t host) {
     if (host != kUnixHost) std::replace(name.begin(), name.end(), '\\', '/');
+}
+
+std::string Separated(std::string name, std::uint8_t host) {
+    Separate(name, host);
     return name;
 }
 
+// Eight bytes at a time: no high bit in the whole word.
 bool IsAscii(std::string_view bytes) {
-    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    std::size_t at = 0;
+    for (; at + 8 <= bytes.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + at, sizeof word);
+        if ((word & 0x8080808080808080ull) != 0) return false;
+    }
+    return std::all_of(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 }  // namespace
 
 // A Unix host's name is its bytes whatever they are, unless a page was chosen: file names
 // there are bytes, and the file extracted must have the very name that was added.
-std::optional<std::string> NameOutsidePage(const RawName& raw, bool automatic) {
+bool NameOutsidePage(const RawName& raw, bool automatic, std::string& name) {
     const std::string_view stored = UpToNul(raw.bytes);
-    if ((raw.flags & kUtf8Flag) && IsValidUtf8(raw.bytes)) return Separated(std::string(stored), raw.host);
-    if (auto text = UnicodePath(raw.extra, raw.bytes); text && MayReplace(UpToNul(*text), stored))
-        return Separated(std::string(UpToNul(*text)), raw.host);
-    if (IsAscii(stored) || (automatic && raw.host == kUnixHost)) return Separated(std::string(stored), raw.host);
-    return std::nullopt;
+    std::string_view text;
+    if ((raw.flags & kUtf8Flag) && IsValidUtf8(raw.bytes)) text = stored;
+    else if (auto unicode = UnicodePath(raw.extra, raw.bytes); unicode && MayReplace(UpToNul(*unicode), stored))
+        text = UpToNul(*unicode);
+    else if (IsAscii(stored) || (automatic && raw.host == kUnixHost)) text = stored;
+    else return false;
+    name.assign(text);
+    Separate(name, raw.host);
+    return true;
+}
+
+std::optional<std::string> NameOutsidePage(const RawName& raw, bool automatic) {
+    std::string name;
+    if (!NameOutsidePage(raw, automatic, name)) return std::nullopt;
+    return name;
 }
 
 std::string NameInPage(const RawName& raw, PageReader& reader) {

@@ -33,6 +33,9 @@ class PageReader;
 // The name ends at its first NUL byte, if any. A backslash stays a character of the name in a
 // Unix-host entry; from any other host (DOS, Windows) it separates folders and becomes "/".
 std::optional<std::string> NameOutsidePage(const RawName& raw, bool automatic);
+// The same into name (its storage kept from call to call); false, name untouched, where the
+// optional one gives none.
+bool NameOutsidePage(const RawName& raw, bool automatic, std::string& name);
 
 // The name read in the reader's page, separated as above; a name the page cannot read keeps
 // its stored bytes (shown escaped where they are no UTF-8), so that two names never become one.

@@ -2,6 +2,7 @@
 #ifndef XTRC_SORT_ORDER_H
 #define XTRC_SORT_ORDER_H
 
+#include "DirectoryLines.h"
 #include "ZListLine.h"
 
 #include <cstdint>
@@ -20,8 +21,9 @@ using LineSource = std::function<LineFields(std::size_t)>;
 // of the line that comes k-th. Lines equal in that order keep the archive's order.
 std::vector<std::uint32_t> SortedOrder(std::size_t count, const LineSource& line, std::int32_t mode);
 
-// Puts lines in the order of mode, as SortedOrder gives it.
-void SortLines(std::vector<LineFields>& lines, std::int32_t mode);
+// The positions of the rows of lines in the order of mode, as SortedOrder gives them; none
+// (the archive's order) for XTRC_SORT_NONE.
+std::vector<std::uint32_t> SortedRows(const DirectoryLines& lines, std::int32_t mode);
 
 }  // namespace xtrc
 

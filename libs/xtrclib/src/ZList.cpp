@@ -23,14 +23,14 @@ std::int32_t Written(HWND list, std::size_t count) {
 
 }  // namespace
 
-std::int32_t WriteLines(HWND list, const std::vector<LineFields>& lines) {
+std::int32_t WriteSource(HWND list, const ListLineSource& source) {
     SendMessage(list, LB_RESETCONTENT, 0, 0);
     std::string text;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        FormatLine(lines[i], text);
-        if (!AddLine(list, i, text)) break;
+    for (std::int32_t i = 0; i < source.Count(); ++i) {
+        source.Text(i, text);
+        if (!AddLine(list, static_cast<std::size_t>(i), text)) break;
     }
-    return Written(list, lines.size());
+    return Written(list, static_cast<std::size_t>(source.Count()));
 }
 
 std::int32_t WriteTexts(HWND list, std::vector<std::string>& texts, const std::vector<std::uint32_t>& order) {
@@ -40,21 +40,6 @@ std::int32_t WriteTexts(HWND list, std::vector<std::string>& texts, const std::v
         std::string().swap(texts[order[i]]);
     }
     return Written(list, order.size());
-}
-
-ListSink::ListSink(HWND list) : list_(list) { SendMessage(list_, LB_RESETCONTENT, 0, 0); }
-
-// A line that does not land at the next index stops the reading.
-Status ListSink::Take(Entry&& entry) {
-    FormatLine(FieldsOf(entry, next_), text_);
-    if (!AddLine(list_, next_, text_)) return Fail(XTRC_ERR_LIST);
-    ++next_;
-    return Ok();
-}
-
-void ListSink::Clear() {
-    SendMessage(list_, LB_RESETCONTENT, 0, 0);
-    next_ = 0;
 }
 
 bool ReadText(HWND list, std::int32_t index, std::string& text) {

@@ -2,10 +2,9 @@
 #ifndef XTRC_ZLIST_H
 #define XTRC_ZLIST_H
 
-#include "CentralDirectory.h"
 #include "ZListLine.h"
 
-#include "arcwell/platform.h"
+#include "arcwell/platform_cxx.h"
 
 #include <cstdint>
 #include <string>
@@ -13,25 +12,14 @@
 
 namespace xtrc {
 
-// Replaces the list's lines by those of lines, in that order. Answers XTRC_OK, or
-// XTRC_ERR_LIST (the list emptied again) when the list refused a line.
-std::int32_t WriteLines(HWND list, const std::vector<LineFields>& lines);
-
-// Writes each entry it takes as the next line of a list window, the list emptied first.
-class ListSink : public EntrySink {
-public:
-    explicit ListSink(HWND list);
-    Status Take(Entry&& entry) override;
-    void Clear() override;
-
-private:
-    HWND list_;
-    std::uint32_t next_ = 0;
-    std::string text_;
-};
+// Replaces the lines of a window that is no list window of this process by those of source,
+// through LB_ messages. Answers XTRC_OK, or XTRC_ERR_LIST (the window emptied again) when it
+// refused a line.
+std::int32_t WriteSource(HWND list, const ListLineSource& source);
 
 // Replaces the list's lines by texts in the given order (positions in texts), releasing each
-// text once written. Answers as WriteLines.
+// text once written. Answers XTRC_OK, or XTRC_ERR_LIST (the list emptied again) when the
+// list refused a line.
 std::int32_t WriteTexts(HWND list, std::vector<std::string>& texts, const std::vector<std::uint32_t>& order);
 
 // Reads the list's lines as texts. False when the list answered no count.

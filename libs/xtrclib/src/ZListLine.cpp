@@ -53,8 +53,9 @@ void PutText(std::string_view text, char* field, std::size_t capacity) {
 }  // namespace
 
 std::string_view LineFields::Directory() const {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash + 1);
+    const void* slash = path.empty() ? nullptr : memrchr(path.data(), '/', path.size());
+    if (slash == nullptr) return {};
+    return path.substr(0, static_cast<std::size_t>(static_cast<const char*>(slash) - path.data()) + 1);
 }
 
 std::string_view LineFields::Name() const { return path.substr(Directory().size()); }

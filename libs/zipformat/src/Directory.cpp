@@ -28,7 +28,32 @@ public:
     std::uint64_t Left() const { return left_; }
 
     // Sets at to the next length bytes (at most kPiece, at most Left()), reading what is missing.
+    // Most records stand whole in the piece read: they cost two comparisons here, inline.
     Status Need(std::size_t length, const std::uint8_t*& at) {
+        if (length <= left_ && length <= back_ - front_) {
+            at = buffer_.get() + front_;
+            return Ok();
+        }
+        return Refill(length, at);
+    }
+
+    // Passes over length bytes (at most Left()).
+    Status Skip(std::uint64_t length) {
+        if (length <= left_ && length <= back_ - front_) {
+            front_ += static_cast<std::size_t>(length);
+            left_ -= length;
+            return Ok();
+        }
+        const std::uint8_t* ignored = nullptr;
+        if (length > kPiece) return Damaged("a record runs past the central directory");
+        if (const Status s = Need(static_cast<std::size_t>(length), ignored); s.Failed()) return s;
+        front_ += static_cast<std::size_t>(length);
+        left_ -= length;
+        return Ok();
+    }
+
+private:
+    Status Refill(std::size_t length, const std::uint8_t*& at) {
         if (length > left_ || length > kPiece) return Damaged("a record runs past the central directory");
         if (back_ - front_ < length) {
             if (!buffer_) buffer_.reset(new std::uint8_t[kPiece]);
@@ -47,17 +72,6 @@ public:
         return Ok();
     }
 
-    // Passes over length bytes (at most Left()).
-    Status Skip(std::uint64_t length) {
-        const std::uint8_t* ignored = nullptr;
-        if (length > kPiece) return Damaged("a record runs past the central directory");
-        if (const Status s = Need(static_cast<std::size_t>(length), ignored); s.Failed()) return s;
-        front_ += static_cast<std::size_t>(length);
-        left_ -= length;
-        return Ok();
-    }
-
-private:
     const ByteSource& file_;
     std::uint64_t next_;  // file offset of the first byte not yet in the buffer
     std::uint64_t left_;  // directory bytes from the front of the buffer on
@@ -189,6 +203,12 @@ void ReadPlaced(const Frame& frame, RecordVisitor& visitor, const ReadOptions& o
     if (attempt.status = CheckCount(location, frame.place.length, options); attempt.status.Failed()) return;
     PieceReader reader(frame.file, frame.place.start, frame.place.length);
     std::uint64_t& found = attempt.found;
+    // A failure is kept in attempt; a success, once a record, is not copied about.
+    const auto failed = [&](Status status) {
+        if (!status.Failed()) return false;
+        attempt.status = std::move(status);
+        return true;
+    };
     for (; reader.Left() > 0; ++found) {
         const std::uint8_t* raw = nullptr;
         if (reader.Left() < 4 || reader.Need(4, raw).Failed() || Le32(raw) != kCentralSignature) {
@@ -205,7 +225,7 @@ void ReadPlaced(const Frame& frame, RecordVisitor& visitor, const ReadOptions& o
             return;
         }
         CentralRecord record;
-        if (attempt.status = ParseNext(reader, found + 1, record, raw); attempt.status.Failed()) return;
+        if (failed(ParseNext(reader, found + 1, record, raw))) return;
         // Of a set read whole, an entry's offset counts from the start of its disk; of a
         // set read alone, every entry must start on the disk this file is.
         if (ReadsWhole(frame.file, location) && record.disk != kMax16) {
@@ -226,14 +246,14 @@ void ReadPlaced(const Frame& frame, RecordVisitor& visitor, const ReadOptions& o
                                          " of a set, and this file is disk " + std::to_string(location.disk + 1));
             return;
         }
-        if (attempt.status = PlaceEntry(frame, found + 1, record); attempt.status.Failed()) return;
+        if (failed(PlaceEntry(frame, found + 1, record))) return;
         if (found == 0)
-            if (attempt.status = CheckShift(frame, record); attempt.status.Failed()) return;
-        if (attempt.status = visitor.Take(record, raw, found + 1); attempt.status.Failed()) {
+            if (failed(CheckShift(frame, record))) return;
+        if (failed(visitor.Take(record, raw, found + 1))) {
             attempt.status.code = Code::kStopped;
             return;
         }
-        if (attempt.status = reader.Skip(record.length); attempt.status.Failed()) return;
+        if (failed(reader.Skip(record.length))) return;
     }
     if (!CountHolds(location, found)) {
         attempt.status = Damaged("the end record counts " + std::to_string(location.count) +

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,28 +51,50 @@ public:
     virtual void ListChanged(const ListChange& change) = 0;
 };
 
+// Lines that a list window shows without holding their texts: each text is made when it is
+// read. A source never changes once it is set (a new order is a new source).
+class ARC_PLATFORM_API ListLineSource {
+public:
+    virtual ~ListLineSource();
+    virtual std::int32_t Count() const = 0;
+    // Sets text to the line at index (0 <= index < Count()).
+    virtual void Text(std::int32_t index, std::string& text) const = 0;
+};
+
 // The list-box window class: lines with attached values, answering the LB_ messages of
-// platform.h. Reached through its handle; C++ callers may also read it directly.
+// platform.h. Reached through its handle; C++ callers may also read it directly. Its lines
+// are held texts, or those of a source (SetSource), whose attached values are all 0; a change
+// of a single line (add, insert, delete, set a value) first makes the source's lines held ones.
 class ARC_PLATFORM_API ListWindow {
 public:
-    std::int32_t Count() const { return static_cast<std::int32_t>(lines_.size()); }
-    const ListLine& Line(std::int32_t index) const { return lines_[static_cast<std::size_t>(index)]; }
+    std::int32_t Count() const {
+        return source_ ? source_->Count() : static_cast<std::int32_t>(lines_.size());
+    }
+    // The line at index (0 <= index < Count()), its text made now for a source's line.
+    ListLine Line(std::int32_t index) const;
     const std::vector<std::int16_t>& TabStops() const { return tabStops_; }
 
     // The view told of every change, or none. The view must outlive the window or be unset.
     void SetView(ListWindowView* view) { view_ = view; }
 
+    // Replaces every line by those of source (none when null): the view is told of a reset,
+    // then of the lines inserted.
+    void SetSource(std::shared_ptr<const ListLineSource> source);
+    const std::shared_ptr<const ListLineSource>& Source() const { return source_; }
+
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    void HoldSource();
     LRESULT Insert(std::int32_t index, const char* text);
     LRESULT Remove(std::int32_t index);
     LRESULT Reset();
     LRESULT SetTabStops(std::int32_t count, const std::int16_t* stops);
-    bool Valid(WPARAM index) const { return index < lines_.size(); }
+    bool Valid(WPARAM index) const { return index < static_cast<std::size_t>(Count()); }
     void Tell(ListChange::Kind kind, std::int32_t index, std::int32_t count);
 
     std::vector<ListLine> lines_;
+    std::shared_ptr<const ListLineSource> source_;  // when set, lines_ is empty
     std::vector<std::int16_t> tabStops_;
     ListWindowView* view_ = nullptr;
 };
@@ -82,6 +105,14 @@ ARC_PLATFORM_API HWND CreateListWindow();
 // The list window behind a handle, or nullptr when the handle names none. The pointer is
 // valid until the window is destroyed.
 ARC_PLATFORM_API ListWindow* FindListWindow(HWND window);
+
+// Sets the lines of the list window behind handle to those of source (ListWindow::SetSource);
+// false when the handle names no list window. What the view throws goes on to the caller.
+ARC_PLATFORM_API bool SetListSource(HWND window, std::shared_ptr<const ListLineSource> source);
+
+// The source of the list window behind handle, or null (no list window, or lines it holds).
+// The source stays valid while it is held, whatever happens to the window.
+ARC_PLATFORM_API std::shared_ptr<const ListLineSource> ListSourceOf(HWND window);
 
 // Ordered lines, each with an attached pointer. Assign copies lines and pointers.
 class ARC_PLATFORM_API TStringList {
