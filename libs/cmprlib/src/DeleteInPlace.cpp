@@ -10,8 +10,8 @@ namespace cmpr {
 
 namespace {
 
-// Below this many bytes to keep, writing the archive anew costs less than the cut's journal
-// and syncs, and leaves no padding.
+// Below this many bytes to keep, the archive is written anew: a few milliseconds of copying,
+// and it leaves no padding.
 constexpr std::uint64_t kInPlaceFrom = 4u << 20;
 
 // The extra field block that fills what is left of the deleted entries before the next local
