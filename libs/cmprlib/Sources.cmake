@@ -7,6 +7,7 @@ set(CMPRLIB_SOURCES
   src/Comment.cpp
   src/Deflate.cpp
   src/Delete.cpp
+  src/DeleteInPlace.cpp
   src/Directory.cpp
   src/Encryption.cpp
   src/EntryWriter.cpp

@@ -281,6 +281,31 @@ TEST_F(Interrupted, ChangesReachTheDiskInAnOrderAPowerFailureCannotTear) {
     ExpectUnzipPasses();
 }
 
+// A delete that cuts a large entry out of the archive in place, killed just before its cut or
+// after it (before the file takes its new size), is completed by the next reading of the
+// archive: the same bytes as the delete left alone.
+TEST_F(Interrupted, ADeleteKilledInPlaceIsCompletedByTheNextReading) {
+    WriteFile(dir / "tail.bin", ReadFile(dir / "big.bin").substr(0, 5u << 20));  // enough kept to cut in place
+    testsupport::Shell("cd '" + dir.string() + "' && zip -q -0 a.zip big.bin tail.bin");
+    const std::string before = ReadFile(archive);
+    ASSERT_EQ(Cli({"delete", "a.zip", "big.bin"}).status, 0);
+    const std::string deleted = ReadFile(archive);
+    ASSERT_LT(deleted.size(), before.size() - kBig + 8192);
+    for (const char* call : {"fallocate", "ftruncate"}) {
+        SCOPED_TRACE(call);
+        WriteFile(archive, before);
+        RunResult r = clitest::Cli({"delete", "a.zip", "big.bin"},
+                                   {.folder = dir, .prefix = {"strace", "-f", "-qq", "-o", "/dev/null", "-e",
+                                                              std::string("inject=") + call + ":signal=SIGKILL:when=1"}});
+        EXPECT_NE(r.status, 0);
+        ASSERT_TRUE(fs::exists(dir / ".a.zip.arcwell-journal"));
+        EXPECT_EQ(Listed().size(), 101u);  // old/ and its 99 files, tail.bin
+        EXPECT_FALSE(fs::exists(dir / ".a.zip.arcwell-journal"));
+        EXPECT_EQ(ReadFile(archive), deleted);
+    }
+    ExpectUnzipPasses();
+}
+
 // An extraction of many small files stopped by a signal at any moment ends with 128 + the
 // signal (or whole, when it was done first), and every file it leaves is whole: those in
 // flight are dropped, also the ones made in place in the folders it made.

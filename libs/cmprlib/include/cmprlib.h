@@ -227,7 +227,9 @@ CMPRLIB_API int32_t ADDFILESTOZIP(const char *path, const char *const *names, in
  * leaves an empty archive (its end record alone). WM_ZIP_DELETING is sent for each entry
  * deleted and WM_ZIP_WRITING as the archive is written.
  * Answers CMPR_OK, CMPR_SKIPPED when no entry matched (the archive is untouched), or a code
- * greater than 1 (the archive is as it was).
+ * greater than 1 (the archive is as it was; but a delete that cut the entries out of the file
+ * in place and then met a failure of the disk is completed from its journal by the next call
+ * of either library).
  */
 CMPRLIB_API int32_t ZIPDELETEFILES(const char *path, const char *name, HWND window);
 

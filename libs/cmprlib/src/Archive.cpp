@@ -20,15 +20,6 @@
 
 namespace cmpr {
 
-namespace {
-
-int OpenFailure(int error) {
-    if (error == ENOMEM) return CMPR_ERR_MEMORY;
-    return CMPR_ERR_OPEN;
-}
-
-// The records' indices in the order their entries stand in the file; false when two records
-// share an offset.
 bool FileOrder(const Directory& dir, std::vector<std::size_t>& order) {
     order.resize(dir.records.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
@@ -37,6 +28,13 @@ bool FileOrder(const Directory& dir, std::vector<std::size_t>& order) {
     for (std::size_t k = 1; k < order.size(); ++k)
         if (dir.records[order[k]].offset == dir.records[order[k - 1]].offset) return false;
     return true;
+}
+
+namespace {
+
+int OpenFailure(int error) {
+    if (error == ENOMEM) return CMPR_ERR_MEMORY;
+    return CMPR_ERR_OPEN;
 }
 
 // Copies the entries keep marks to out, each with everything up to the next entry (or the

@@ -68,6 +68,10 @@ int WriteBeside(OpenArchive& archive, const std::function<int(Output& out)>& wri
 // Writes the records and the end records at out's position and cuts the file after them.
 int FinishArchive(Output& out, const std::vector<CentralRecord>& records, const Bytes& comment);
 
+// The records' indices in the order their entries stand in the file; false when two records
+// share an offset.
+bool FileOrder(const Directory& dir, std::vector<std::size_t>& order);
+
 // Copies length bytes from one file to another, in the kernel where it can.
 int CopyRange(int in, std::uint64_t from, int out, std::uint64_t to, std::uint64_t length);
 

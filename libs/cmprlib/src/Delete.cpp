@@ -1,9 +1,11 @@
-// ZIPDELETEFILES: deletes an entry, or a folder and everything under it, by writing the
-// archive anew beside itself without them.
+// ZIPDELETEFILES: deletes an entry, or a folder and everything under it: cut out of the
+// archive's own file where the file system can and it pays, else by writing the archive anew
+// beside itself without them.
 #include "cmprlib.h"
 
 #include "Answer.h"
 #include "Archive.h"
+#include "DeleteInPlace.h"
 #include "Notify.h"
 
 #include <string>
@@ -39,6 +41,7 @@ int Delete(const char* path, const char* name, HWND window) {
         if (!keep[i] && !Notify(window, WM_ZIP_DELETING, 0, std::string(archive.dir.records[i].Name()).c_str()))
             return CMPR_ERR_CANCELLED;
     if (!Notify(window, WM_ZIP_WRITING, 0, path)) return CMPR_ERR_CANCELLED;
+    if (std::optional<int> r = DeleteInPlace(archive, keep)) return *r;
     return RewriteBeside(archive, keep, [](Output&, std::vector<CentralRecord>&) { return CMPR_OK; });
 }
 

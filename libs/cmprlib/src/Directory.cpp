@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string_view>
@@ -91,19 +93,45 @@ bool SetRecordOffset(CentralRecord& record, std::uint64_t offset) {
 
 namespace {
 
-// The archive's file as the format core reads it.
+// The archive's file as the format core reads it. The bytes from where the directory is
+// expected to the end can be held in memory, read once: the core's reading of the end records
+// and the records, and the tail a change keeps, then all come from them.
 class FileSource : public zf::ByteSource {
 public:
     FileSource(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
     std::uint64_t Size() const override { return size_; }
     zf::Code ReadAt(std::uint64_t offset, std::size_t length, std::uint8_t* into) const override {
         if (offset > size_ || length > size_ - offset) return zf::Code::kDamaged;
+        if (held_ && offset >= heldAt_) {
+            std::memcpy(into, held_.get() + (offset - heldAt_), length);
+            return zf::Code::kOk;
+        }
         return cmpr::ReadAt(fd_, offset, into, length) ? zf::Code::kOk : zf::Code::kRead;
+    }
+    // Reads the bytes from at to the end into memory; false on a failed read (nothing held).
+    bool Hold(std::uint64_t at) {
+        auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size_ - at));
+        if (!cmpr::ReadAt(fd_, at, bytes.get(), static_cast<std::size_t>(size_ - at))) return false;
+        held_ = std::move(bytes);
+        heldAt_ = at;
+        return true;
+    }
+    // The bytes from at to the end: those held when they reach back so far, else read.
+    bool Tail(std::uint64_t at, std::unique_ptr<std::uint8_t[]>& out) {
+        const auto length = static_cast<std::size_t>(size_ - at);
+        if (held_ && at == heldAt_) {
+            out = std::move(held_);
+            return true;
+        }
+        out = std::make_unique_for_overwrite<std::uint8_t[]>(length);
+        return ReadAt(at, length, out.get()) == zf::Code::kOk;
     }
 
 private:
     int fd_;
     std::uint64_t size_;
+    std::unique_ptr<std::uint8_t[]> held_;
+    std::uint64_t heldAt_ = 0;
 };
 
 // Keeps the fields of each record the core reads, and where it stands in the directory; its
@@ -133,16 +161,26 @@ int CodeOf(zf::Code code) {
     }
 }
 
+// The most bytes of a directory held in memory before the core reads it: a directory larger
+// than this is read where the core asks.
+constexpr std::uint64_t kHeldMost = std::uint64_t{256} << 20;
+
 int ReadInto(int fd, std::uint64_t fileSize, Directory& out) {
     if (fileSize == 0) return CMPR_OK;
-    const FileSource file(fd, fileSize);
+    FileSource file(fd, fileSize);
     // Room for the records the first end record declares and a few an add appends, so that
-    // a large directory is not moved as it grows.
+    // a large directory is not moved as it grows; and the directory it declares, with the
+    // end records' search range, read once.
     std::vector<zf::EndCandidate> ends;
     std::uint64_t declared = 0;
     if (!zf::FindEndRecords(file, ends).Failed() && !ends.empty()) {
         declared = ends.front().declared;
-        for (const zf::EndReading& reading : ends.front().readings) declared = std::max(declared, reading.location.count);
+        std::uint64_t from = fileSize - std::min<std::uint64_t>(fileSize, zf::kEndSearch);
+        for (const zf::EndReading& reading : ends.front().readings) {
+            declared = std::max(declared, reading.location.count);
+            if (reading.location.size <= reading.location.end) from = std::min(from, reading.location.end - reading.location.size);
+        }
+        if (fileSize - from <= kHeldMost) file.Hold(from);
     }
     out.records.reserve(static_cast<std::size_t>(std::min(declared, fileSize / kCentralSize)) + 16);
     Collect collect(out);
@@ -155,8 +193,7 @@ int ReadInto(int fd, std::uint64_t fileSize, Directory& out) {
     const zf::Placement& placed = found.placement;
     out.start = placed.start;
     out.tailLength = static_cast<std::size_t>(fileSize - placed.start);
-    out.tail.reset(new std::uint8_t[out.tailLength]);
-    if (!ReadAt(fd, placed.start, out.tail.get(), out.tailLength)) return CMPR_ERR_READ;
+    if (!file.Tail(placed.start, out.tail)) return CMPR_ERR_READ;
     const std::size_t commentAt = static_cast<std::size_t>(found.end.at - placed.start) + kEndSize;
     out.comment.assign(out.tail.get() + commentAt, out.tail.get() + commentAt + found.end.comment_size);
     std::size_t at = 0;

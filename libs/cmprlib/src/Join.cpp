@@ -126,10 +126,22 @@ bool WriteAll(int fd, const std::uint8_t* bytes, std::size_t length) {
     return true;
 }
 
+// True when the end records call the archive no disk of a set: it is left at once, before a
+// change, without its records being read.
+bool NoSet(const zf::ByteSource& file) {
+    std::vector<zf::EndCandidate> ends;
+    if (zf::FindEndRecords(file, ends).Failed() || ends.empty()) return false;
+    for (const zf::EndCandidate& end : ends)
+        for (const zf::EndReading& reading : end.readings)
+            if (reading.location.of_a_set) return false;
+    return true;
+}
+
 int Join(const char* path, std::int64_t* volume_size, HWND window) {
     if (path == nullptr || *path == '\0') return CMPR_ERR_ARGUMENT;
     SetSource set(path);
     if (const int r = set.Open(); r != CMPR_OK) return r;
+    if (NoSet(set)) return CMPR_SKIPPED;
     Keep keep;
     zf::DirectoryFound found;
     const zf::Status read = zf::ReadDirectory(set, keep, {}, found);

@@ -5,6 +5,8 @@
 // saved bytes, and a CRC-32 of everything before it.
 #include "arcwell/journal.h"
 
+#include "Forward.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -27,7 +29,9 @@ struct Header {
     std::uint64_t device, inode, oldSize, at, length;
 };
 
-std::uint32_t Checksum(const std::uint8_t* data, std::size_t length) {
+}  // namespace
+
+std::uint32_t JournalChecksum(const std::uint8_t* data, std::size_t length) {
     uLong crc = crc32(0, nullptr, 0);
     while (length > 0) {
         const uInt step = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
@@ -37,6 +41,8 @@ std::uint32_t Checksum(const std::uint8_t* data, std::size_t length) {
     }
     return static_cast<std::uint32_t>(crc);
 }
+
+namespace {
 
 bool ReadAll(int fd, std::uint8_t* data, std::size_t length) {
     std::size_t done = 0;
@@ -49,14 +55,19 @@ bool ReadAll(int fd, std::uint8_t* data, std::size_t length) {
     return true;
 }
 
-// Reads the journal whole; false when it is missing, unreadable or does not check.
-bool ReadJournal(int journal, Header& header, std::vector<std::uint8_t>& bytes) {
+// Reads the journal whole; false when it is missing, unreadable or of no sensible size.
+bool ReadWhole(int journal, std::vector<std::uint8_t>& bytes) {
     struct stat st {};
     if (fstat(journal, &st) != 0 || !S_ISREG(st.st_mode)) return false;
     const auto size = static_cast<std::uint64_t>(st.st_size);
     if (size < kHeader + 4 || size > (std::uint64_t{1} << 32)) return false;
     bytes.resize(static_cast<std::size_t>(size));
-    if (!ReadAll(journal, bytes.data(), bytes.size())) return false;
+    return ReadAll(journal, bytes.data(), bytes.size());
+}
+
+// Reads an add's journal out of its bytes; false when it does not check.
+bool ReadJournal(const std::vector<std::uint8_t>& bytes, Header& header) {
+    const std::uint64_t size = bytes.size();
     if (std::memcmp(bytes.data(), kMagic, sizeof kMagic) != 0) return false;
     std::memcpy(&header, bytes.data() + sizeof kMagic, sizeof header);
     if (header.length != size - kHeader - 4 || header.at > header.oldSize ||
@@ -64,7 +75,7 @@ bool ReadJournal(int journal, Header& header, std::vector<std::uint8_t>& bytes) 
         return false;
     std::uint32_t stored = 0;
     std::memcpy(&stored, bytes.data() + size - 4, 4);
-    return stored == Checksum(bytes.data(), bytes.size() - 4);
+    return stored == JournalChecksum(bytes.data(), bytes.size() - 4);
 }
 
 std::string FolderOf(const std::string& path) {
@@ -119,7 +130,7 @@ int WriteJournal(const std::string& journal, int fd, std::uint64_t oldSize, std:
     std::memcpy(bytes.data(), kMagic, sizeof kMagic);
     std::memcpy(bytes.data() + sizeof kMagic, &header, sizeof header);
     if (length > 0) std::memcpy(bytes.data() + kHeader, tail, length);
-    const std::uint32_t crc = Checksum(bytes.data(), kHeader + length);
+    const std::uint32_t crc = JournalChecksum(bytes.data(), kHeader + length);
     std::memcpy(bytes.data() + kHeader + length, &crc, 4);
 
     const int out = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
@@ -141,10 +152,12 @@ int RemoveJournal(const std::string& journal, bool durable) {
 int RollBack(const std::string& journal, int fd) {
     const int in = open(journal.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (in < 0) return errno == ENOENT ? 0 : errno;
-    Header header{};
     std::vector<std::uint8_t> bytes;
-    const bool sound = ReadJournal(in, header, bytes);
+    const bool read = ReadWhole(in, bytes);
     close(in);
+    if (read && IsForwardJournal(bytes)) return RollForward(journal, bytes, fd);
+    Header header{};
+    const bool sound = read && ReadJournal(bytes, header);
     struct stat archive {};
     if (fstat(fd, &archive) != 0) return errno;
     if (!sound || header.device != static_cast<std::uint64_t>(archive.st_dev) ||

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace arcwell {
 
@@ -25,8 +26,37 @@ std::string JournalPath(const std::string& archive);
 int WriteJournal(const std::string& journal, int fd, std::uint64_t oldSize, std::uint64_t at,
                  const std::uint8_t* tail, std::size_t length);
 
+// A change made forward in place (a delete that cuts its entries out of the file): the
+// archive, oldSize bytes long, loses the cutLength bytes at cutAt (a whole number of the file
+// system's blocks, the rest moving down without being copied), then each write's bytes go at
+// its offset and the file is cut to newSize, which is less than oldSize - cutLength. The file
+// size tells how far it went: oldSize (nothing cut yet), oldSize - cutLength or newSize (cut,
+// the writes may be done again).
+struct ForwardChange {
+    struct Write {
+        std::uint64_t at = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::uint64_t oldSize = 0;
+    std::uint64_t cutAt = 0;
+    std::uint64_t cutLength = 0;
+    std::vector<Write> writes;
+    std::uint64_t newSize = 0;
+};
+
+// Writes the journal of a forward change of the archive open at fd, syncs it and its folder.
+// Answers 0 or the errno of the failure (no journal is then left).
+int WriteForwardJournal(const std::string& journal, int fd, const ForwardChange& change);
+
+// Makes the change on the archive open at fd from wherever its file size says it stands, and
+// syncs it. Answers 0, EBADF when the file stands at none of its sizes (the change is not of
+// this file), or the errno of the failed call: EOPNOTSUPP (or EINVAL) when the file system
+// cannot cut out a range, the file then as it was.
+int CarryForward(int fd, const ForwardChange& change);
+
 // Puts the archive open at fd (for writing, under its exclusive lock) back as the journal
-// says, syncs it, and removes the journal; a journal that does not check is removed unused.
+// says (or, for a forward change, completes it), syncs it, and removes the journal; a
+// journal that does not check is removed unused.
 // Answers 0 (no journal, or done) or the errno of the failure (the journal then stays).
 int RollBack(const std::string& journal, int fd);
 
