@@ -1,5 +1,6 @@
 // One large deflate entry inflated by libdeflate at once, from the mapped archive straight
-// into the mapped output file, while the calling thread checks and reports what is done.
+// into the mapped output file, while the calling thread checks and reports what is done; or,
+// larger still and with cores to spare, inflated in chunks on them all (ChunkedInflate.h).
 #ifndef XTRC_MAPPED_INFLATE_H
 #define XTRC_MAPPED_INFLATE_H
 
