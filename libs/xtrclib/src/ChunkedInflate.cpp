@@ -30,9 +30,12 @@ using inflate::kWindow;
 using inflate::Piece;
 using inflate::Stop;
 
-// The output a chunk aims at, and the most a guessed chunk may make before it is given up
-// (and decoded again in order): memory stays bounded on data that compress very well.
+// The output a chunk aims at: at most kChunkOutput, less for an entry that would otherwise
+// give some threads nothing to do, but no less than kLeastOutput (each chunk's guess costs a
+// little). And the most a guessed chunk may make before it is given up (and decoded again
+// in order): memory stays bounded on data that compress very well.
 constexpr std::uint64_t kChunkOutput = 4 * 1024 * 1024;
+constexpr std::uint64_t kLeastOutput = 1024 * 1024;
 constexpr std::uint64_t kGuessedAtMost = 32 * 1024 * 1024;
 
 // The last bytes of the output so far: the have bytes at the end of bytes.
@@ -99,11 +102,13 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
                             const ChunkedOptions& options, const Write& write,
                             const std::function<bool(int)>& progress, std::uint32_t& crc) {
     if (length == 0) return XTRC_ERR_CORRUPT;
-    // A chunk's share of the input by the entry's own ratio, so that its output is about kChunkOutput.
+    // A chunk's share of the input by the entry's own ratio, so that its output is as aimed.
     std::uint64_t chunk = options.chunk;
     if (chunk == 0) {
         const double ratio = static_cast<double>(length) / static_cast<double>(std::max<std::uint64_t>(size, 1));
-        chunk = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(ratio * kChunkOutput), 64 * 1024, 16 * 1024 * 1024);
+        const std::uint64_t aim = std::clamp<std::uint64_t>(size / (2 * options.threads + 2), kLeastOutput, kChunkOutput);
+        chunk = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(ratio * static_cast<double>(aim)), 64 * 1024,
+                                          16 * 1024 * 1024);
     }
     const std::uint64_t chunks = (length + chunk - 1) / chunk;
     const std::uint64_t bits = length * 8;
