@@ -192,13 +192,18 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
             Piece& piece = slot.piece;
             // Resolved in place: byte j overwrites a value already read.
             unsigned char* resolved = reinterpret_cast<unsigned char*>(piece.marked.data.get());
-            if (!Resolve(piece.marked.data.get(), piece.marked.size, slot.before, resolved)) failed.store(XTRC_ERR_CORRUPT);
+            std::int32_t result = Resolve(piece.marked.data.get(), piece.marked.size, slot.before, resolved)
+                                      ? XTRC_OK : XTRC_ERR_CORRUPT;
             const std::size_t plain = piece.plain.size ? piece.plain.size - kWindow : 0;
-            const unsigned char* rest = piece.plain.data.get() + kWindow;
-            crcs[i] = libdeflate_crc32(libdeflate_crc32(0, resolved, piece.marked.size), rest, plain);
-            std::int32_t result = write(resolved, piece.marked.size, slot.at);
+            const unsigned char* rest = plain ? piece.plain.data.get() + kWindow : nullptr;
+            // (libdeflate_crc32 answers 0 for no buffer: parts left empty are passed by.)
+            std::uint32_t sum = piece.marked.size ? libdeflate_crc32(0, resolved, piece.marked.size) : 0;
+            if (plain) sum = libdeflate_crc32(sum, rest, plain);
+            crcs[i] = sum;
+            if (!result && piece.marked.size) result = write(resolved, piece.marked.size, slot.at);
             if (!result && plain) result = write(rest, plain, slot.at + piece.marked.size);
-            if (result) failed.store(result);
+            std::int32_t none = XTRC_OK;
+            if (result) failed.compare_exchange_strong(none, result);
         });
         done += produced;
         at = slot.piece.end;
