@@ -96,6 +96,34 @@ void Drop(unsigned char* from, std::uint64_t length) {
     if (end > begin) madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
 }
 
+// Where a chunk starts, in bits, and whether a block is known to start there.
+struct Bound {
+    std::uint64_t bit;
+    bool known;
+};
+
+// The chunks' starts: the known block starts at least half a chunk apart, and guesses every
+// chunk bytes in the gaps between them. Known starts that do not rise within the data are
+// all set aside (a wrong one in order costs a chunk decoded again, no more).
+std::vector<Bound> Bounds(const std::vector<std::uint64_t>& starts, std::uint64_t length, std::uint64_t chunk) {
+    std::vector<std::uint64_t> known;
+    for (const std::uint64_t start : starts) {
+        if (start >= length || (!known.empty() && start <= known.back())) {
+            known.clear();
+            break;
+        }
+        if (start >= (known.empty() ? 0 : known.back()) + chunk / 2) known.push_back(start);
+    }
+    known.push_back(length);  // the end, a bound of the last gap
+    std::vector<Bound> bounds{{0, true}};
+    for (const std::uint64_t next : known) {
+        for (std::uint64_t at = bounds.back().bit / 8 + chunk; at + chunk / 2 < next; at += chunk)
+            bounds.push_back({at * 8, false});
+        if (next < length) bounds.push_back({next * 8, true});
+    }
+    return bounds;
+}
+
 }  // namespace
 
 std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::uint64_t size,
@@ -110,19 +138,20 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
         chunk = std::clamp<std::uint64_t>(static_cast<std::uint64_t>(ratio * static_cast<double>(aim)), 64 * 1024,
                                           16 * 1024 * 1024);
     }
-    const std::uint64_t chunks = (length + chunk - 1) / chunk;
     const std::uint64_t bits = length * 8;
+    const std::vector<Bound> bounds = Bounds(options.starts, length, chunk);
+    const std::uint64_t chunks = bounds.size();
     // A chunk's guesses start at its first bit; it stops at the first block that ends past its last.
-    auto first = [&](std::uint64_t i) { return i * chunk * 8; };
-    auto stop = [&](std::uint64_t i) { return i + 1 == chunks ? UINT64_MAX : (i + 1) * chunk * 8; };
+    auto first = [&](std::uint64_t i) { return bounds[i].bit; };
+    auto stop = [&](std::uint64_t i) { return i + 1 == chunks ? UINT64_MAX : bounds[i + 1].bit; };
     const std::uint64_t guessed_limit = std::min(size, std::max(kGuessedAtMost, 8 * kChunkOutput));
 
     const unsigned ahead = std::max(2u, options.threads + 1);
     // Room for the chunks guessed ahead and a couple still being written.
     std::vector<std::unique_ptr<Slot>> slots(ahead + 2);
     const std::size_t expect = static_cast<std::size_t>(
-        std::min<double>(kGuessedAtMost, 1.125 * static_cast<double>(chunk) * static_cast<double>(size) /
-                                             static_cast<double>(length)));
+        std::min<double>({static_cast<double>(kGuessedAtMost), static_cast<double>(size),
+                          1.125 * static_cast<double>(chunk) * static_cast<double>(size) / static_cast<double>(length)}));
     for (auto& slot : slots) {
         slot = std::make_unique<Slot>();
         slot->piece.expect = expect;
@@ -143,9 +172,13 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
                 return;
             }
             static const unsigned char none = 0;
-            slot.result = i == 0 ? inflate::Decode(in, length, 0, stop(0), &none, 0, guessed_limit, slot.piece)
-                                 : inflate::Guess(in, length, first(i), std::min(stop(i), bits), stop(i),
-                                                  guessed_limit, slot.piece);
+            if (i == 0)
+                slot.result = inflate::Decode(in, length, 0, stop(0), &none, 0, guessed_limit, slot.piece);
+            else if (bounds[i].known)
+                slot.result = inflate::Decode(in, length, first(i), stop(i), nullptr, 0, guessed_limit, slot.piece);
+            else
+                slot.result = inflate::Guess(in, length, first(i), std::min(stop(i), bits), stop(i), guessed_limit,
+                                             slot.piece);
         });
     };
     for (std::uint64_t i = 0; i < std::min<std::uint64_t>(ahead, chunks); ++i) guess(i);

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace xtrc {
 
@@ -18,6 +19,9 @@ struct ChunkedOptions {
     // in is a mapping of the archive: its pages are dropped once read (never for memory of
     // the heap, which dropping would clear).
     bool drop_in = false;
+    // Byte offsets in in where a block is known to start (the writer said so), in rising
+    // order: chunks start there rather than at guesses. One that is wrong costs time only.
+    std::vector<std::uint64_t> starts;
 };
 
 // Takes size output bytes that go at offset at; called on several threads at once, for

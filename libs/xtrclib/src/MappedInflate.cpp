@@ -89,6 +89,7 @@ std::int32_t InflateOnCores(const MappedEntry& entry, const unsigned char* sourc
     ChunkedOptions options;
     options.threads = std::min(cores, kMostThreads);
     options.drop_in = mapped_in;
+    if (entry.starts) options.starts = *entry.starts;
     const Write write = [out](const unsigned char* data, std::size_t size, std::uint64_t at) {
         while (size > 0) {
             const ssize_t done = pwrite(out, data, size, static_cast<off_t>(at));

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace xtrc {
 
@@ -27,6 +28,8 @@ struct MappedEntry {
     std::uint64_t length = 0;     // its compressed size
     std::uint64_t size = 0;       // the declared size, never exceeded
     std::uint32_t crc = 0;        // the declared CRC-32
+    // Offsets in the stream where blocks start, when the writer said (else guessed).
+    const std::vector<std::uint64_t>* starts = nullptr;
 };
 
 // Inflates entry into the empty file out, made exactly entry.size long. progress gets the
