@@ -17,6 +17,7 @@
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <new>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -34,7 +35,7 @@ using inflate::Stop;
 // give some threads nothing to do, but no less than kLeastOutput (each chunk's guess costs a
 // little). And the most a guessed chunk may make before it is given up (and decoded again
 // in order): memory stays bounded on data that compress very well.
-constexpr std::uint64_t kChunkOutput = 4 * 1024 * 1024;
+constexpr std::uint64_t kChunkOutput = 3 * 1024 * 1024;
 constexpr std::uint64_t kLeastOutput = 1024 * 1024;
 constexpr std::uint64_t kGuessedAtMost = 32 * 1024 * 1024;
 
@@ -77,11 +78,11 @@ bool Next(const Window& before, const Piece& piece, Window& after) {
     after.have = static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, before.have + marked + plain));
     unsigned char* end = after.bytes.data() + kWindow;
     std::size_t take = std::min(plain, after.have);
-    std::copy(piece.plain.data.get() + piece.plain.size - take, piece.plain.data.get() + piece.plain.size, end - take);
+    std::copy(piece.plain.data() + piece.plain.size - take, piece.plain.data() + piece.plain.size, end - take);
     end -= take;
     std::size_t left = after.have - take;
     take = std::min(marked, left);
-    if (!Resolve(piece.marked.data.get() + marked - take, take, before, end - take)) return false;
+    if (!Resolve(piece.marked.data() + marked - take, take, before, end - take)) return false;
     end -= take;
     left -= take;
     std::copy(before.bytes.data() + kWindow - left, before.bytes.data() + kWindow, end - left);
@@ -172,13 +173,17 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
                 return;
             }
             static const unsigned char none = 0;
-            if (i == 0)
-                slot.result = inflate::Decode(in, length, 0, stop(0), &none, 0, guessed_limit, slot.piece);
-            else if (bounds[i].known)
-                slot.result = inflate::Decode(in, length, first(i), stop(i), nullptr, 0, guessed_limit, slot.piece);
-            else
-                slot.result = inflate::Guess(in, length, first(i), std::min(stop(i), bits), stop(i), guessed_limit,
-                                             slot.piece);
+            try {
+                if (i == 0)
+                    slot.result = inflate::Decode(in, length, 0, stop(0), &none, 0, guessed_limit, slot.piece);
+                else if (bounds[i].known)
+                    slot.result = inflate::Decode(in, length, first(i), stop(i), nullptr, 0, guessed_limit, slot.piece);
+                else
+                    slot.result = inflate::Guess(in, length, first(i), std::min(stop(i), bits), stop(i),
+                                                 guessed_limit, slot.piece);
+            } catch (const std::bad_alloc&) {
+                slot.result = Stop::kCorrupt;  // decoded again in order, where memory is told
+            }
         });
     };
     for (std::uint64_t i = 0; i < std::min<std::uint64_t>(ahead, chunks); ++i) guess(i);
@@ -202,8 +207,13 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
         if (i > 0 && i + 1 < chunks && at >= stop(i)) continue;
         const bool guessed = slot.result == Stop::kBoundary || slot.result == Stop::kFinal;
         if (!guessed || !inflate::SameStart(slot.piece, at)) {
-            slot.result = inflate::Decode(in, length, at, stop(i), window.Last(), window.have,
-                                          size - done, slot.piece);
+            try {
+                slot.result = inflate::Decode(in, length, at, stop(i), window.Last(), window.have, size - done,
+                                              slot.piece);
+            } catch (const std::bad_alloc&) {
+                code = XTRC_ERR_MEMORY;
+                break;
+            }
             if (slot.result == Stop::kFull) code = XTRC_ERR_SIZE;
             if (slot.result == Stop::kCorrupt) code = XTRC_ERR_CORRUPT;
             if (code) break;
@@ -224,11 +234,11 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
         slot.write = pool.Submit([&, i, &slot = slot] {
             Piece& piece = slot.piece;
             // Resolved in place: byte j overwrites a value already read.
-            unsigned char* resolved = reinterpret_cast<unsigned char*>(piece.marked.data.get());
-            std::int32_t result = Resolve(piece.marked.data.get(), piece.marked.size, slot.before, resolved)
+            unsigned char* resolved = reinterpret_cast<unsigned char*>(piece.marked.data());
+            std::int32_t result = Resolve(piece.marked.data(), piece.marked.size, slot.before, resolved)
                                       ? XTRC_OK : XTRC_ERR_CORRUPT;
             const std::size_t plain = piece.plain.size ? piece.plain.size - kWindow : 0;
-            const unsigned char* rest = plain ? piece.plain.data.get() + kWindow : nullptr;
+            const unsigned char* rest = plain ? piece.plain.data() + kWindow : nullptr;
             // (libdeflate_crc32 answers 0 for no buffer: parts left empty are passed by.)
             std::uint32_t sum = piece.marked.size ? libdeflate_crc32(0, resolved, piece.marked.size) : 0;
             if (plain) sum = libdeflate_crc32(sum, rest, plain);

@@ -32,7 +32,8 @@ using Write = std::function<std::int32_t(const unsigned char* data, std::size_t 
 // handed to write; crc gets the CRC-32 of those bytes. progress gets the percentages below 100 as a
 // sink would send them, on the calling thread, and answers true to stop. Answers XTRC_OK,
 // XTRC_ERR_CORRUPT (data that do not decode, or end before the final block), XTRC_ERR_SIZE
-// (more or fewer bytes than size), XTRC_ERR_STOPPED, or the first code write answered.
+// (more or fewer bytes than size), XTRC_ERR_MEMORY, XTRC_ERR_STOPPED, or the first code
+// write answered.
 std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::uint64_t size,
                             const ChunkedOptions& options, const Write& write,
                             const std::function<bool(int)>& progress, std::uint32_t& crc);

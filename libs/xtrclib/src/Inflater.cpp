@@ -5,6 +5,9 @@
 #include "Inflater.h"
 
 #include <array>
+#include <cstdlib>
+#include <new>
+#include <sys/mman.h>
 
 namespace xtrc::inflate {
 
@@ -234,8 +237,8 @@ struct Output {
     void Switch() {
         Buffer<unsigned char>& plain = piece.plain;
         plain.Reserve(kWindow + std::max<std::size_t>(kLongest + kSlack, piece.expect - std::min(piece.expect, piece.marked.size)));
-        const std::uint16_t* last = piece.marked.data.get() + piece.marked.size - kWindow;
-        for (std::size_t i = 0; i < kWindow; ++i) plain.data[i] = static_cast<unsigned char>(last[i]);
+        const std::uint16_t* last = piece.marked.data() + piece.marked.size - kWindow;
+        for (std::size_t i = 0; i < kWindow; ++i) plain.data()[i] = static_cast<unsigned char>(last[i]);
         plain.size = kWindow;
         floor = 0;
         marked = false;
@@ -255,13 +258,13 @@ Step StoredBlock(Bits& bits, Output& out) {
     if (out.marked) {
         Buffer<std::uint16_t>& m = piece.marked;
         m.Reserve(m.size + length + kLongest + kSlack);
-        std::copy(from, from + length, m.data.get() + m.size);
+        std::copy(from, from + length, m.data() + m.size);
         m.size += length;
         if (m.size >= out.marker_until + kWindow) out.Switch();
     } else {
         Buffer<unsigned char>& p = piece.plain;
         p.Reserve(p.size + length + kLongest + kSlack);
-        std::memcpy(p.data.get() + p.size, from, length);
+        std::memcpy(p.data() + p.size, from, length);
         p.size += length;
     }
     bits.Seek((at + length) * 8);
@@ -274,7 +277,7 @@ Step PlainCodes(Bits& in, const Tables& tables, Output& out) {
     // Past end no symbol may write: the limit.
     const std::size_t end = p.size + static_cast<std::size_t>(out.Room());
     Bits bits = in;
-    unsigned char* base = p.data.get();
+    unsigned char* base = p.data();
     std::size_t at = p.size;
     std::size_t room = p.room;
     Step step = Step::kEnded;
@@ -282,7 +285,7 @@ Step PlainCodes(Bits& in, const Tables& tables, Output& out) {
         if (at + kLongest + kSlack > room) {
             p.size = at;
             p.Reserve(std::min(std::max(at + kLongest + kSlack, 2 * room), end + kLongest + kSlack));
-            base = p.data.get();
+            base = p.data();
             room = p.room;
         }
         bits.Fill();
@@ -363,7 +366,7 @@ Step MarkedCodes(Bits& bits, const Tables& tables, Output& out) {
             length = kLengthBase[l] + bits.Take(kLengthExtra[l]);
         }
         if (length > out.Room()) return Step::kFull;
-        std::uint16_t* to = m.data.get() + m.size;
+        std::uint16_t* to = m.data() + m.size;
         if (symbol < 256) {
             *to = static_cast<std::uint16_t>(symbol);
             ++m.size;
@@ -381,7 +384,7 @@ Step MarkedCodes(Bits& bits, const Tables& tables, Output& out) {
         for (std::size_t i = 0; i < length; ++i) {
             const std::int64_t place = from + static_cast<std::int64_t>(i);
             const std::uint16_t value = place < 0 ? static_cast<std::uint16_t>(256 + kWindow + place)
-                                                  : m.data[static_cast<std::size_t>(place)];
+                                                  : m.data()[static_cast<std::size_t>(place)];
             to[i] = value;
             any |= value;
         }
@@ -400,6 +403,26 @@ Step CompressedBlock(Bits& bits, const Tables& tables, Output& out) {
 
 }  // namespace
 
+Memory::Memory(std::size_t bytes) {
+    constexpr std::size_t kHuge = 2 * 1024 * 1024;
+    if (bytes < kHuge) {
+        data_ = std::malloc(bytes);
+        if (!data_) throw std::bad_alloc();
+        return;
+    }
+    bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    madvise(p, bytes, MADV_HUGEPAGE);
+    data_ = p;
+    bytes_ = bytes;
+}
+
+Memory::~Memory() {
+    if (bytes_) munmap(data_, bytes_);
+    else std::free(data_);
+}
+
 Stop Decode(const unsigned char* in, std::uint64_t length, std::uint64_t start, std::uint64_t stop,
             const unsigned char* window, std::size_t have, std::uint64_t limit, Piece& piece) {
     piece.start = start;
@@ -410,7 +433,7 @@ Stop Decode(const unsigned char* in, std::uint64_t length, std::uint64_t start, 
     Output out{piece, limit, window == nullptr};
     if (window) {
         piece.plain.Reserve(kWindow + std::min<std::uint64_t>(limit, piece.expect) + kLongest + kSlack);
-        std::memcpy(piece.plain.data.get() + kWindow - have, window, have);
+        std::memcpy(piece.plain.data() + kWindow - have, window, have);
         piece.plain.size = kWindow;
         out.floor = kWindow - have;
     }

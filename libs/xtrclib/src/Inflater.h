@@ -11,24 +11,46 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace xtrc::inflate {
 
 constexpr std::size_t kWindow = 32 * 1024;
 
+// Memory for a Buffer: large blocks are mapped on their own and asked for huge pages, which
+// the kernel faults in 2 MiB at a time rather than 4 KiB.
+class Memory {
+public:
+    Memory() = default;
+    explicit Memory(std::size_t bytes);
+    ~Memory();
+    Memory(Memory&& other) noexcept : data_(other.data_), bytes_(other.bytes_) { other.data_ = nullptr; }
+    Memory& operator=(Memory&& other) noexcept {
+        std::swap(data_, other.data_);
+        std::swap(bytes_, other.bytes_);
+        return *this;
+    }
+    void* get() const { return data_; }
+
+private:
+    void* data_ = nullptr;
+    std::size_t bytes_ = 0;  // mapped; 0 for memory of the heap
+};
+
 // A growing array whose new room is left unset (the decoder writes every element it keeps).
 template <typename T>
 struct Buffer {
-    std::unique_ptr<T[]> data;
+    Memory memory;
     std::size_t size = 0;
     std::size_t room = 0;
 
+    T* data() const { return static_cast<T*>(memory.get()); }
     void Reserve(std::size_t want) {
         if (want <= room) return;
-        const std::size_t grown = std::max(want, room * 2);
-        std::unique_ptr<T[]> moved(new T[grown]);
-        if (size) std::memcpy(moved.get(), data.get(), size * sizeof(T));
-        data = std::move(moved);
+        const std::size_t grown = std::max(want, room + room / 2);
+        Memory moved(grown * sizeof(T));
+        if (size) std::memcpy(moved.get(), memory.get(), size * sizeof(T));
+        memory = std::move(moved);
         room = grown;
     }
 };
