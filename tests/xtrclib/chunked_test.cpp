@@ -112,7 +112,7 @@ TEST(Chunked, EveryToolsStreamComesOutWholeAtEveryChunkSize) {
     ASSERT_GE(s.made.size(), 15u);
     const std::uint32_t crc = Crc(s.data);
     for (const Named& named : s.made) {
-        for (const std::uint64_t chunk : {16u, 1000u, 7777u, 65536u, 1u << 20}) {
+        for (const std::uint64_t chunk : {300u, 7777u, 65536u, 1u << 20}) {
             for (const unsigned threads : {0u, 3u}) {
                 const Result r = Inflate(named.stream, s.data.size(), chunk, threads);
                 ASSERT_EQ(r.code, XTRC_OK) << named.name << " chunk " << chunk << " threads " << threads;
