@@ -251,7 +251,8 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
         done += produced;
         at = slot.piece.end;
         final = slot.piece.final;
-        if (options.drop_in && at / 8 > read + 8 * 1024 * 1024) {
+        // The input before here is read: the chunks ahead start further on.
+        if (options.drop_in && i + 1 < chunks && at / 8 > read + 8 * 1024 * 1024) {
             const std::uint64_t upto = std::min(at / 8, first(i + 1) / 8);
             if (upto > read) Drop(const_cast<unsigned char*>(in) + read, upto - read);
             read = upto;
