@@ -36,10 +36,12 @@ Bytes Read(const std::string& path) {
 }
 
 // zlib's raw deflate of data at level with strategy; flush_every > 0 ends a piece on a byte
-// boundary with a sync flush every so many bytes, as a compressor in pieces does.
-Bytes Zlib(const Bytes& data, int level, int strategy = Z_DEFAULT_STRATEGY, std::size_t flush_every = 0) {
+// boundary with a sync flush every so many bytes, as a compressor in pieces does. The lower
+// memory, the smaller the blocks.
+Bytes Zlib(const Bytes& data, int level, int strategy = Z_DEFAULT_STRATEGY, std::size_t flush_every = 0,
+           int memory = 8) {
     z_stream z{};
-    deflateInit2(&z, level, Z_DEFLATED, -15, 8, strategy);
+    deflateInit2(&z, level, Z_DEFLATED, -15, memory, strategy);
     Bytes out(deflateBound(&z, data.size()) + 1024 + data.size() / 100);
     z.next_out = out.data();
     z.avail_out = static_cast<uInt>(out.size());
@@ -144,6 +146,23 @@ TEST(Chunked, DamageIsAnErrorOrShowsInTheCrc) {
                 EXPECT_EQ(r.crc, Crc(r.out)) << named.name << " " << i;
             }
         }
+    }
+}
+
+// Runs of zeros among text, in small blocks: the chunks that hold them inflate to hundreds
+// of times their share, past what a guessed chunk may make; they are decoded again in order,
+// in rounds of whole blocks.
+TEST(Chunked, AChunkThatInflatesFarPastItsShareComesOutWhole) {
+    const Streams& s = All();
+    Bytes data(s.data.begin(), s.data.begin() + (1 << 20));
+    data.resize(data.size() + (24 << 20), 0);
+    data.insert(data.end(), s.data.begin(), s.data.begin() + (1 << 20));
+    const Bytes stream = Zlib(data, 6, Z_DEFAULT_STRATEGY, 0, 1);
+    for (const unsigned threads : {0u, 3u}) {
+        const Result r = Inflate(stream, data.size(), 4096, threads);
+        ASSERT_EQ(r.code, XTRC_OK) << threads;
+        EXPECT_EQ(r.crc, Crc(data));
+        EXPECT_TRUE(r.out == data);
     }
 }
 

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <libdeflate.h>
 #include <memory>
 #include <new>
@@ -33,11 +34,10 @@ using inflate::Stop;
 
 // The output a chunk aims at: at most kChunkOutput, less for an entry that would otherwise
 // give some threads nothing to do, but no less than kLeastOutput (each chunk's guess costs a
-// little). And the most a guessed chunk may make before it is given up (and decoded again
-// in order): memory stays bounded on data that compress very well.
+// little). And the most a chunk's buffer is reserved for at once.
 constexpr std::uint64_t kChunkOutput = 3 * 1024 * 1024;
 constexpr std::uint64_t kLeastOutput = 1024 * 1024;
-constexpr std::uint64_t kGuessedAtMost = 32 * 1024 * 1024;
+constexpr std::uint64_t kReservedAtMost = 32 * 1024 * 1024;
 
 // The last bytes of the output so far: the have bytes at the end of bytes.
 struct Window {
@@ -145,18 +145,21 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
     // A chunk's guesses start at its first bit; it stops at the first block that ends past its last.
     auto first = [&](std::uint64_t i) { return bounds[i].bit; };
     auto stop = [&](std::uint64_t i) { return i + 1 == chunks ? UINT64_MAX : bounds[i + 1].bit; };
-    const std::uint64_t guessed_limit = std::min(size, std::max(kGuessedAtMost, 8 * kChunkOutput));
 
     const unsigned ahead = std::max(2u, options.threads + 1);
     // Room for the chunks guessed ahead and a couple still being written.
     std::vector<std::unique_ptr<Slot>> slots(ahead + 2);
     const std::size_t expect = static_cast<std::size_t>(
-        std::min<double>({static_cast<double>(kGuessedAtMost), static_cast<double>(size),
+        std::min<double>({static_cast<double>(kReservedAtMost), static_cast<double>(size),
                           1.125 * static_cast<double>(chunk) * static_cast<double>(size) / static_cast<double>(length)}));
     for (auto& slot : slots) {
         slot = std::make_unique<Slot>();
         slot->piece.expect = expect;
     }
+    // A guessed chunk that makes more than this is given up; one decoded again in order is
+    // written in rounds of about this much.
+    const std::uint64_t enough = std::max<std::uint64_t>(4 * expect, kLeastOutput);
+    const std::uint64_t guessed_limit = std::min(size, enough);
     std::atomic<bool> abandon{false};
     // The first failure of a write task: a write's, or corrupt for a marker naming a byte
     // before the stream's start.
@@ -188,9 +191,12 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
     };
     for (std::uint64_t i = 0; i < std::min<std::uint64_t>(ahead, chunks); ++i) guess(i);
 
-    std::vector<std::uint64_t> lengths(chunks, 0);
-    std::vector<std::uint32_t> crcs(chunks, 0);
-    std::vector<std::uint64_t> written;  // the chunks given a write, in order
+    // What each write took, in order (a deque: a task keeps its record while more are added).
+    struct Written {
+        std::uint64_t length;
+        std::uint32_t crc;
+    };
+    std::deque<Written> written;
     Window window;
     std::uint64_t at = 0;      // the stream's real position, in bits
     std::uint64_t done = 0;    // output bytes placed
@@ -206,51 +212,59 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
         // A predecessor's last block may have run past this whole chunk.
         if (i > 0 && i + 1 < chunks && at >= stop(i)) continue;
         const bool guessed = slot.result == Stop::kBoundary || slot.result == Stop::kFinal;
-        if (!guessed || !inflate::SameStart(slot.piece, at)) {
-            try {
-                slot.result = inflate::Decode(in, length, at, stop(i), window.Last(), window.have, size - done,
-                                              slot.piece);
-            } catch (const std::bad_alloc&) {
-                code = XTRC_ERR_MEMORY;
+        const bool again = !guessed || !inflate::SameStart(slot.piece, at);
+        // Decoded again in order, in rounds of at most about enough bytes, each written before
+        // the next reuses the piece.
+        for (;;) {
+            if (again) {
+                if (slot.write) pool.Wait(slot.write);
+                slot.write = {};
+                try {
+                    slot.result = inflate::Decode(in, length, at, stop(i), window.Last(), window.have, size - done,
+                                                  slot.piece, enough);
+                } catch (const std::bad_alloc&) {
+                    code = XTRC_ERR_MEMORY;
+                    break;
+                }
+                if (slot.result == Stop::kFull) code = XTRC_ERR_SIZE;
+                if (slot.result == Stop::kCorrupt) code = XTRC_ERR_CORRUPT;
+                if (code) break;
+            }
+            const std::uint64_t produced = slot.piece.Size();
+            if (produced > size - done) {
+                code = XTRC_ERR_SIZE;
                 break;
             }
-            if (slot.result == Stop::kFull) code = XTRC_ERR_SIZE;
-            if (slot.result == Stop::kCorrupt) code = XTRC_ERR_CORRUPT;
-            if (code) break;
+            slot.before = window;
+            if (!Next(slot.before, slot.piece, window)) {
+                code = XTRC_ERR_CORRUPT;
+                break;
+            }
+            slot.at = done;
+            Written& record = written.emplace_back(Written{produced, 0});
+            slot.write = pool.Submit([&, &slot = slot, &record = record] {
+                Piece& piece = slot.piece;
+                // Resolved in place: byte j overwrites a value already read.
+                unsigned char* resolved = reinterpret_cast<unsigned char*>(piece.marked.data());
+                std::int32_t result = Resolve(piece.marked.data(), piece.marked.size, slot.before, resolved)
+                                          ? XTRC_OK : XTRC_ERR_CORRUPT;
+                const std::size_t plain = piece.plain.size ? piece.plain.size - kWindow : 0;
+                const unsigned char* rest = plain ? piece.plain.data() + kWindow : nullptr;
+                // (libdeflate_crc32 answers 0 for no buffer: parts left empty are passed by.)
+                std::uint32_t sum = piece.marked.size ? libdeflate_crc32(0, resolved, piece.marked.size) : 0;
+                if (plain) sum = libdeflate_crc32(sum, rest, plain);
+                record.crc = sum;
+                if (!result && piece.marked.size) result = write(resolved, piece.marked.size, slot.at);
+                if (!result && plain) result = write(rest, plain, slot.at + piece.marked.size);
+                std::int32_t none = XTRC_OK;
+                if (result) failed.compare_exchange_strong(none, result);
+            });
+            done += produced;
+            at = slot.piece.end;
+            final = slot.piece.final;
+            if (!again || final || at >= stop(i)) break;
         }
-        const std::uint64_t produced = slot.piece.Size();
-        if (produced > size - done) {
-            code = XTRC_ERR_SIZE;
-            break;
-        }
-        slot.before = window;
-        if (!Next(slot.before, slot.piece, window)) {
-            code = XTRC_ERR_CORRUPT;
-            break;
-        }
-        slot.at = done;
-        lengths[i] = produced;
-        written.push_back(i);
-        slot.write = pool.Submit([&, i, &slot = slot] {
-            Piece& piece = slot.piece;
-            // Resolved in place: byte j overwrites a value already read.
-            unsigned char* resolved = reinterpret_cast<unsigned char*>(piece.marked.data());
-            std::int32_t result = Resolve(piece.marked.data(), piece.marked.size, slot.before, resolved)
-                                      ? XTRC_OK : XTRC_ERR_CORRUPT;
-            const std::size_t plain = piece.plain.size ? piece.plain.size - kWindow : 0;
-            const unsigned char* rest = plain ? piece.plain.data() + kWindow : nullptr;
-            // (libdeflate_crc32 answers 0 for no buffer: parts left empty are passed by.)
-            std::uint32_t sum = piece.marked.size ? libdeflate_crc32(0, resolved, piece.marked.size) : 0;
-            if (plain) sum = libdeflate_crc32(sum, rest, plain);
-            crcs[i] = sum;
-            if (!result && piece.marked.size) result = write(resolved, piece.marked.size, slot.at);
-            if (!result && plain) result = write(rest, plain, slot.at + piece.marked.size);
-            std::int32_t none = XTRC_OK;
-            if (result) failed.compare_exchange_strong(none, result);
-        });
-        done += produced;
-        at = slot.piece.end;
-        final = slot.piece.final;
+        if (code) break;
         // The input before here is read: the chunks ahead start further on.
         if (options.drop_in && i + 1 < chunks && at / 8 > read + 8 * 1024 * 1024) {
             const std::uint64_t upto = std::min(at / 8, first(i + 1) / 8);
@@ -276,9 +290,7 @@ std::int32_t InflateChunked(const unsigned char* in, std::uint64_t length, std::
     if (!final) return XTRC_ERR_CORRUPT;
     if (done != size) return XTRC_ERR_SIZE;
     crc = 0;
-    for (const std::uint64_t i : written) {
-        crc = static_cast<std::uint32_t>(crc32_combine(crc, crcs[i], static_cast<z_off_t>(lengths[i])));
-    }
+    for (const Written& w : written) crc = static_cast<std::uint32_t>(crc32_combine(crc, w.crc, static_cast<z_off_t>(w.length)));
     return XTRC_OK;
 }
 

@@ -424,7 +424,8 @@ Memory::~Memory() {
 }
 
 Stop Decode(const unsigned char* in, std::uint64_t length, std::uint64_t start, std::uint64_t stop,
-            const unsigned char* window, std::size_t have, std::uint64_t limit, Piece& piece) {
+            const unsigned char* window, std::size_t have, std::uint64_t limit, Piece& piece,
+            std::uint64_t enough) {
     piece.start = start;
     piece.stored_at = 0;
     piece.final = false;
@@ -464,7 +465,7 @@ Stop Decode(const unsigned char* in, std::uint64_t length, std::uint64_t start, 
             piece.final = true;
             return Stop::kFinal;
         }
-        if (piece.end >= stop) return Stop::kBoundary;
+        if (piece.end >= stop || piece.Size() >= enough) return Stop::kBoundary;
     }
 }
 

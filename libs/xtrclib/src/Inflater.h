@@ -86,9 +86,12 @@ enum class Stop {
 // past bit offset stop (never, for a stop past the data) or the final block ends.
 // window points to the have bytes just before the piece (have at most kWindow; have 0 at the
 // stream's start); nullptr for a window not known, which writes markers. limit caps the
-// piece's output. A decode that does not answer kBoundary or kFinal leaves piece unset.
+// piece's output; a block that ends once the output reached enough also ends the decode
+// (kBoundary, short of stop). A decode that does not answer kBoundary or kFinal leaves piece
+// unset.
 Stop Decode(const unsigned char* in, std::uint64_t length, std::uint64_t start, std::uint64_t stop,
-            const unsigned char* window, std::size_t have, std::uint64_t limit, Piece& piece);
+            const unsigned char* window, std::size_t have, std::uint64_t limit, Piece& piece,
+            std::uint64_t enough = UINT64_MAX);
 
 // Finds where a block starts in [from, to) (bit offsets), guessing: a non-final dynamic block
 // whose header is sound, or a non-final stored block whose length checks; decodes from each
