@@ -113,7 +113,11 @@ std::int32_t InflateOnCores(const MappedEntry& entry, const unsigned char* sourc
 
 std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::function<bool(int)>& progress) {
     if (entry.length == 0) return XTRC_ERR_CORRUPT;
-    if (const std::int32_t code = Reserve(out, entry.size)) return code;
+    const unsigned cores = Cores();
+    // Written through the file, the chunks need no space reserved ahead (but have it when
+    // the file system offers it, and are refused at once when the disk is full).
+    const bool chunked = cores >= kChunkedCores && entry.size >= kChunkedFrom;
+    if (const std::int32_t code = Reserve(out, entry.size); code && !(chunked && code == kNotMapped)) return code;
     const std::uint64_t skip = entry.bytes ? 0 : entry.offset % kPage;
     // Guarded: a file cut short meanwhile reads as zeros past its end, and is told by Cut().
     std::optional<arcwell::GuardedMapping> in;
@@ -124,7 +128,7 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
         madvise(in->data(), in->length(), MADV_SEQUENTIAL);
         source = in->data() + skip;
     }
-    if (const unsigned cores = Cores(); cores >= kChunkedCores && entry.size >= kChunkedFrom) {
+    if (chunked) {
         const std::int32_t code = InflateOnCores(entry, source, in.has_value(), out, cores, progress);
         if (in && in->Cut()) return XTRC_ERR_READ;
         return code;

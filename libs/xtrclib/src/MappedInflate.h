@@ -11,7 +11,7 @@
 namespace xtrc {
 
 // Answered when the output's space cannot be reserved ahead (a file system without
-// fallocate): the caller streams the entry instead.
+// fallocate) for an entry inflated on one core: the caller streams the entry instead.
 constexpr std::int32_t kNotMapped = -1;
 
 // Entries from this size on are worth mapping.
