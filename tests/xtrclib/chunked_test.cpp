@@ -154,9 +154,9 @@ TEST(Chunked, DamageIsAnErrorOrShowsInTheCrc) {
 // in rounds of whole blocks.
 TEST(Chunked, AChunkThatInflatesFarPastItsShareComesOutWhole) {
     const Streams& s = All();
-    Bytes data(s.data.begin(), s.data.begin() + (1 << 20));
+    Bytes data = s.data;
     data.resize(data.size() + (24 << 20), 0);
-    data.insert(data.end(), s.data.begin(), s.data.begin() + (1 << 20));
+    data.insert(data.end(), s.data.begin(), s.data.end());
     const Bytes stream = Zlib(data, 6, Z_DEFAULT_STRATEGY, 0, 1);
     for (const unsigned threads : {0u, 3u}) {
         const Result r = Inflate(stream, data.size(), 4096, threads);

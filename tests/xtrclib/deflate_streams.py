@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Raw deflate streams made by the tools a user would archive with, for the chunked inflater.
 
-    deflate_streams.py OUTDIR   writes OUTDIR/data (text, noise and runs mixed, about 1.6 MB)
+    deflate_streams.py OUTDIR   writes OUTDIR/data (text, noise and runs mixed, about 750 KB)
                                 and OUTDIR/NAME.deflate for each tool and level below, the
                                 entry's data taken out of the archive the tool made; prints
                                 the names, one a line
