@@ -6,10 +6,12 @@ set(XTRCLIB_SOURCES
   src/ArchiveFile.cpp
   src/CentralDirectory.cpp
   src/CheckedSink.cpp
+  src/ChunkedInflate.cpp
   src/CodePage.cpp
   src/Decode.cpp
   src/Deflate64.cpp
   src/Implode.cpp
+  src/Inflater.cpp
   src/Destination.cpp
   src/DirectoryLines.cpp
   src/Entries.cpp

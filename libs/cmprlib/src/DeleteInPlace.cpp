@@ -3,6 +3,7 @@
 
 #include "cmprlib.h"
 #include "arcwell/journal.h"
+#include "arcwell/zipformat/Format.h"
 
 #include <cerrno>
 
@@ -15,8 +16,8 @@ namespace {
 constexpr std::uint64_t kInPlaceFrom = 4u << 20;
 
 // The extra field block that fills what is left of the deleted entries before the next local
-// header: zeros, under a tag that readers skip.
-constexpr std::uint16_t kPaddingTag = 0x7761;
+// header is zeros under kPaddingTag, which readers skip.
+using arcwell::zipformat::kPaddingTag;
 constexpr std::size_t kBlockHeader = 4;
 
 struct Run {

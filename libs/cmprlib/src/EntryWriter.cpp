@@ -32,6 +32,17 @@ constexpr std::size_t kGroupFiles = 32;              // small files one task mak
 constexpr std::uint64_t kGroupBytes = 256u << 10;    // and their sizes together (but for the first)
 constexpr std::uint64_t kProgressFloor = 16u << 20;  // larger files report as they go
 constexpr std::uint64_t kProgressSteps = 24;
+// Files from this size on say in their local header where their pieces start, at most
+// kMostStarts of them (every so many pieces), so that a reader inflates them on several
+// cores from there without guessing; XTRCLIB does so from the same size on.
+constexpr std::uint64_t kStartsFrom = 32u << 20;
+constexpr std::size_t kMostStarts = 256;
+
+// Every how many pieces a start is recorded, for a file of expected bytes.
+std::size_t StartStride(std::uint64_t expected) {
+    const std::uint64_t pieces = (expected + kPiece - 1) / kPiece;
+    return static_cast<std::size_t>(std::max<std::uint64_t>(1, (pieces + kMostStarts - 1) / kMostStarts));
+}
 
 std::uint32_t KiloBytes(std::uint64_t bytes) {
     return static_cast<std::uint32_t>(std::min<std::uint64_t>((bytes + 1023) / 1024, 0x7FFFFFFF));
@@ -189,7 +200,9 @@ struct EntryWriter::State {
     // The two ways data pass: stored, or deflated in pieces side by side. Each sets total
     // and crc for the data read.
     int CopyStored(Sink& sink, int fd, Progress& progress, std::uint64_t& total, std::uint32_t& crc);
-    int PackPieces(Sink& sink, int fd, Progress& progress, std::uint64_t& total, std::uint32_t& crc);
+    int PackPieces(Sink& sink, int fd, Progress& progress, std::uint64_t& total, std::uint32_t& crc, EntryFields& f);
+    // Where the pieces start, every stride pieces, as f's room allows.
+    void NoteStart(EntryFields& f, std::size_t piece, std::size_t stride, std::uint64_t packed, std::uint64_t total);
     // Reads the next piece after window; false on a read error.
     bool ReadPiece(int fd, Bytes& window, std::shared_ptr<Piece>& piece);
 };
@@ -306,13 +319,22 @@ bool EntryWriter::State::ReadPiece(int fd, Bytes& window, std::shared_ptr<Piece>
     return true;
 }
 
+void EntryWriter::State::NoteStart(EntryFields& f, std::size_t piece, std::size_t stride, std::uint64_t packed,
+                                   std::uint64_t total) {
+    if (piece > 0 && piece % stride == 0 && f.pieceStarts.size() < f.pieceRoom)
+        f.pieceStarts.push_back({packed, total});
+}
+
 int EntryWriter::State::PackPieces(Sink& sink, int fd, Progress& progress, std::uint64_t& total,
-                                   std::uint32_t& crc) {
+                                   std::uint32_t& crc, EntryFields& f) {
     const std::size_t inFlight = pool.Limit() == 0 ? 1 : std::min<std::size_t>(2 * pool.Limit() + 2, kMostPieces);
     std::deque<std::pair<std::shared_ptr<Piece>, arcwell::Pool::Handle>> pending;
     Bytes window;
     bool readAll = false;
     const int pieceLevel = level;
+    const std::size_t stride = StartStride(progress.expected);
+    std::size_t written = 0;   // pieces
+    std::uint64_t packed = 0;  // their compressed bytes
     while (!readAll || !pending.empty()) {
         while (!readAll && pending.size() < inFlight) {
             std::shared_ptr<Piece> piece;
@@ -336,6 +358,8 @@ int EntryWriter::State::PackPieces(Sink& sink, int fd, Progress& progress, std::
         pool.Wait(task);
         if (!piece->ok) return CMPR_ERR_MEMORY;
         crc = static_cast<std::uint32_t>(crc32_combine(crc, piece->crc, static_cast<z_off_t>(piece->length)));
+        NoteStart(f, written++, stride, packed, total);
+        packed += piece->output.size();
         total += piece->length;
         sink.Emit(piece->output.data(), piece->output.size());
         if (sink.out.Error() != 0) return Written(sink.out);
@@ -351,6 +375,10 @@ EntryWriter::State::PassEnd EntryWriter::State::StreamPass(Output& out, EntryFie
     f.level = level;
     f.encrypted = !password.empty();
     f.traditional = f.encrypted && traditional;
+    f.pieceStarts.clear();
+    f.pieceRoom = 0;
+    if (pack && !f.encrypted && expected >= kStartsFrom)
+        f.pieceRoom = static_cast<std::size_t>(((expected + kPiece - 1) / kPiece - 1) / StartStride(expected));
     std::uint32_t headerCrc = 0;
     if (f.traditional && !FileCrc(fd, headerCrc)) return ReadFailed();
     if (lseek(fd, 0, SEEK_SET) != 0) return ReadFailed();
@@ -369,7 +397,7 @@ EntryWriter::State::PassEnd EntryWriter::State::StreamPass(Output& out, EntryFie
     Progress progress{*this, f, expected};
     std::uint64_t total = 0;
     std::uint32_t crc = 0;
-    int r = pack ? PackPieces(sink, fd, progress, total, crc) : CopyStored(sink, fd, progress, total, crc);
+    int r = pack ? PackPieces(sink, fd, progress, total, crc, f) : CopyStored(sink, fd, progress, total, crc);
     if (r != CMPR_OK) return r;
     if (f.traditional && crc != headerCrc) return Again::Changed;
     const std::uint64_t cipherHeader = IsAes(f) ? kAesHeaderSize : f.traditional ? kZipCryptoHeaderSize : 0;

@@ -58,6 +58,7 @@ Bytes MoreExtra(const EntryFields& f, bool local) {
     out.U8(4);
     out.U32(f.gid);
     if (IsAes(f)) zf::PutAesField(out, zf::AesField{2, 3, f.method});  // AE-2 (no CRC stored), AES-256
+    if (local && f.pieceRoom > 0) zf::PutPieceStarts(out, f.pieceStarts, f.pieceRoom);
     return extra;
 }
 

@@ -7,9 +7,12 @@
 #include "ZipNames.h"
 #include "Directory.h"
 
+#include "arcwell/zipformat/ExtraField.h"
+
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <vector>
 
 namespace cmpr {
 
@@ -30,6 +33,10 @@ struct EntryFields {
     std::uint64_t compressedSize = 0;  // everything stored, with the AES salt and code
     std::uint64_t size = 0;
     std::uint64_t offset = 0;          // of the local header
+    // A large file deflated in pieces: where some of them start, in the local header's piece
+    // starts block, which has room for pieceRoom (none when 0) whatever the count.
+    std::vector<arcwell::zipformat::PieceStart> pieceStarts;
+    std::size_t pieceRoom = 0;
 };
 
 // Whether the entry is encrypted with AES (its method 99 and its 0x9901 field).

@@ -472,7 +472,7 @@ Status Extraction::WriteFile(Job& job) {
     if (one_volume || !held.empty()) {
         // Inline only: its progress goes out as it comes.
         const MappedEntry mapped{volume, at, held.empty() ? nullptr : held.data(), job.data.length, entry.size,
-                                 entry.crc};
+                                 entry.crc, &job.data.piece_starts};
         status.code = InflateMapped(mapped, pending.Descriptor(), [&](int percent) {
             return Notify(WM_UNZIP_EXPANDING, static_cast<WPARAM>(percent), entry.path);
         });

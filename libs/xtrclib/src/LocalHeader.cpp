@@ -130,6 +130,8 @@ std::int32_t ReadLocalHeader(const ArchiveFile& file, const NameIndex& index, co
         if (!data.aes) return XTRC_ERR_METHOD;
         data.method = data.aes->method;
     }
+    if (data.method == zf::kDeflated && !entry.IsEncrypted())
+        for (const zf::PieceStart& start : zf::FindPieceStarts(extra)) data.piece_starts.push_back(start.compressed);
     return XTRC_OK;
 }
 

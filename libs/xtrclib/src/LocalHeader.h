@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace xtrc {
 
@@ -26,6 +27,9 @@ struct EntryData {
     std::uint16_t method = 0;            // the compression method (AES's own resolved)
     std::optional<std::int64_t> mtime;   // Unix time of the extended timestamp field
     std::optional<AesInfo> aes;
+    // Where blocks start in deflated data, as the writer's piece starts block says (offsets
+    // in the data, rising; nothing checked yet).
+    std::vector<std::uint64_t> piece_starts;
     // The bytes from the local header on, up to a few KiB: a small entry's data lie in them.
     std::unique_ptr<unsigned char[]> head;
     std::size_t head_size = 0;

@@ -8,6 +8,7 @@
 #include "MappedInflate.h"
 
 #include "CheckedSink.h"
+#include "ChunkedInflate.h"
 #include "xtrclib.h"
 #include "arcwell/mapguard.h"
 #include "arcwell/pool.h"
@@ -21,6 +22,7 @@
 #include <libdeflate.h>
 #include <memory>
 #include <optional>
+#include <sched.h>
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
@@ -36,6 +38,11 @@ constexpr std::uint64_t kMargin = 4 * 1024 * 1024;
 constexpr std::uint64_t kFaultChunk = 4 * 1024 * 1024;  // faulted in at once
 constexpr std::uint64_t kFaultAhead = 64 * 1024 * 1024; // at most this far past the front
 constexpr int kFaulters = 2;
+// From this size on, and with this many cores, the entry is inflated in chunks on them all
+// (at most kMostThreads); below, libdeflate on one core is faster.
+constexpr std::uint64_t kChunkedFrom = 32 * 1024 * 1024;
+constexpr unsigned kChunkedCores = 2;
+constexpr unsigned kMostThreads = 16;
 
 // Drops the whole pages of [from, to) of mapping: they read again from the file.
 void Drop(const arcwell::GuardedMapping& mapping, std::uint64_t from, std::uint64_t to) {
@@ -68,11 +75,49 @@ std::int32_t Reserve(int out, std::uint64_t size) {
     return kNotMapped;
 }
 
+// The cores this thread may run on (taskset narrows them).
+unsigned Cores() {
+    cpu_set_t set;
+    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return static_cast<unsigned>(CPU_COUNT(&set));
+}
+
+// The entry inflated in chunks on the cores, written to out as they are done: writing
+// through the file costs the kernel less than faulting in a mapping's pages.
+std::int32_t InflateOnCores(const MappedEntry& entry, const unsigned char* source, bool mapped_in, int out,
+                            unsigned cores, const std::function<bool(int)>& progress) {
+    ChunkedOptions options;
+    options.threads = std::min(cores, kMostThreads);
+    options.drop_in = mapped_in;
+    if (entry.starts) options.starts = *entry.starts;
+    const Write write = [out](const unsigned char* data, std::size_t size, std::uint64_t at) {
+        while (size > 0) {
+            const ssize_t done = pwrite(out, data, size, static_cast<off_t>(at));
+            if (done < 0 && errno == EINTR) continue;
+            if (done < 0 && (errno == ENOSPC || errno == EDQUOT)) return XTRC_ERR_DISK_FULL;
+            if (done <= 0) return XTRC_ERR_WRITE;
+            data += done;
+            size -= static_cast<std::size_t>(done);
+            at += static_cast<std::uint64_t>(done);
+        }
+        return XTRC_OK;
+    };
+    std::uint32_t crc = 0;
+    if (const std::int32_t code = InflateChunked(source, entry.length, entry.size, options, write, progress, crc))
+        return code;
+    if (crc != entry.crc) return XTRC_ERR_CRC;
+    return progress(100) ? XTRC_ERR_STOPPED : XTRC_OK;
+}
+
 }  // namespace
 
 std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::function<bool(int)>& progress) {
     if (entry.length == 0) return XTRC_ERR_CORRUPT;
-    if (const std::int32_t code = Reserve(out, entry.size)) return code;
+    const unsigned cores = Cores();
+    // Written through the file, the chunks need no space reserved ahead (but have it when
+    // the file system offers it, and are refused at once when the disk is full).
+    const bool chunked = cores >= kChunkedCores && entry.size >= kChunkedFrom;
+    if (const std::int32_t code = Reserve(out, entry.size); code && !(chunked && code == kNotMapped)) return code;
     const std::uint64_t skip = entry.bytes ? 0 : entry.offset % kPage;
     // Guarded: a file cut short meanwhile reads as zeros past its end, and is told by Cut().
     std::optional<arcwell::GuardedMapping> in;
@@ -82,6 +127,11 @@ std::int32_t InflateMapped(const MappedEntry& entry, int out, const std::functio
         if (!in->data()) return XTRC_ERR_MEMORY;
         madvise(in->data(), in->length(), MADV_SEQUENTIAL);
         source = in->data() + skip;
+    }
+    if (chunked) {
+        const std::int32_t code = InflateOnCores(entry, source, in.has_value(), out, cores, progress);
+        if (in && in->Cut()) return XTRC_ERR_READ;
+        return code;
     }
     const arcwell::GuardedMapping written(out, 0, entry.size, PROT_READ | PROT_WRITE, MAP_SHARED);
     if (!written.data()) return XTRC_ERR_MEMORY;

@@ -1,15 +1,17 @@
 // One large deflate entry inflated by libdeflate at once, from the mapped archive straight
-// into the mapped output file, while the calling thread checks and reports what is done.
+// into the mapped output file, while the calling thread checks and reports what is done; or,
+// larger still and with cores to spare, inflated in chunks on them all (ChunkedInflate.h).
 #ifndef XTRC_MAPPED_INFLATE_H
 #define XTRC_MAPPED_INFLATE_H
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 namespace xtrc {
 
 // Answered when the output's space cannot be reserved ahead (a file system without
-// fallocate): the caller streams the entry instead.
+// fallocate) for an entry inflated on one core: the caller streams the entry instead.
 constexpr std::int32_t kNotMapped = -1;
 
 // Entries from this size on are worth mapping.
@@ -26,6 +28,8 @@ struct MappedEntry {
     std::uint64_t length = 0;     // its compressed size
     std::uint64_t size = 0;       // the declared size, never exceeded
     std::uint32_t crc = 0;        // the declared CRC-32
+    // Offsets in the stream where blocks start, when the writer said (else guessed).
+    const std::vector<std::uint64_t>* starts = nullptr;
 };
 
 // Inflates entry into the empty file out, made exactly entry.size long. progress gets the

@@ -72,4 +72,30 @@ void PutAesField(Writer& out, const AesField& field) {
     out.U16(field.method);
 }
 
+std::vector<PieceStart> FindPieceStarts(std::string_view extra) {
+    std::vector<PieceStart> starts;
+    const auto block = FindExtra(extra, kPieceStartsTag);
+    if (!block || block->empty() || static_cast<std::uint8_t>((*block)[0]) != 1) return starts;
+    Cursor c(block->substr(1));
+    for (std::size_t left = (block->size() - 1) / 16; left > 0; --left) {
+        PieceStart start;
+        start.compressed = c.U64();
+        start.uncompressed = c.U64();
+        if (start.compressed == 0 && start.uncompressed == 0) break;
+        starts.push_back(start);
+    }
+    return starts;
+}
+
+void PutPieceStarts(Writer& out, const std::vector<PieceStart>& starts, std::size_t room) {
+    out.U16(kPieceStartsTag);
+    out.U16(static_cast<std::uint16_t>(PieceStartsSize(room) - 4));
+    out.U8(1);
+    for (std::size_t i = 0; i < room; ++i) {
+        const PieceStart start = i < starts.size() ? starts[i] : PieceStart{};
+        out.U64(start.compressed);
+        out.U64(start.uncompressed);
+    }
+}
+
 }  // namespace arcwell::zipformat

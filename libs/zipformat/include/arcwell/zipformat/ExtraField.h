@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 namespace arcwell::zipformat {
 
@@ -63,6 +64,24 @@ std::optional<AesField> FindAesField(std::string_view extra);
 
 // Appends an AES block.
 void PutAesField(Writer& out, const AesField& field);
+
+// Where a piece of an entry deflated in pieces starts: each piece's deflate data begin on a
+// byte boundary with a new block, and may reach back into the 32 KiB before it.
+struct PieceStart {
+    std::uint64_t compressed = 0;    // offset in the entry's compressed data
+    std::uint64_t uncompressed = 0;  // offset in its uncompressed data
+};
+
+// The piece starts block (kPieceStartsTag): a version byte (1), then 16 bytes a start (the
+// two offsets, 64-bit) in rising order; pairs of zeros after the last are room the writer
+// reserved and left unused. Nothing when extra has no such block, or one of another version.
+std::vector<PieceStart> FindPieceStarts(std::string_view extra);
+
+// Appends a piece starts block with room for room starts, the first of starts in them.
+void PutPieceStarts(Writer& out, const std::vector<PieceStart>& starts, std::size_t room);
+
+// The size of such a block, its head included.
+constexpr std::size_t PieceStartsSize(std::size_t room) { return 4 + 1 + 16 * room; }
 
 }  // namespace arcwell::zipformat
 

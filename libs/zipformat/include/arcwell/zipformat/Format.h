@@ -57,6 +57,12 @@ constexpr std::uint16_t kTimestampTag = 0x5455;
 constexpr std::uint16_t kUnicodePathTag = 0x7075;
 constexpr std::uint16_t kUnixTag = 0x7875;
 constexpr std::uint16_t kAesTag = 0x9901;
+// Arcwell's own, in the local header of an entry deflated in pieces: where the pieces start
+// (see PieceStarts in ExtraField.h). Other tools skip it, as they skip any tag they do not know.
+constexpr std::uint16_t kPieceStartsTag = 0x7761;
+// Arcwell's own, in the local header after entries deleted in place: zeros that fill what is
+// left of the deleted entries' bytes before that header.
+constexpr std::uint16_t kPaddingTag = 0x7762;
 
 // Sentinels: a 16- or 32-bit field holding these stands for a value given in zip64 records.
 constexpr std::uint16_t kMax16 = 0xFFFF;
