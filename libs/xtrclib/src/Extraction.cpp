@@ -54,10 +54,11 @@ constexpr std::size_t kMaxInFlight = 4096;
 constexpr unsigned kUnnamedPerThread = 4;
 constexpr std::uint64_t kMaxFlightBytes = 64 << 20;
 // New files up to this size, in a folder only this extraction writes in, are made in place:
-// written in one piece, they stand short under their name for a moment only. The files of
-// one folder made in place are made one at a time (their creates only spin on its lock), so
-// they are those whose decoding is next to nothing: larger ones decode side by side.
-constexpr std::uint64_t kPlaceLimit = 4 << 10;
+// decoded and checked in memory first, then made and written in one piece, they stand short
+// under their name for a moment only, and one whose data fail is never made. The files of
+// one folder made in place are made one at a time (their creates only spin on its lock),
+// while the files of other folders are made side by side.
+constexpr std::uint64_t kPlaceLimit = 1 << 20;
 
 // A folder entry, given its mode and time once everything inside it is written.
 struct FolderStamp {
@@ -162,6 +163,7 @@ private:
     void Write(Job& job);
     Status WriteOnce(Job& job);
     Status WriteFile(Job& job);
+    Status WriteInPlace(Job& job);
     Status WriteLink(Job& job);
     std::int32_t Land(Job& job);
     std::int32_t Report(const Entry& entry, const Status& status, bool opened);
@@ -439,17 +441,41 @@ Status Extraction::WriteOnce(Job& job) {
     return Ok();
 }
 
-// The file written unseen, with its mode and time, for its landing to commit.
-Status Extraction::WriteFile(Job& job) {
+// A new file of a folder this extraction made, decoded and checked before it is made under
+// its name and written in one piece, with its mode and time. A name found taken leaves the
+// job for its landing to send through again.
+Status Extraction::WriteInPlace(Job& job) {
     const Entry& entry = job.entry;
-    const unsigned mode = job.mode ? *job.mode : 0666;
+    thread_local std::string bytes;  // kept for the thread's next file
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(entry.size));
+    CheckedSink sink(entry.size, entry.path, true);
+    sink.KeepIn(&bytes);
+    sink.RecordProgress(&job.percents);
+    if (Status status = DecodeInto(job, sink); status.Failed()) return status;
     PendingFile& pending = job.pending.emplace();
-    const std::int32_t made = job.in_place ? pending.Place(job.folder, job.Name(), mode)
-                                           : pending.Create(job.folder, mode);
-    if (made == 1 && job.in_place) {
+    const std::int32_t made = pending.Place(job.folder, job.Name(), job.mode ? *job.mode : 0666);
+    if (made == 1) {
         job.taken = true;
         return Ok();
     }
+    if (made == XTRC_ERR_WRITE) return Failure(made, WriteReason(pending.Error()));
+    if (made != XTRC_OK) return Fail(made);
+    if (job.set_mode && fchmod(pending.Descriptor(), *job.mode) != 0) return Failure(XTRC_ERR_WRITE, WriteReason(errno));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (const std::int32_t code = WriteAll(pending.Descriptor(), data, bytes.size()))
+        return code == XTRC_ERR_WRITE ? Failure(code, WriteReason(errno)) : Fail(code);
+    SetTime(pending.Descriptor(), ModificationTime(entry, job.data.mtime));
+    return Ok();
+}
+
+// The file written unseen, with its mode and time, for its landing to commit.
+Status Extraction::WriteFile(Job& job) {
+    if (job.in_place) return WriteInPlace(job);
+    const Entry& entry = job.entry;
+    const unsigned mode = job.mode ? *job.mode : 0666;
+    PendingFile& pending = job.pending.emplace();
+    const std::int32_t made = pending.Create(job.folder, mode);
     if (made == XTRC_ERR_WRITE) return Failure(made, WriteReason(pending.Error()));
     if (made != XTRC_OK) return Fail(made);
     if (job.set_mode && fchmod(pending.Descriptor(), *job.mode) != 0) return Failure(XTRC_ERR_WRITE, WriteReason(errno));
