@@ -17,6 +17,7 @@
 #include "NameIndex.h"
 #include "NameList.h"
 #include "Password.h"
+#include "ReadAhead.h"
 #include "Settings.h"
 #include "Status.h"
 #include "arcwell/pool.h"
@@ -136,6 +137,7 @@ struct Job {
     bool in_place = false;        // made under its name at once (PendingFile::Place)
     bool taken = false;           // the unchecked name was taken: written again inline
     std::optional<PendingFile> pending;
+    std::size_t held = 0;         // the bytes of the archive read ahead for it (its data.head's)
     std::vector<int> percents;    // a pooled job's progress
     std::vector<std::string> made;  // the folders its planning made
     std::optional<FolderStamp> stamp;  // of a folder entry, kept once it lands
@@ -188,6 +190,7 @@ private:
     std::shared_ptr<const Archive> archive_;
     std::shared_ptr<const NameIndex> index_;
     Destination destination_;
+    ReadAhead ahead_;  // the archive's bytes at the local headers, for the planning
     std::vector<FolderStamp> folders_;
     std::string written_;
     std::int32_t password_refused_ = XTRC_OK;  // none given, or wrong every time: not asked again
@@ -198,7 +201,7 @@ private:
     unsigned threads_ = 1;
     std::deque<std::unique_ptr<Job>> flight_;  // pooled, not yet landed, in order
     std::unordered_set<std::string> keys_;     // the paths of the files in flight
-    std::uint64_t flight_bytes_ = 0;           // the sizes of the files in flight
+    std::uint64_t flight_bytes_ = 0;           // the sizes of the files in flight, and what they hold read ahead
     std::size_t unnamed_ = 0;                  // files in flight not made in place
     std::unique_ptr<arcwell::Pool> pool_;      // made at the first file for it; ends first
 };
@@ -296,7 +299,8 @@ void Extraction::Take(std::uint32_t index) {
     // removes the folders it made with those of the others, once the pool has stopped.
     if (job->opened) {
         keys_.insert(job->key);
-        flight_bytes_ += job->entry.size;
+        job->held = ahead_.TakeRead();
+        flight_bytes_ += job->entry.size + job->held;
         unnamed_ += !job->in_place;
         // Many small files: a thread that is done takes the next cheaper than a wake.
         if (!pool_) pool_ = std::make_unique<arcwell::Pool>(threads_, arcwell::Pool::Wake::Behind);
@@ -590,7 +594,7 @@ void Extraction::LandOldest() {
     if (job->opened) {
         pool_->Wait(job->task);
         keys_.erase(job->key);
-        flight_bytes_ -= job->entry.size;
+        flight_bytes_ -= job->entry.size + job->held;
         unnamed_ -= !job->in_place;
     }
     Note(Land(*job));
@@ -646,7 +650,7 @@ Status Extraction::Prepare(Job& job) {
     // Refused before anything reads it: its data are encrypted in a way XTRCLIB does not decrypt.
     if (entry.flags & arcwell::zipformat::kFlagStrongEncryption)
         return Failure(XTRC_ERR_ENCRYPTION, std::string(xtrc_error_text(XTRC_ERR_ENCRYPTION)) + ": strong encryption");
-    if (const std::int32_t code = ReadLocalHeader(file_, *index_, entry, job.data))
+    if (const std::int32_t code = ReadLocalHeader(file_, *index_, entry, job.data, &ahead_))
         return code == XTRC_ERR_DAMAGED ? Failure(code, "damaged: " + job.data.damage) : Fail(code);
     if (!CanDecode(job.data.method))
         return Failure(XTRC_ERR_METHOD, std::string(xtrc_error_text(XTRC_ERR_METHOD)) + ": " + MethodName(job.data.method));
