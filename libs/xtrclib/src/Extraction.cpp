@@ -56,10 +56,13 @@ constexpr unsigned kUnnamedPerThread = 4;
 constexpr std::uint64_t kMaxFlightBytes = 64 << 20;
 // New files up to this size, in a folder only this extraction writes in, are made in place:
 // decoded and checked in memory first, then made and written in one piece, they stand short
-// under their name for a moment only, and one whose data fail is never made. The files of
-// one folder made in place are made one at a time (their creates only spin on its lock),
-// while the files of other folders are made side by side.
+// under their name for a moment only, and one whose data fail is never made.
 constexpr std::uint64_t kPlaceLimit = 1 << 20;
+// The files of one folder made in place up to this size are made one at a time (their
+// creates only spin on its lock), the files of other folders side by side: their decoding is
+// next to nothing. Larger ones decode side by side whatever their folder, which one folder
+// of many such files needs.
+constexpr std::uint64_t kOneAtATimeLimit = 4 << 10;
 
 // A folder entry, given its mode and time once everything inside it is written.
 struct FolderStamp {
@@ -304,9 +307,10 @@ void Extraction::Take(std::uint32_t index) {
         unnamed_ += !job->in_place;
         // Many small files: a thread that is done takes the next cheaper than a wake.
         if (!pool_) pool_ = std::make_unique<arcwell::Pool>(threads_, arcwell::Pool::Wake::Behind);
-        // A file made in place takes its folder's lock; an unnamed one does not (the calling
-        // thread links it in).
-        job->task = pool_->Submit([this, file = job.get()] { Write(*file); }, job->in_place ? job->folder : -1);
+        // A tiny file made in place takes its folder's lock; the others do not (the calling
+        // thread links an unnamed one in).
+        const bool one_at_a_time = job->in_place && job->entry.size <= kOneAtATimeLimit;
+        job->task = pool_->Submit([this, file = job.get()] { Write(*file); }, one_at_a_time ? job->folder : -1);
     }
     flight_.push_back(std::move(job));
     while (!stopped_ && (flight_.size() > kMaxInFlight || flight_bytes_ > kMaxFlightBytes ||
