@@ -48,9 +48,9 @@ constexpr std::uint64_t kCheckSpaceFrom = 1 << 20;  // below this a full disk sh
 // thread, which reports their progress as it goes.
 constexpr std::uint64_t kPoolLimit = 8 << 20;
 // Files in flight at most, and their bytes: enough to span several folders, whose files
-// the pool's threads then make side by side. A small file's job holds its few hundred bytes
-// of header and data (any job at most 4 KiB of them). Unnamed files are fewer: each waits on the file system's list of
-// files to drop at a crash until it is linked in.
+// the pool's threads then make side by side. A small file's job holds its header and data in
+// a window read ahead, whose bytes count with the job that read it. Unnamed files are fewer:
+// each waits on the file system's list of files to drop at a crash until it is linked in.
 constexpr std::size_t kMaxInFlight = 4096;
 constexpr unsigned kUnnamedPerThread = 4;
 constexpr std::uint64_t kMaxFlightBytes = 64 << 20;
