@@ -31,6 +31,7 @@ set(XTRCLIB_SOURCES
   src/PageGuess.cpp
   src/Ppmd.cpp
   src/Password.cpp
+  src/ReadAhead.cpp
   src/Reduce.cpp
   src/Settings.cpp
   src/Shrink.cpp

@@ -16,6 +16,9 @@
                                             that a later entry takes as its folder
     extract_cases.py folders ARCHIVE        600 files by turns in 300 folders, some of them nested
                                             and with entries of their own, of several modes
+    extract_cases.py scattered ARCHIVE      files of sizes about 64 KiB and past 256 KiB, some with a
+                                            long local extra field, the second half of the
+                                            central directory in another order than the data
     extract_cases.py large OUTDIR           one deflated entry of 40 MiB with long runs of zeros,
                                             sound, damaged, and inflating past its size
     extract_cases.py seeds OUTDIR           small archives of every method 7z writes, for the
@@ -463,6 +466,32 @@ def folders(archive):
             z.writestr(entry, BIG[rng.randrange(0, 100000):][:rng.randrange(0, 30000)])
 
 
+def scattered(archive):
+    rng = random.Random(14)
+    buffer = io.BytesIO()
+    with zipfile.ZipFile(buffer, "w") as z:
+        for n in range(120):
+            size = rng.choice([0, 100, 4000, 5000, 60000, 65400, 66000, 200000, 300000]) + rng.randrange(50)
+            entry = zipfile.ZipInfo(f"s{n % 3}/f{n:03d}.bin", (2024, 1, 2, 3, 4, 6))
+            entry.compress_type = zipfile.ZIP_STORED if n % 2 else zipfile.ZIP_DEFLATED
+            if n % 5 == 0:
+                entry.extra = struct.pack("<HH", 0xCAFE, 300) + bytes(300)
+            z.writestr(entry, rng.randbytes(size // 2) + BIG[:size - size // 2])
+    data = buffer.getvalue()
+    end = data.rindex(b"PK\x05\x06")
+    count, size, offset = struct.unpack_from("<HII", data, end + 10)
+    records, at = [], offset
+    for _ in range(count):
+        name, extra, comment = struct.unpack_from("<HHH", data, at + 28)
+        records.append(data[at:at + 46 + name + extra + comment])
+        at += len(records[-1])
+    tail = records[60:]  # the first half in the data's order, the rest in another
+    rng.shuffle(tail)
+    records[60:] = tail
+    with open(archive, "wb") as f:
+        f.write(data[:offset] + b"".join(records) + data[offset + size:])
+
+
 def large(out):
     rng = random.Random(40)
     data = b"".join(BIG[:rng.randrange(1 << 20)] + b"\0" * rng.randrange(6 << 20) for _ in range(12))
@@ -533,6 +562,8 @@ def main():
         cut(sys.argv[2])
     elif command == "many" and len(sys.argv) == 3:
         many(sys.argv[2])
+    elif command == "scattered" and len(sys.argv) == 3:
+        scattered(sys.argv[2])
     elif command == "folders" and len(sys.argv) == 3:
         folders(sys.argv[2])
     elif command == "seeds" and len(sys.argv) == 3:

@@ -593,6 +593,23 @@ TEST_F(Extract, MoreFoldersThanAreKeptOpenGiveWhatOneThreadGives) {
     }
 }
 
+// Entries whose central records come in another order than their data, of sizes about what
+// the planning takes whole at a header and past its window, some with a local extra field
+// longer than foretold: every file whole, on one thread and on many.
+TEST_F(Extract, EntriesOutOfTheFilesOrderComeOutWhole) {
+    const std::string archive = ScratchDir() + "/scattered.zip";
+    Shell(kCases + "scattered " + archive);
+    for (const char* threads : {"1", "8"}) {
+        SCOPED_TRACE(threads);
+        setenv("ARCWELL_THREADS", threads, 1);
+        const std::string dest = NewFolder(std::string("scattered-") + threads);
+        EXPECT_EQ(EXTRACTZIPFILES(archive.c_str(), nullptr, dest.c_str(), XTRC_OVERWRITE_NEVER, 1), XTRC_OK);
+        unsetenv("ARCWELL_THREADS");
+        EXPECT_EQ(TESTZIPFILES(archive.c_str(), nullptr), XTRC_OK);
+        Shell(kCases + "compare " + archive + " " + dest + " python ''");
+    }
+}
+
 // A large deflated entry goes through the mapped output: whole with its progress, and
 // refused, leaving nothing, when damaged or inflating past its declared size.
 TEST_F(Extract, ALargeEntryIsWholeOrRefusedLeavingNothing) {

@@ -10,8 +10,6 @@
 
 namespace xtrc {
 
-namespace {
-
 std::int32_t WriteAll(int fd, const unsigned char* data, std::size_t size) {
     while (size > 0) {
         const ssize_t done = write(fd, data, size);
@@ -22,8 +20,6 @@ std::int32_t WriteAll(int fd, const unsigned char* data, std::size_t size) {
     }
     return XTRC_OK;
 }
-
-}  // namespace
 
 bool Notify(UINT message, WPARAM wParam, const std::string& text) {
     return SendMessage(ReceivingWindow(), message, wParam,

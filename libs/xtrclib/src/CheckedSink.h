@@ -16,6 +16,10 @@ namespace xtrc {
 // non-zero, asking the call to stop.
 bool Notify(UINT message, WPARAM wParam, const std::string& text);
 
+// Writes size bytes of data to fd, again after a short write. Answers XTRC_OK,
+// XTRC_ERR_DISK_FULL or XTRC_ERR_WRITE.
+std::int32_t WriteAll(int fd, const unsigned char* data, std::size_t size);
+
 // Progress goes out when it grew by this many percent: at most 26 messages per entry.
 constexpr int kProgressStep = 4;
 
@@ -25,8 +29,8 @@ public:
     // messages sent when progress is set.
     CheckedSink(std::uint64_t size, const std::string& path, bool progress);
 
-    // Writes to fd as well (an extraction), or keeps the bytes in text (a link's target;
-    // size is then at most a few KiB).
+    // Writes to fd as well (an extraction), or keeps the bytes in text (a link's target, or
+    // a file decoded before it is made; size is then bounded by the caller).
     void WriteTo(int fd) { fd_ = fd; }
     void KeepIn(std::string* text) { text_ = text; }
     // Keeps the progress percentages in percents instead of sending them, for another thread

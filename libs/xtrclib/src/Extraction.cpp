@@ -17,6 +17,7 @@
 #include "NameIndex.h"
 #include "NameList.h"
 #include "Password.h"
+#include "ReadAhead.h"
 #include "Settings.h"
 #include "Status.h"
 #include "arcwell/pool.h"
@@ -47,17 +48,21 @@ constexpr std::uint64_t kCheckSpaceFrom = 1 << 20;  // below this a full disk sh
 // thread, which reports their progress as it goes.
 constexpr std::uint64_t kPoolLimit = 8 << 20;
 // Files in flight at most, and their bytes: enough to span several folders, whose files
-// the pool's threads then make side by side. A small file's job holds its few hundred bytes
-// of header and data (any job at most 4 KiB of them). Unnamed files are fewer: each waits on the file system's list of
-// files to drop at a crash until it is linked in.
+// the pool's threads then make side by side. A small file's job holds its header and data in
+// a window read ahead, whose bytes count with the job that read it. Unnamed files are fewer:
+// each waits on the file system's list of files to drop at a crash until it is linked in.
 constexpr std::size_t kMaxInFlight = 4096;
 constexpr unsigned kUnnamedPerThread = 4;
 constexpr std::uint64_t kMaxFlightBytes = 64 << 20;
 // New files up to this size, in a folder only this extraction writes in, are made in place:
-// written in one piece, they stand short under their name for a moment only. The files of
-// one folder made in place are made one at a time (their creates only spin on its lock), so
-// they are those whose decoding is next to nothing: larger ones decode side by side.
-constexpr std::uint64_t kPlaceLimit = 4 << 10;
+// decoded and checked in memory first, then made and written in one piece, they stand short
+// under their name for a moment only, and one whose data fail is never made.
+constexpr std::uint64_t kPlaceLimit = 1 << 20;
+// The files of one folder made in place up to this size are made one at a time (their
+// creates only spin on its lock), the files of other folders side by side: their decoding is
+// next to nothing. Larger ones decode side by side whatever their folder, which one folder
+// of many such files needs.
+constexpr std::uint64_t kOneAtATimeLimit = 4 << 10;
 
 // A folder entry, given its mode and time once everything inside it is written.
 struct FolderStamp {
@@ -135,6 +140,7 @@ struct Job {
     bool in_place = false;        // made under its name at once (PendingFile::Place)
     bool taken = false;           // the unchecked name was taken: written again inline
     std::optional<PendingFile> pending;
+    std::size_t held = 0;         // the bytes of the archive read ahead for it (its data.head's)
     std::vector<int> percents;    // a pooled job's progress
     std::vector<std::string> made;  // the folders its planning made
     std::optional<FolderStamp> stamp;  // of a folder entry, kept once it lands
@@ -162,6 +168,7 @@ private:
     void Write(Job& job);
     Status WriteOnce(Job& job);
     Status WriteFile(Job& job);
+    Status WriteInPlace(Job& job);
     Status WriteLink(Job& job);
     std::int32_t Land(Job& job);
     std::int32_t Report(const Entry& entry, const Status& status, bool opened);
@@ -186,6 +193,7 @@ private:
     std::shared_ptr<const Archive> archive_;
     std::shared_ptr<const NameIndex> index_;
     Destination destination_;
+    ReadAhead ahead_;  // the archive's bytes at the local headers, for the planning
     std::vector<FolderStamp> folders_;
     std::string written_;
     std::int32_t password_refused_ = XTRC_OK;  // none given, or wrong every time: not asked again
@@ -196,7 +204,7 @@ private:
     unsigned threads_ = 1;
     std::deque<std::unique_ptr<Job>> flight_;  // pooled, not yet landed, in order
     std::unordered_set<std::string> keys_;     // the paths of the files in flight
-    std::uint64_t flight_bytes_ = 0;           // the sizes of the files in flight
+    std::uint64_t flight_bytes_ = 0;           // the sizes of the files in flight, and what they hold read ahead
     std::size_t unnamed_ = 0;                  // files in flight not made in place
     std::unique_ptr<arcwell::Pool> pool_;      // made at the first file for it; ends first
 };
@@ -294,13 +302,15 @@ void Extraction::Take(std::uint32_t index) {
     // removes the folders it made with those of the others, once the pool has stopped.
     if (job->opened) {
         keys_.insert(job->key);
-        flight_bytes_ += job->entry.size;
+        job->held = ahead_.TakeRead();
+        flight_bytes_ += job->entry.size + job->held;
         unnamed_ += !job->in_place;
         // Many small files: a thread that is done takes the next cheaper than a wake.
         if (!pool_) pool_ = std::make_unique<arcwell::Pool>(threads_, arcwell::Pool::Wake::Behind);
-        // A file made in place takes its folder's lock; an unnamed one does not (the calling
-        // thread links it in).
-        job->task = pool_->Submit([this, file = job.get()] { Write(*file); }, job->in_place ? job->folder : -1);
+        // A tiny file made in place takes its folder's lock; the others do not (the calling
+        // thread links an unnamed one in).
+        const bool one_at_a_time = job->in_place && job->entry.size <= kOneAtATimeLimit;
+        job->task = pool_->Submit([this, file = job.get()] { Write(*file); }, one_at_a_time ? job->folder : -1);
     }
     flight_.push_back(std::move(job));
     while (!stopped_ && (flight_.size() > kMaxInFlight || flight_bytes_ > kMaxFlightBytes ||
@@ -439,17 +449,41 @@ Status Extraction::WriteOnce(Job& job) {
     return Ok();
 }
 
-// The file written unseen, with its mode and time, for its landing to commit.
-Status Extraction::WriteFile(Job& job) {
+// A new file of a folder this extraction made, decoded and checked before it is made under
+// its name and written in one piece, with its mode and time. A name found taken leaves the
+// job for its landing to send through again.
+Status Extraction::WriteInPlace(Job& job) {
     const Entry& entry = job.entry;
-    const unsigned mode = job.mode ? *job.mode : 0666;
+    thread_local std::string bytes;  // kept for the thread's next file
+    bytes.clear();
+    bytes.reserve(static_cast<std::size_t>(entry.size));
+    CheckedSink sink(entry.size, entry.path, true);
+    sink.KeepIn(&bytes);
+    sink.RecordProgress(&job.percents);
+    if (Status status = DecodeInto(job, sink); status.Failed()) return status;
     PendingFile& pending = job.pending.emplace();
-    const std::int32_t made = job.in_place ? pending.Place(job.folder, job.Name(), mode)
-                                           : pending.Create(job.folder, mode);
-    if (made == 1 && job.in_place) {
+    const std::int32_t made = pending.Place(job.folder, job.Name(), job.mode ? *job.mode : 0666);
+    if (made == 1) {
         job.taken = true;
         return Ok();
     }
+    if (made == XTRC_ERR_WRITE) return Failure(made, WriteReason(pending.Error()));
+    if (made != XTRC_OK) return Fail(made);
+    if (job.set_mode && fchmod(pending.Descriptor(), *job.mode) != 0) return Failure(XTRC_ERR_WRITE, WriteReason(errno));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    if (const std::int32_t code = WriteAll(pending.Descriptor(), data, bytes.size()))
+        return code == XTRC_ERR_WRITE ? Failure(code, WriteReason(errno)) : Fail(code);
+    SetTime(pending.Descriptor(), ModificationTime(entry, job.data.mtime));
+    return Ok();
+}
+
+// The file written unseen, with its mode and time, for its landing to commit.
+Status Extraction::WriteFile(Job& job) {
+    if (job.in_place) return WriteInPlace(job);
+    const Entry& entry = job.entry;
+    const unsigned mode = job.mode ? *job.mode : 0666;
+    PendingFile& pending = job.pending.emplace();
+    const std::int32_t made = pending.Create(job.folder, mode);
     if (made == XTRC_ERR_WRITE) return Failure(made, WriteReason(pending.Error()));
     if (made != XTRC_OK) return Fail(made);
     if (job.set_mode && fchmod(pending.Descriptor(), *job.mode) != 0) return Failure(XTRC_ERR_WRITE, WriteReason(errno));
@@ -564,7 +598,7 @@ void Extraction::LandOldest() {
     if (job->opened) {
         pool_->Wait(job->task);
         keys_.erase(job->key);
-        flight_bytes_ -= job->entry.size;
+        flight_bytes_ -= job->entry.size + job->held;
         unnamed_ -= !job->in_place;
     }
     Note(Land(*job));
@@ -620,7 +654,7 @@ Status Extraction::Prepare(Job& job) {
     // Refused before anything reads it: its data are encrypted in a way XTRCLIB does not decrypt.
     if (entry.flags & arcwell::zipformat::kFlagStrongEncryption)
         return Failure(XTRC_ERR_ENCRYPTION, std::string(xtrc_error_text(XTRC_ERR_ENCRYPTION)) + ": strong encryption");
-    if (const std::int32_t code = ReadLocalHeader(file_, *index_, entry, job.data))
+    if (const std::int32_t code = ReadLocalHeader(file_, *index_, entry, job.data, &ahead_))
         return code == XTRC_ERR_DAMAGED ? Failure(code, "damaged: " + job.data.damage) : Fail(code);
     if (!CanDecode(job.data.method))
         return Failure(XTRC_ERR_METHOD, std::string(xtrc_error_text(XTRC_ERR_METHOD)) + ": " + MethodName(job.data.method));

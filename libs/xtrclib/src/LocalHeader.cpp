@@ -57,6 +57,14 @@ bool SameStoredName(std::string_view local, const Entry& entry) {
     return libdeflate_crc32(0, local.data(), local.size()) == entry.name_crc;
 }
 
+// Read ahead, a small entry is taken whole, with its data and descriptor.
+std::size_t AheadSize(const Entry& entry) {
+    const std::uint64_t whole = kHeaderSize + entry.path.size() + kExtraAllowance + zf::kDescriptorMax;
+    if (entry.compressed_size <= ReadAhead::kTakeWhole && whole + entry.compressed_size <= ReadAhead::kTakeWhole)
+        return static_cast<std::size_t>(whole + entry.compressed_size);
+    return HeadSize(entry);
+}
+
 }  // namespace
 
 // Costs a comparison for most names, read once per listing; a CRC only for the others.
@@ -68,7 +76,7 @@ void NoteStoredName(std::string_view bytes, Entry& entry) {
 }
 
 std::int32_t ReadLocalHeader(const ArchiveFile& file, const NameIndex& index, const Entry& entry,
-                             EntryData& data) {
+                             EntryData& data, ReadAhead* ahead) {
     const auto damaged = [&](std::string what) {
         data.damage = std::move(what);
         return XTRC_ERR_DAMAGED;
@@ -76,10 +84,17 @@ std::int32_t ReadLocalHeader(const ArchiveFile& file, const NameIndex& index, co
     // One read takes the header, its fields and (for a small entry) the data and descriptor.
     if (file.Size() < kHeaderSize || entry.local_offset > file.Size() - kHeaderSize)
         return damaged("its local header runs past the end of the file");
-    data.head_size = static_cast<std::size_t>(std::min<std::uint64_t>(HeadSize(entry), file.Size() - entry.local_offset));
-    data.head = std::make_unique_for_overwrite<unsigned char[]>(data.head_size);
-    if (const std::int32_t code = file.ReadAt(entry.local_offset, data.head_size, data.head.get()))
-        return code == XTRC_ERR_DAMAGED ? damaged("its local header runs past the end of the file") : code;
+    const std::size_t wanted = ahead ? AheadSize(entry) : HeadSize(entry);
+    data.head_size = static_cast<std::size_t>(std::min<std::uint64_t>(wanted, file.Size() - entry.local_offset));
+    std::int32_t read = XTRC_OK;
+    if (ahead) {
+        read = ahead->Take(file, entry.local_offset, data.head_size, data.head);
+    } else {
+        data.head = std::make_unique_for_overwrite<unsigned char[]>(data.head_size);
+        read = file.ReadAt(entry.local_offset, data.head_size, data.head.get());
+    }
+    if (read != XTRC_OK)
+        return read == XTRC_ERR_DAMAGED ? damaged("its local header runs past the end of the file") : read;
     zf::LocalRecord local;
     if (const zf::Status s = zf::ParseLocalHeader(data.head.get(), data.head_size, local); s.Failed())
         return damaged(s.reason);

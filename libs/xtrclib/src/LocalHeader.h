@@ -6,6 +6,7 @@
 #include "Archive.h"
 #include "ArchiveFile.h"
 #include "NameIndex.h"
+#include "ReadAhead.h"
 
 #include "arcwell/zipformat/ExtraField.h"
 
@@ -30,8 +31,10 @@ struct EntryData {
     // Where blocks start in deflated data, as the writer's piece starts block says (offsets
     // in the data, rising; nothing checked yet).
     std::vector<std::uint64_t> piece_starts;
-    // The bytes from the local header on, up to a few KiB: a small entry's data lie in them.
-    std::unique_ptr<unsigned char[]> head;
+    // The bytes from the local header on, a few KiB (read ahead, up to the end of a small
+    // entry's data and descriptor): a small entry's data lie in them. They may lie in a
+    // window of the file that other entries' heads share.
+    std::shared_ptr<unsigned char[]> head;
     std::size_t head_size = 0;
     std::string damage;                  // what is wrong, when reading answered XTRC_ERR_DAMAGED
     // A local extra field whose blocks do not fill its declared length: harmless while the
@@ -45,9 +48,10 @@ struct EntryData {
 // the central record's CRC-32 and sizes. Peers write local extra fields that differ from the
 // central ones in content and length (zip64, timestamps), so those are not compared.
 // Answers XTRC_OK, XTRC_ERR_DAMAGED (data.damage says what), XTRC_ERR_OVERLAP,
-// XTRC_ERR_METHOD (AES without its field) or XTRC_ERR_READ.
+// XTRC_ERR_METHOD (AES without its field) or XTRC_ERR_READ (XTRC_ERR_MEMORY when ahead
+// cannot hold its window). With ahead, the bytes are taken from it.
 std::int32_t ReadLocalHeader(const ArchiveFile& file, const NameIndex& index, const Entry& entry,
-                             EntryData& data);
+                             EntryData& data, ReadAhead* ahead = nullptr);
 
 // Keeps in entry (whose path is decoded from bytes) what the local header's name is matched
 // against, and whether the stored bytes hold a NUL byte.
