@@ -157,6 +157,9 @@ TEST_F(InPlaceTest, ARewriteIsTheSameByteForByteWithTheKernelsCopyOrABuffers) {
     for (bool buffered : {false, true}) {
         const fs::path archive = dir / "replaced.zip";
         fs::copy_file(original, archive, fs::copy_options::overwrite_existing);
+        // The add records the file's access time too, which its first reading moves on.
+        const timespec fixed[2] = {{1700000000, 0}, {1700000000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "b.bin").c_str(), fixed, 0), 0);
         refuseKernelCopy = buffered;
         ASSERT_EQ(ADDFILETOZIP(archive.c_str(), (dir / "b.bin").c_str(), CMPR_OVERWRITE_ALWAYS, 0, 0, 0, nullptr),
                   CMPR_OK);
