@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QShortcut>
+#include <QTimer>
 
 #include <functional>
 #include <utility>
@@ -33,6 +34,11 @@ private:
     std::function<void()> onEscape_;
 };
 
+// Above this many entries a pass of the filter takes a noticeable time (some 150 ms at a
+// million), so the box waits for a pause in the typing rather than filtering at each key.
+constexpr std::int32_t kFilterAtOnceUpTo = 20000;
+constexpr int kTypingPauseMs = 150;
+
 }  // namespace
 
 // Ctrl+F reaches the box from anywhere in the window; Esc in the box empties it and goes
@@ -45,8 +51,17 @@ void TMDIChild::CreateFilterBox() {
     filterBox_->setObjectName("FilterBox");
     filterBox_->setPlaceholderText(tr("Filter (Ctrl+F): part of a path, or a pattern such as *.txt"));
     filterBox_->setClearButtonEnabled(true);
-    connect(filterBox_, &QLineEdit::textChanged, this, [this](const QString& text) {
-        filter_ = TRowFilter(text);
+    auto* pause = new QTimer(this);
+    pause->setSingleShot(true);
+    pause->setInterval(kTypingPauseMs);
+    connect(pause, &QTimer::timeout, this, [this] {
+        filter_ = TRowFilter(filterBox_->text());
+        Guarded([this] { ApplyFilter(); });
+    });
+    connect(filterBox_, &QLineEdit::textChanged, this, [this, pause] {
+        if (unZip_.FilesInZip() > kFilterAtOnceUpTo) return pause->start();
+        pause->stop();
+        filter_ = TRowFilter(filterBox_->text());
         Guarded([this] { ApplyFilter(); });
     });
     auto* find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);

@@ -162,6 +162,18 @@ TEST_F(ExtrasTest, TheFilterKeepsMatchingRowsAndTheCommandsActOnThem) {
     EXPECT_EQ(child->Panel2()->text(), "5 Files");
 }
 
+// On a long listing the box filters once the typing pauses, not at every key: a pass over
+// a million entries takes long enough to hold the keys back.
+TEST_F(ExtrasTest, OnALongListingTheFilterWaitsForAPauseInTheTyping) {
+    std::vector<std::string> names;
+    for (int i = 0; i < 20001; ++i) names.push_back("n" + std::to_string(i));
+    Open(MakeArchive("long.zip", names));
+    QTest::keyClicks(child->FilterBox(), "n2000");
+    EXPECT_EQ(child->TabList1()->Count(), 20001) << "filtered before the typing paused";
+    QTRY_COMPARE(child->TabList1()->Count(), 2);  // n2000 and n20000
+    EXPECT_EQ(child->Panel2()->text(), "2 of 20001 Files");
+}
+
 // A byte changed in one entry's stored data: Test names that entry with the library's reason;
 // the UnZip window showed the progress and is hidden again.
 TEST_F(ExtrasTest, TestListsTheBadEntriesWithTheirReasons) {
