@@ -65,8 +65,8 @@ def window(name, archive, program, log):
             return None
         rows = checks.stats(log).get("rows", [])
         return None if rows and rows[-1] == count else f"rows {rows[-1:]} for {count}"
-    return Job(name, "", {"window": f"{program} {archive} >>{log}", "unzip": f"unzip -l {archive} >/dev/null"},
-               check, ["window"], log=log)
+    return Job(name, "", {"archive window": f"{program} {archive} >>{log}", "unzip": f"unzip -l {archive} >/dev/null"},
+               check, ["archive window"], log=log)
 
 
 def jobs(c, size, build, work):
