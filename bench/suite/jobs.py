@@ -56,8 +56,8 @@ def listing(name, archive, listed, cli, activate, peers):
 
 def window(name, archive, program, log):
     """The archive window opened on ARCHIVE by the open_window program against unzip -l: hyperfine
-    times both processes whole; the program's own figures (open_ms, first_rows_ms when it prints
-    them, rss_growth_mb) gather in LOG, one block per run."""
+    times both processes whole; the program's own figures (open_ms, first_paint_ms, settled_ms,
+    rss_growth_mb) gather in LOG, one block per run."""
     count = len(checks.manifest(archive))
 
     def check(tool):
