@@ -5,12 +5,17 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <sys/types.h>
 #include <vector>
 
 namespace arcwell {
 
 // The CRC-32 that ends every journal.
 std::uint32_t JournalChecksum(const std::uint8_t* data, std::size_t length);
+
+// Writes bytes as the journal file, readable and writable as the archive (of mode) is, and
+// syncs it and its folder. Answers 0 or the errno of the failure, the journal then removed.
+int WriteJournalFile(const std::string& journal, mode_t mode, const std::vector<std::uint8_t>& bytes);
 
 // True when bytes (a whole journal) begin as a forward change's journal.
 bool IsForwardJournal(const std::vector<std::uint8_t>& bytes);

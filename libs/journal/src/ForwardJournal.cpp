@@ -87,15 +87,7 @@ int WriteForwardJournal(const std::string& journal, int fd, const ForwardChange&
     const auto* c = reinterpret_cast<const std::uint8_t*>(&crc);
     bytes.insert(bytes.end(), c, c + 4);
 
-    const int out = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                         archive.st_mode & 0666);
-    if (out < 0) return errno;
-    int error = WriteAllAt(out, 0, bytes.data(), bytes.size());
-    if (error == 0 && fdatasync(out) != 0) error = errno;
-    close(out);
-    if (error == 0) error = SyncFolderOf(journal);
-    if (error != 0) unlink(journal.c_str());
-    return error;
+    return WriteJournalFile(journal, archive.st_mode, bytes);
 }
 
 int CarryForward(int fd, const ForwardChange& change) {

@@ -120,6 +120,17 @@ int SyncFolderOf(const std::string& path) {
     return result == EINVAL ? 0 : result;  // a folder that cannot be synced has nothing to sync
 }
 
+int WriteJournalFile(const std::string& journal, mode_t mode, const std::vector<std::uint8_t>& bytes) {
+    const int out = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode & 0666);
+    if (out < 0) return errno;
+    int error = WriteAllAt(out, 0, bytes.data(), bytes.size());
+    if (error == 0 && fdatasync(out) != 0) error = errno;
+    close(out);
+    if (error == 0) error = SyncFolderOf(journal);
+    if (error != 0) unlink(journal.c_str());
+    return error;
+}
+
 int WriteJournal(const std::string& journal, int fd, std::uint64_t oldSize, std::uint64_t at,
                  const std::uint8_t* tail, std::size_t length) {
     struct stat archive {};
@@ -133,15 +144,7 @@ int WriteJournal(const std::string& journal, int fd, std::uint64_t oldSize, std:
     const std::uint32_t crc = JournalChecksum(bytes.data(), kHeader + length);
     std::memcpy(bytes.data() + kHeader + length, &crc, 4);
 
-    const int out = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC,
-                         archive.st_mode & 0666);
-    if (out < 0) return errno;
-    int error = WriteAllAt(out, 0, bytes.data(), bytes.size());
-    if (error == 0 && fdatasync(out) != 0) error = errno;
-    close(out);
-    if (error == 0) error = SyncFolderOf(journal);
-    if (error != 0) unlink(journal.c_str());
-    return error;
+    return WriteJournalFile(journal, archive.st_mode, bytes);
 }
 
 int RemoveJournal(const std::string& journal, bool durable) {
