@@ -21,16 +21,6 @@
 namespace {
 
 using namespace cmprtest;
-// Runs body in a child process and answers its exit status, or -signal when a signal ended it.
-template <class Body>
-int InChild(Body body) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
 class FaultTest : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -53,16 +53,6 @@ namespace {
 
 using namespace cmprtest;
 
-// Runs body in a child process and answers its exit status, or -signal when a signal ended it.
-template <class Body>
-int InChild(Body body) {
-    pid_t pid = fork();
-    if (pid == 0) _exit(body());
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
-}
-
 ino_t Inode(const fs::path& path) {
     struct stat st {};
     return stat(path.c_str(), &st) == 0 ? st.st_ino : 0;

@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace cmprtest {
@@ -63,6 +65,16 @@ void ExpectSameTree(const fs::path& source, const fs::path& extracted, bool meta
 // The messages the log's window received, one line each: "number wParam text", or
 // "number wParam" for a message without text.
 std::vector<std::string> LoggedLines(const NotificationLog& log);
+
+// Runs body in a child process and answers its exit status, or -signal when a signal ended it.
+template <class Body>
+int InChild(Body body) {
+    pid_t pid = fork();
+    if (pid == 0) _exit(body());
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+}
 
 }  // namespace cmprtest
 
