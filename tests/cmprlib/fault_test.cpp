@@ -130,11 +130,7 @@ TEST_F(FaultTest, TheNextChangeAfterAKillPutsTheArchiveBackFromTheJournal) {
         });
         ASSERT_EQ(status, -SIGKILL);
         ASSERT_TRUE(fs::exists(journal));
-        if (p.torn) {
-            std::string bytes = ReadFile(journal);
-            bytes.back() ^= 1;
-            WriteFile(journal, bytes);
-        }
+        if (p.torn) FlipLastByte(journal);
         const std::string killed = ReadFile(archive);
         EXPECT_EQ(ZIPDELETEFILES(archive.c_str(), "no such entry", 0), p.torn ? CMPR_ERR_DAMAGED : CMPR_SKIPPED);
         EXPECT_FALSE(fs::exists(journal));

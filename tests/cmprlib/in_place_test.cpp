@@ -16,6 +16,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <utime.h>
 
 namespace {
 
@@ -148,8 +149,8 @@ TEST_F(InPlaceTest, ARewriteIsTheSameByteForByteWithTheKernelsCopyOrABuffers) {
         const fs::path archive = dir / "replaced.zip";
         fs::copy_file(original, archive, fs::copy_options::overwrite_existing);
         // The add records the file's access time too, which its first reading moves on.
-        const timespec fixed[2] = {{1700000000, 0}, {1700000000, 0}};
-        ASSERT_EQ(::utimensat(AT_FDCWD, (dir / "b.bin").c_str(), fixed, 0), 0);
+        const utimbuf fixed{1700000000, 1700000000};
+        ASSERT_EQ(::utime((dir / "b.bin").c_str(), &fixed), 0);
         refuseKernelCopy = buffered;
         ASSERT_EQ(ADDFILETOZIP(archive.c_str(), (dir / "b.bin").c_str(), CMPR_OVERWRITE_ALWAYS, 0, 0, 0, nullptr),
                   CMPR_OK);
@@ -198,11 +199,7 @@ TEST_F(InPlaceTest, ADeleteKilledInPlaceIsCompletedByTheNextCall) {
         });
         ASSERT_EQ(status, -SIGKILL);
         ASSERT_TRUE(fs::exists(journal));
-        if (p.torn) {
-            std::string bytes = ReadFile(journal);
-            bytes.back() ^= 1;
-            WriteFile(journal, bytes);
-        }
+        if (p.torn) FlipLastByte(journal);
         EXPECT_EQ(ZIPDELETEFILES(archive.c_str(), "no such entry", 0), CMPR_SKIPPED);
         EXPECT_FALSE(fs::exists(journal));
         EXPECT_EQ(ReadFile(archive), ReadFile(p.torn ? original : done));

@@ -76,6 +76,13 @@ int InChild(Body body) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
 }
 
+// Flips the low bit of the last byte of the file at path, so its checksum no longer holds.
+inline void FlipLastByte(const std::filesystem::path& path) {
+    std::string bytes = testsupport::ReadFile(path);
+    bytes.back() ^= 1;
+    testsupport::WriteFile(path, bytes);
+}
+
 }  // namespace cmprtest
 
 #endif
