@@ -54,15 +54,15 @@ void TMDIChild::CreateFilterBox() {
     auto* pause = new QTimer(this);
     pause->setSingleShot(true);
     pause->setInterval(kTypingPauseMs);
-    connect(pause, &QTimer::timeout, this, [this] {
+    const auto refilter = [this] {
         filter_ = TRowFilter(filterBox_->text());
         Guarded([this] { ApplyFilter(); });
-    });
-    connect(filterBox_, &QLineEdit::textChanged, this, [this, pause] {
+    };
+    connect(pause, &QTimer::timeout, this, refilter);
+    connect(filterBox_, &QLineEdit::textChanged, this, [this, pause, refilter] {
         if (unZip_.FilesInZip() > kFilterAtOnceUpTo) return pause->start();
         pause->stop();
-        filter_ = TRowFilter(filterBox_->text());
-        Guarded([this] { ApplyFilter(); });
+        refilter();
     });
     auto* find = new QShortcut(QKeySequence::Find, this, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(find, &QShortcut::activated, this, [this] {
