@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 namespace arcwell {
 
@@ -32,14 +32,7 @@ struct Header {
 }  // namespace
 
 std::uint32_t JournalChecksum(const std::uint8_t* data, std::size_t length, std::uint32_t from) {
-    uLong crc = from;
-    while (length > 0) {
-        const uInt step = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
-        crc = crc32(crc, data, step);
-        data += step;
-        length -= step;
-    }
-    return static_cast<std::uint32_t>(crc);
+    return libdeflate_crc32(from, data, length);
 }
 
 namespace {
