@@ -223,7 +223,7 @@ TEST_F(Interrupted, AHeldArchiveIsInUseForWritersAndAnExclusiveHoldForReaders) {
 // The system calls a change makes, one line each, as strace gives them.
 std::vector<std::string> Traced(const fs::path& folder, const std::vector<std::string>& arguments) {
     std::vector<std::string> strace{"strace", "-f", "-qq", "-o", (folder / "trace").string(), "-e",
-                                    "trace=openat,pwrite64,write,fsync,fdatasync,rename,renameat2,unlink,close"};
+                                    "trace=openat,pwrite64,pwritev,write,fsync,fdatasync,rename,renameat2,unlink,close"};
     // LeakSanitizer cannot run under ptrace: off for the traced program of a sanitizer build.
     const char* asan = std::getenv("ASAN_OPTIONS");
     strace.insert(strace.begin() + 1, {"-E", std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0"});
@@ -253,16 +253,14 @@ TEST_F(Interrupted, ChangesReachTheDiskInAnOrderAPowerFailureCannotTear) {
         std::size_t journal = Find(t, R"(openat\(.*\.a\.zip\.arcwell-journal.*O_CREAT)");
         std::size_t journalSynced = Find(t, R"(fdatasync\()", journal);
         std::size_t entries = Find(t, "pwrite64\\(" + fd + R"(, "PK\\3\\4)");
-        std::size_t entriesSynced = Find(t, "fdatasync\\(" + fd + "\\)", entries);
-        std::size_t records = Find(t, "pwrite64\\(" + fd + R"(, "PK\\1\\2)");
-        std::size_t recordsSynced = Find(t, "fdatasync\\(" + fd + "\\)", records);
+        std::size_t records = Find(t, "pwritev\\(" + fd + R"(, \[\{iov_base="PK\\1\\2)");
+        std::size_t synced = Find(t, "fdatasync\\(" + fd + "\\)", records);
         std::size_t removed = Find(t, R"(unlink\(.*arcwell-journal)");
         EXPECT_LT(journal, journalSynced);
         EXPECT_LT(journalSynced, entries);  // the journal is on the disk before the old directory goes
-        EXPECT_LT(entries, entriesSynced);
-        EXPECT_LT(entriesSynced, records);  // the entries before the records that point at them
-        EXPECT_LT(records, recordsSynced);
-        EXPECT_LT(recordsSynced, removed);
+        EXPECT_LT(entries, records);
+        EXPECT_LT(records, synced);
+        EXPECT_LT(synced, removed);  // entries and records on the disk before the journal goes
         EXPECT_LT(Find(t, R"(fsync\()", removed), t.size());  // and the removal lasts
     }
     {

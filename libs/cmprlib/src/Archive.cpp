@@ -147,9 +147,16 @@ int OpenForChange(const char* path, bool create, OpenArchive& a) {
 
 int FinishArchive(Output& out, const std::vector<CentralRecord>& records, const Bytes& comment) {
     std::uint64_t start = out.Position();
-    for (const CentralRecord& r : records) out.Write(r.Raw(), r.RawLength());
-    std::uint64_t size = out.Position() - start;
-    out.Write(EndRecords(records.size(), start, size, comment));
+    std::vector<Output::Run> runs;
+    runs.reserve(records.size() + 1);
+    std::uint64_t size = 0;
+    for (const CentralRecord& r : records) {
+        runs.emplace_back(r.Raw(), r.RawLength());
+        size += r.RawLength();
+    }
+    const Bytes end = EndRecords(records.size(), start, size, comment);
+    runs.emplace_back(end);
+    out.WriteRuns(runs);
     if (!out.Flush()) return WriteFailure(out.Error());
     if (ftruncate(out.fd(), static_cast<off_t>(out.Position())) != 0) return WriteFailure(errno);
     return CMPR_OK;
@@ -191,11 +198,11 @@ int CopyRange(int in, std::uint64_t from, int out, std::uint64_t to, std::uint64
 
 namespace {
 
-// Writes the records and end records of an append after its entries, each synced before what
-// depends on it is written.
+// Writes the records and end records of an append after its entries, and syncs them all. The
+// entries need no sync of their own before the records that point at them: until this sync is
+// done the journal stands, and putting it back cuts the file to its old length and writes the
+// old directory over whatever of the entries and records reached the disk.
 int FinishAppend(OpenArchive& a, Output& out, const std::vector<CentralRecord>& records) {
-    if (!out.Flush()) return WriteFailure(out.Error());
-    if (fdatasync(a.fd) != 0) return WriteFailure(errno);  // the entries before what points at them
     if (int r = FinishArchive(out, records, a.dir.comment); r != CMPR_OK) return r;
     if (fdatasync(a.fd) != 0) return WriteFailure(errno);
     return CMPR_OK;

@@ -108,6 +108,10 @@ public:
         }
         return cmpr::ReadAt(fd_, offset, into, length) ? zf::Code::kOk : zf::Code::kRead;
     }
+    const std::uint8_t* View(std::uint64_t offset, std::size_t length) const override {
+        if (!held_ || offset < heldAt_ || offset > size_ || length > size_ - offset) return nullptr;
+        return held_.get() + (offset - heldAt_);
+    }
     // Reads the bytes from at to the end into memory; false on a failed read (nothing held).
     bool Hold(std::uint64_t at) {
         auto bytes = std::make_unique_for_overwrite<std::uint8_t[]>(static_cast<std::size_t>(size_ - at));

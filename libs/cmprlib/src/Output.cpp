@@ -3,9 +3,13 @@
 
 #include "cmprlib.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstring>
+#include <sys/uio.h>
 #include <unistd.h>
+#include <vector>
 
 namespace cmpr {
 
@@ -34,8 +38,39 @@ bool Output::Write(const void* data, std::size_t length) {
             return true;
         }
     }
+    // Room for a whole buffer at once: growing it step by step would copy it over and over.
+    if (buffer_.capacity() < kBufferSize) buffer_.reserve(kBufferSize);
     const auto* p = static_cast<const std::uint8_t*>(data);
     buffer_.insert(buffer_.end(), p, p + length);
+    return true;
+}
+
+bool Output::WriteRuns(std::span<const Run> runs) {
+    if (!Flush()) return false;
+    std::vector<iovec> pieces;
+    for (const Run& run : runs) {
+        if (!pieces.empty() && static_cast<const std::uint8_t*>(pieces.back().iov_base) + pieces.back().iov_len == run.data())
+            pieces.back().iov_len += run.size();  // neighbours in memory go as one
+        else
+            pieces.push_back(iovec{const_cast<std::uint8_t*>(run.data()), run.size()});
+    }
+    std::size_t next = 0;
+    while (next < pieces.size()) {
+        const int count = static_cast<int>(std::min<std::size_t>(pieces.size() - next, IOV_MAX));
+        ssize_t n = pwritev(fd_, pieces.data() + next, count, static_cast<off_t>(position_));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return Fail(errno);
+        if (n == 0) return Fail(ENOSPC);
+        position_ += static_cast<std::uint64_t>(n);
+        for (auto done = static_cast<std::size_t>(n); done > 0;) {  // past what went, a piece perhaps in part
+            const std::size_t step = std::min(done, pieces[next].iov_len);
+            pieces[next].iov_base = static_cast<std::uint8_t*>(pieces[next].iov_base) + step;
+            pieces[next].iov_len -= step;
+            done -= step;
+            if (pieces[next].iov_len == 0) ++next;
+        }
+        while (next < pieces.size() && pieces[next].iov_len == 0) ++next;
+    }
     return true;
 }
 

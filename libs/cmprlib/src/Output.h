@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 namespace cmpr {
 
@@ -18,6 +19,11 @@ public:
     // Appends bytes at the current position.
     bool Write(const void* data, std::size_t length);
     bool Write(const Bytes& bytes) { return Write(bytes.data(), bytes.size()); }
+
+    // Writes runs of bytes one after another at the current position, from where they stand
+    // (the buffer written out first): a directory of many records goes without a copy.
+    using Run = std::span<const std::uint8_t>;
+    bool WriteRuns(std::span<const Run> runs);
 
     // Writes out what is buffered.
     bool Flush();

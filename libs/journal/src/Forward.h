@@ -4,18 +4,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <sys/types.h>
 #include <vector>
 
 namespace arcwell {
 
-// The CRC-32 that ends every journal.
-std::uint32_t JournalChecksum(const std::uint8_t* data, std::size_t length);
+// The CRC-32 that ends every journal; from is the CRC-32 of the bytes before data.
+std::uint32_t JournalChecksum(const std::uint8_t* data, std::size_t length, std::uint32_t from = 0);
 
-// Writes bytes as the journal file, readable and writable as the archive (of mode) is, and
-// syncs it and its folder. Answers 0 or the errno of the failure, the journal then removed.
-int WriteJournalFile(const std::string& journal, mode_t mode, const std::vector<std::uint8_t>& bytes);
+// A stretch of a journal's bytes, written where it stands.
+using JournalPiece = std::span<const std::uint8_t>;
+
+// Writes pieces, one after another, as the journal file, readable and writable as the archive
+// (of mode) is, and syncs it and its folder. Answers 0 or the errno of the failure, the journal
+// then removed.
+int WriteJournalFile(const std::string& journal, mode_t mode, std::initializer_list<JournalPiece> pieces);
 
 // True when bytes (a whole journal) begin as a forward change's journal.
 bool IsForwardJournal(const std::vector<std::uint8_t>& bytes);

@@ -87,7 +87,7 @@ int WriteForwardJournal(const std::string& journal, int fd, const ForwardChange&
     const auto* c = reinterpret_cast<const std::uint8_t*>(&crc);
     bytes.insert(bytes.end(), c, c + 4);
 
-    return WriteJournalFile(journal, archive.st_mode, bytes);
+    return WriteJournalFile(journal, archive.st_mode, {bytes});
 }
 
 int CarryForward(int fd, const ForwardChange& change) {

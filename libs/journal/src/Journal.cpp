@@ -12,11 +12,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <libdeflate.h>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-#include <zlib.h>
 
 namespace arcwell {
 
@@ -31,15 +31,8 @@ struct Header {
 
 }  // namespace
 
-std::uint32_t JournalChecksum(const std::uint8_t* data, std::size_t length) {
-    uLong crc = crc32(0, nullptr, 0);
-    while (length > 0) {
-        const uInt step = static_cast<uInt>(std::min<std::size_t>(length, 1u << 30));
-        crc = crc32(crc, data, step);
-        data += step;
-        length -= step;
-    }
-    return static_cast<std::uint32_t>(crc);
+std::uint32_t JournalChecksum(const std::uint8_t* data, std::size_t length, std::uint32_t from) {
+    return libdeflate_crc32(from, data, length);
 }
 
 namespace {
@@ -120,10 +113,15 @@ int SyncFolderOf(const std::string& path) {
     return result == EINVAL ? 0 : result;  // a folder that cannot be synced has nothing to sync
 }
 
-int WriteJournalFile(const std::string& journal, mode_t mode, const std::vector<std::uint8_t>& bytes) {
+int WriteJournalFile(const std::string& journal, mode_t mode, std::initializer_list<JournalPiece> pieces) {
     const int out = open(journal.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, mode & 0666);
     if (out < 0) return errno;
-    int error = WriteAllAt(out, 0, bytes.data(), bytes.size());
+    int error = 0;
+    std::uint64_t at = 0;
+    for (const JournalPiece& piece : pieces) {
+        if (error == 0) error = WriteAllAt(out, at, piece.data(), piece.size());
+        at += piece.size();
+    }
     if (error == 0 && fdatasync(out) != 0) error = errno;
     close(out);
     if (error == 0) error = SyncFolderOf(journal);
@@ -137,14 +135,14 @@ int WriteJournal(const std::string& journal, int fd, std::uint64_t oldSize, std:
     if (fstat(fd, &archive) != 0) return errno;
     const Header header{static_cast<std::uint64_t>(archive.st_dev), static_cast<std::uint64_t>(archive.st_ino),
                         oldSize, at, length};
-    std::vector<std::uint8_t> bytes(kHeader + length + 4);
-    std::memcpy(bytes.data(), kMagic, sizeof kMagic);
-    std::memcpy(bytes.data() + sizeof kMagic, &header, sizeof header);
-    if (length > 0) std::memcpy(bytes.data() + kHeader, tail, length);
-    const std::uint32_t crc = JournalChecksum(bytes.data(), kHeader + length);
-    std::memcpy(bytes.data() + kHeader + length, &crc, 4);
-
-    return WriteJournalFile(journal, archive.st_mode, bytes);
+    // The saved bytes go from where they stand: the journal is as large as the directory.
+    std::uint8_t head[kHeader];
+    std::memcpy(head, kMagic, sizeof kMagic);
+    std::memcpy(head + sizeof kMagic, &header, sizeof header);
+    const std::uint32_t crc = JournalChecksum(tail, length, JournalChecksum(head, kHeader));
+    std::uint8_t end[4];
+    std::memcpy(end, &crc, 4);
+    return WriteJournalFile(journal, archive.st_mode, {{head, kHeader}, {tail, length}, {end, 4}});
 }
 
 int RemoveJournal(const std::string& journal, bool durable) {

@@ -3,6 +3,7 @@
 #include "arcwell/zipformat/Directory.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -22,8 +23,15 @@ public:
     // Room for the largest record: 46 bytes and three fields of up to 65,535 bytes each.
     static constexpr std::size_t kPiece = 256 * 1024;
 
+    // A directory the source holds in memory is read where it stands, not copied piece by piece.
     PieceReader(const ByteSource& file, std::uint64_t start, std::uint64_t size)
-        : file_(file), next_(start), left_(size) {}
+        : file_(file), next_(start), left_(size) {
+        if (size <= SIZE_MAX) data_ = file.View(start, static_cast<std::size_t>(size));
+        if (data_ != nullptr) {
+            back_ = static_cast<std::size_t>(size);
+            next_ += size;
+        }
+    }
 
     std::uint64_t Left() const { return left_; }
 
@@ -31,7 +39,7 @@ public:
     // Most records stand whole in the piece read: they cost two comparisons here, inline.
     Status Need(std::size_t length, const std::uint8_t*& at) {
         if (length <= left_ && length <= back_ - front_) {
-            at = buffer_.get() + front_;
+            at = data_ + front_;
             return Ok();
         }
         return Refill(length, at);
@@ -56,7 +64,7 @@ private:
     Status Refill(std::size_t length, const std::uint8_t*& at) {
         if (length > left_ || length > kPiece) return Damaged("a record runs past the central directory");
         if (back_ - front_ < length) {
-            if (!buffer_) buffer_.reset(new std::uint8_t[kPiece]);
+            if (!buffer_) data_ = (buffer_ = std::make_unique_for_overwrite<std::uint8_t[]>(kPiece)).get();
             std::memmove(buffer_.get(), buffer_.get() + front_, back_ - front_);
             back_ -= front_;
             front_ = 0;
@@ -68,7 +76,7 @@ private:
             next_ += more;
             back_ += more;
         }
-        at = buffer_.get() + front_;
+        at = data_ + front_;
         return Ok();
     }
 
@@ -76,7 +84,8 @@ private:
     std::uint64_t next_;  // file offset of the first byte not yet in the buffer
     std::uint64_t left_;  // directory bytes from the front of the buffer on
     std::unique_ptr<std::uint8_t[]> buffer_;
-    std::size_t front_ = 0, back_ = 0;  // the bytes held: buffer_[front_, back_)
+    const std::uint8_t* data_ = nullptr;  // buffer_, or the whole directory where the source holds it
+    std::size_t front_ = 0, back_ = 0;    // the bytes held: data_[front_, back_)
 };
 
 // What the records must agree with while they are read.

@@ -27,6 +27,9 @@ public:
     // Reads length bytes at offset into into. Answers kOk, kDamaged (the range is not inside
     // the file; no reason given), kRead or kMemory.
     virtual Code ReadAt(std::uint64_t offset, std::size_t length, std::uint8_t* into) const = 0;
+    // The length bytes at offset where the source holds them in memory, for as long as the
+    // source lives; nullptr when it does not (they are then read with ReadAt).
+    virtual const std::uint8_t* View(std::uint64_t /*offset*/, std::size_t /*length*/) const { return nullptr; }
 
     // The disks of a set that the file holds, one after another from offset 0; one for a
     // single file (a set cut into pieces of bytes is one disk).
