@@ -91,7 +91,11 @@ std::int32_t Bzip2(Source& source, Sink& sink) {
     if (bz == nullptr) return XTRC_ERR_METHOD;
     bz_stream stream{};
     if (bz->BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return XTRC_ERR_MEMORY;
-    struct End { const codecs::Bzip2& bz; bz_stream& s; ~End() { bz.BZ2_bzDecompressEnd(&s); } } end{*bz, stream};
+    struct End {
+        const codecs::Bzip2& bz;
+        bz_stream& s;
+        ~End() { bz.BZ2_bzDecompressEnd(&s); }
+    } end{*bz, stream};
     unsigned char* out = OutputBuffer();
     for (;;) {
         const unsigned char* data = nullptr;
