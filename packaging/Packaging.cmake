@@ -83,8 +83,11 @@ set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Qt loads the SVG icon through a plugin, which no binary links.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6")
+# Qt loads the SVG icon through a plugin, which no binary links; XTRCLIB and CMPRLIB open
+# libcrypto, libbz2, liblzma, libzstd and libuchardet when an entry needs them (libs/codecs),
+# so no binary links those either (liblzma 5.4 for the LZMA entries' end-marker option).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libqt6svg6, libssl3 (>= 3.0.0), libbz2-1.0, liblzma5 (>= 5.4.0), \
+libzstd1 (>= 1.5.2), libuchardet0 (>= 0.0.7)")
 # Qt's own translations of its dialogs, loaded for a German or French locale.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${PROJECT_BINARY_DIR}/lib)

@@ -6,5 +6,6 @@ set(ZIPFORMAT_SOURCES
   src/EndRecords.cpp
   src/ExtraField.cpp
   src/Records.cpp
+  src/Secrets.cpp
   src/Volumes.cpp
   src/ZipCrypto.cpp)

@@ -357,9 +357,11 @@ XTRCLIB_API int32_t UNZIPSETJOINTEXTS(const char *title, const char *message);
  * Methods: stored, deflate, Deflate64, bzip2, LZMA, xz, zstd and PPMd (variant I, revision
  * 1, orders 2 to 16, memory up to 256 MiB), and the older Shrink, Reduce (factors 1 to 4) and
  * Implode (4 or 8 KiB, two or three trees); any other gives
- * XTRC_ERR_METHOD with a reason naming the method. Encryption: traditional and AES-128, 192
- * and 256 (AE-1, AE-2); an entry flagged for strong encryption (general-purpose bit 6) is
- * refused unread (XTRC_ERR_ENCRYPTION). The password is asked through the host service
+ * XTRC_ERR_METHOD with a reason naming the method, and so do bzip2, LZMA, xz and zstd when
+ * libbz2, liblzma or libzstd, opened by the first entry that needs it, cannot be opened.
+ * Encryption: traditional and AES-128, 192 and 256 (AE-1, AE-2); an entry flagged for strong
+ * encryption (general-purpose bit 6) is refused unread (XTRC_ERR_ENCRYPTION), and so is an AES
+ * entry when libcrypto cannot be opened. The password is asked through the host service
  * (HostAskPassword) at the first encrypted entry of an archive, and again only when it proves
  * wrong (three tries per entry); it is kept in memory, for this archive only, until another
  * archive is opened. Traditional encryption checks a password by one byte, so a wrong one

@@ -4,9 +4,9 @@
 #include "EntrySource.h"
 #include "xtrclib.h"
 
+#include "arcwell/codecs/Crypto.h"
 #include "arcwell/zipformat/Aes.h"
-
-#include <openssl/crypto.h>
+#include "arcwell/zipformat/Secrets.h"
 
 #include <vector>
 
@@ -61,7 +61,7 @@ private:
         if (const std::int32_t code = file_.ReadAt(code_at_, sizeof stored, stored)) return code;
         unsigned char made[zf::kAesCodeSize];
         if (!stream_.Finish(made)) return XTRC_ERR_MEMORY;
-        return CRYPTO_memcmp(made, stored, sizeof made) == 0 ? XTRC_OK : XTRC_ERR_CRC;
+        return zf::SameSecret(made, stored, sizeof made) ? XTRC_OK : XTRC_ERR_CRC;
     }
 
     FileSource data_;
@@ -80,12 +80,13 @@ std::int32_t OpenAes(const ArchiveFile& file, std::uint64_t offset, std::uint64_
                      std::unique_ptr<Source>& source) {
     const std::size_t salt_size = zf::AesSaltSize(strength);
     if (salt_size == 0) return XTRC_ERR_CORRUPT;
+    if (arcwell::codecs::LoadCrypto() == nullptr) return XTRC_ERR_ENCRYPTION;  // libcrypto is not there
     if (length < salt_size + zf::kAesVerifierSize + zf::kAesCodeSize) return XTRC_ERR_CORRUPT;
     unsigned char head[16 + zf::kAesVerifierSize];
     if (const std::int32_t code = file.ReadAt(offset, salt_size + zf::kAesVerifierSize, head)) return code;
     zf::AesKeys keys;
     if (!zf::DeriveAesKeys(password, head, strength, keys)) return XTRC_ERR_MEMORY;
-    if (CRYPTO_memcmp(keys.verifier, head + salt_size, zf::kAesVerifierSize) != 0) return XTRC_ERR_BAD_PASSWORD;
+    if (!zf::SameSecret(keys.verifier, head + salt_size, zf::kAesVerifierSize)) return XTRC_ERR_BAD_PASSWORD;
     const std::uint64_t data_at = offset + salt_size + zf::kAesVerifierSize;
     const std::uint64_t data_size = length - salt_size - zf::kAesVerifierSize - zf::kAesCodeSize;
     auto aes = std::make_unique<AesSource>(file, data_at, data_size, data_at + data_size);

@@ -15,8 +15,8 @@ namespace xtrc {
 
 // Opens the AES data at offset (length bytes: salt, password check, data, code) of strength
 // 1, 2 or 3 (AES-128, 192, 256) with password. Answers XTRC_OK, XTRC_ERR_BAD_PASSWORD
-// (the password check fails), XTRC_ERR_CORRUPT (too short, unknown strength), XTRC_ERR_MEMORY
-// or a read code. The source's last read, and its Finish (which reads what the decoder left),
+// (the password check fails), XTRC_ERR_CORRUPT (too short, unknown strength),
+// XTRC_ERR_ENCRYPTION (libcrypto cannot be loaded), XTRC_ERR_MEMORY or a read code. The source's last read, and its Finish (which reads what the decoder left),
 // answer XTRC_ERR_CRC when the authentication code does not match the whole data.
 std::int32_t OpenAes(const ArchiveFile& file, std::uint64_t offset, std::uint64_t length,
                      std::uint8_t strength, const std::string& password,

@@ -1,17 +1,19 @@
 // Stored, deflate (libdeflate at once for small entries, zlib streaming for large ones),
 // bzip2 (libbz2), LZMA and xz (liblzma), zstd (libzstd); the older methods, Deflate64 and
-// PPMd by decoders of this library.
+// PPMd by decoders of this library. libbz2, liblzma and libzstd are loaded by the first entry
+// that needs them; without the library the method is one this library lacks.
 #include "Decode.h"
 
 #include "xtrclib.h"
 
 #include "arcwell/zipformat/Cursor.h"
 
-#include <bzlib.h>
+#include "arcwell/codecs/Bzip2.h"
+#include "arcwell/codecs/Lzma.h"
+#include "arcwell/codecs/Zstd.h"
+
 #include <libdeflate.h>
-#include <lzma.h>
 #include <zlib.h>
-#include <zstd.h>
 
 #include <algorithm>
 #include <memory>
@@ -20,6 +22,8 @@
 namespace xtrc {
 
 namespace {
+
+namespace codecs = arcwell::codecs;
 
 // Entries up to this size, given whole, are inflated at once by libdeflate.
 constexpr std::uint64_t kWholeLimit = 16 * 1024 * 1024;
@@ -83,9 +87,15 @@ std::int32_t Inflate(Source& source, Sink& sink) {
 }
 
 std::int32_t Bzip2(Source& source, Sink& sink) {
+    const codecs::Bzip2* bz = codecs::LoadBzip2();
+    if (bz == nullptr) return XTRC_ERR_METHOD;
     bz_stream stream{};
-    if (BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return XTRC_ERR_MEMORY;
-    struct End { bz_stream& s; ~End() { BZ2_bzDecompressEnd(&s); } } end{stream};
+    if (bz->BZ2_bzDecompressInit(&stream, 0, 0) != BZ_OK) return XTRC_ERR_MEMORY;
+    struct End {
+        const codecs::Bzip2& bz;
+        bz_stream& s;
+        ~End() { bz.BZ2_bzDecompressEnd(&s); }
+    } end{*bz, stream};
     unsigned char* out = OutputBuffer();
     for (;;) {
         const unsigned char* data = nullptr;
@@ -97,7 +107,7 @@ std::int32_t Bzip2(Source& source, Sink& sink) {
         do {
             stream.next_out = reinterpret_cast<char*>(out);
             stream.avail_out = static_cast<unsigned>(kChunkSize);
-            const int result = BZ2_bzDecompress(&stream);
+            const int result = bz->BZ2_bzDecompress(&stream);
             if (result == BZ_MEM_ERROR) return XTRC_ERR_MEMORY;
             if (result != BZ_OK && result != BZ_STREAM_END) return XTRC_ERR_CORRUPT;
             if (const std::int32_t code = sink.Take(out, kChunkSize - stream.avail_out))
@@ -109,8 +119,8 @@ std::int32_t Bzip2(Source& source, Sink& sink) {
 
 // Runs an initialised liblzma stream over the rest of the source. first and first_size are
 // the bytes already taken from the source's first chunk.
-std::int32_t RunLzma(lzma_stream& stream, const unsigned char* first, std::size_t first_size,
-                     Source& source, Sink& sink) {
+std::int32_t RunLzma(const codecs::Lzma& xz, lzma_stream& stream, const unsigned char* first,
+                     std::size_t first_size, Source& source, Sink& sink) {
     unsigned char* out = OutputBuffer();
     const unsigned char* data = first;
     std::size_t size = first_size;
@@ -124,7 +134,7 @@ std::int32_t RunLzma(lzma_stream& stream, const unsigned char* first, std::size_
         do {
             stream.next_out = out;
             stream.avail_out = kChunkSize;
-            const lzma_ret result = lzma_code(&stream, action);
+            const lzma_ret result = xz.lzma_code(&stream, action);
             if (result == LZMA_MEM_ERROR) return XTRC_ERR_MEMORY;
             if (result != LZMA_OK && result != LZMA_STREAM_END) return XTRC_ERR_CORRUPT;
             if (const std::int32_t code = sink.Take(out, kChunkSize - stream.avail_out))
@@ -137,20 +147,25 @@ std::int32_t RunLzma(lzma_stream& stream, const unsigned char* first, std::size_
 }
 
 struct LzmaEnd {
+    const codecs::Lzma& xz;
     lzma_stream& s;
-    ~LzmaEnd() { lzma_end(&s); }
+    ~LzmaEnd() { xz.lzma_end(&s); }
 };
 
 std::int32_t Xz(Source& source, Sink& sink) {
+    const codecs::Lzma* xz = codecs::LoadLzma();
+    if (xz == nullptr) return XTRC_ERR_METHOD;
     lzma_stream stream = LZMA_STREAM_INIT;
-    if (lzma_stream_decoder(&stream, UINT64_MAX, 0) != LZMA_OK) return XTRC_ERR_MEMORY;
-    LzmaEnd end{stream};
-    return RunLzma(stream, nullptr, 0, source, sink);
+    if (xz->lzma_stream_decoder(&stream, UINT64_MAX, 0) != LZMA_OK) return XTRC_ERR_MEMORY;
+    LzmaEnd end{*xz, stream};
+    return RunLzma(*xz, stream, nullptr, 0, source, sink);
 }
 
 // ZIP's LZMA: a 4-byte head (version, properties size), the 5 properties bytes, then a raw
 // LZMA stream that ends at the declared size, with or without an end marker after it.
 std::int32_t Lzma(std::uint64_t size, Source& source, Sink& sink) {
+    const codecs::Lzma* xz = codecs::LoadLzma();
+    if (xz == nullptr) return XTRC_ERR_METHOD;
     unsigned char head[9];
     std::size_t have = 0;
     const unsigned char* data = nullptr;
@@ -166,7 +181,7 @@ std::int32_t Lzma(std::uint64_t size, Source& source, Sink& sink) {
     }
     if (arcwell::zipformat::Le16(head + 2) != 5) return XTRC_ERR_CORRUPT;
     lzma_filter filters[2] = {{LZMA_FILTER_LZMA1, nullptr}, {LZMA_VLI_UNKNOWN, nullptr}};
-    if (lzma_properties_decode(&filters[0], nullptr, head + 4, 5) != LZMA_OK)
+    if (xz->lzma_properties_decode(&filters[0], nullptr, head + 4, 5) != LZMA_OK)
         return XTRC_ERR_CORRUPT;
     // The declared size ends the stream; an end marker right after it is taken too (general-
     // purpose bit 1 says one was written, but the size holds either way). No match reaches
@@ -180,16 +195,18 @@ std::int32_t Lzma(std::uint64_t size, Source& source, Sink& sink) {
     options->ext_size_low = static_cast<std::uint32_t>(size);
     options->ext_size_high = static_cast<std::uint32_t>(size >> 32);
     lzma_stream stream = LZMA_STREAM_INIT;
-    const lzma_ret init = lzma_raw_decoder(&stream, filters);
+    const lzma_ret init = xz->lzma_raw_decoder(&stream, filters);
     free(filters[0].options);
     if (init != LZMA_OK) return XTRC_ERR_MEMORY;
-    LzmaEnd end{stream};
-    return RunLzma(stream, data, length, source, sink);
+    LzmaEnd end{*xz, stream};
+    return RunLzma(*xz, stream, data, length, source, sink);
 }
 
 std::int32_t Zstd(Source& source, Sink& sink) {
-    std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context(ZSTD_createDCtx(),
-                                                                    ZSTD_freeDCtx);
+    const codecs::Zstd* zstd = codecs::LoadZstd();
+    if (zstd == nullptr) return XTRC_ERR_METHOD;
+    std::unique_ptr<ZSTD_DCtx, std::size_t (*)(ZSTD_DCtx*)> context(zstd->ZSTD_createDCtx(),
+                                                                    zstd->ZSTD_freeDCtx);
     if (!context) return XTRC_ERR_MEMORY;
     unsigned char* out = OutputBuffer();
     std::size_t pending = 1;  // non-zero while a frame is not complete
@@ -202,8 +219,8 @@ std::int32_t Zstd(Source& source, Sink& sink) {
         ZSTD_outBuffer output{out, kChunkSize, kChunkSize};
         while (in.pos < in.size || output.pos == kChunkSize) {
             output.pos = 0;
-            pending = ZSTD_decompressStream(context.get(), &output, &in);
-            if (ZSTD_isError(pending)) return XTRC_ERR_CORRUPT;
+            pending = zstd->ZSTD_decompressStream(context.get(), &output, &in);
+            if (zstd->ZSTD_isError(pending)) return XTRC_ERR_CORRUPT;
             if (const std::int32_t code = sink.Take(out, output.pos)) return code;
         }
     }
@@ -218,9 +235,10 @@ unsigned char* OutputBuffer() {
 
 bool CanDecode(std::uint16_t method) {
     switch (method) {
-    case kStored: case kDeflate: case kDeflate64: case kBzip2: case kLzma: case kZstd: case kXz:
-    case kPpmd:
-        return true;
+    case kStored: case kDeflate: case kDeflate64: case kPpmd: return true;
+    case kBzip2: return codecs::LoadBzip2() != nullptr;
+    case kLzma: case kXz: return codecs::LoadLzma() != nullptr;
+    case kZstd: return codecs::LoadZstd() != nullptr;
     case kShrink: case kReduce1: case 3: case 4: case kReduce4: case kImplode: return true;
     default: return false;
     }

@@ -35,6 +35,8 @@ enum Method : std::uint16_t {
     kBzip2 = 12, kLzma = 14, kZstd = 93, kXz = 95, kPpmd = 98
 };
 
+// Whether entries of method can be decoded here; for bzip2, LZMA, xz and zstd this opens the
+// library on first use, and answers false when it cannot be opened.
 bool CanDecode(std::uint16_t method);
 
 // A method's name as people know it: "PPMd (98)", "method 77" for one without a name.

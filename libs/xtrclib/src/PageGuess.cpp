@@ -3,7 +3,7 @@
 
 #include "arcwell/utf8.h"
 
-#include <uchardet.h>
+#include "arcwell/codecs/Uchardet.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -208,19 +208,23 @@ double ScoreText(std::string_view text) {
     return score;
 }
 
-// The page uchardet finds for the names, among those listed here; null for none.
+// The page uchardet finds for the names, among those listed here; null for none, also when
+// libuchardet cannot be loaded (the guess then goes by the pages' own scores, as when it
+// finds nothing).
 const CodePage* Detected(std::span<const std::string_view> names) {
-    std::unique_ptr<uchardet, decltype(&uchardet_delete)> detector(uchardet_new(), uchardet_delete);
+    const arcwell::codecs::Uchardet* api = arcwell::codecs::LoadUchardet();
+    if (api == nullptr) return nullptr;
+    std::unique_ptr<uchardet, decltype(&uchardet_delete)> detector(api->uchardet_new(), api->uchardet_delete);
     if (!detector) return nullptr;
     std::size_t given = 0;
     for (const std::string_view name : names) {
         if (given + name.size() + 1 > kMostDetectorBytes) break;
-        if (uchardet_handle_data(detector.get(), name.data(), name.size()) != 0) return nullptr;
-        uchardet_handle_data(detector.get(), "\n", 1);
+        if (api->uchardet_handle_data(detector.get(), name.data(), name.size()) != 0) return nullptr;
+        api->uchardet_handle_data(detector.get(), "\n", 1);
         given += name.size() + 1;
     }
-    uchardet_data_end(detector.get());
-    const std::string_view found = uchardet_get_charset(detector.get());
+    api->uchardet_data_end(detector.get());
+    const std::string_view found = api->uchardet_get_charset(detector.get());
     for (const DetectorName& known : kDetectorNames)
         if (found == known.detector) return FindCodePage(known.page);
     return FindCodePage(found);  // the ISO 8859 pages go by their own names

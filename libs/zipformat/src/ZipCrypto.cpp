@@ -1,7 +1,7 @@
 // The traditional PKWARE encryption.
 #include "arcwell/zipformat/ZipCrypto.h"
 
-#include <openssl/crypto.h>
+#include "arcwell/zipformat/Secrets.h"
 
 namespace arcwell::zipformat {
 
@@ -28,7 +28,7 @@ ZipCrypto::ZipCrypto(std::string_view password) : keys_{0x12345678u, 0x23456789u
     for (const char c : password) Stir(static_cast<std::uint8_t>(c));
 }
 
-ZipCrypto::~ZipCrypto() { OPENSSL_cleanse(keys_, sizeof keys_); }
+ZipCrypto::~ZipCrypto() { Wipe(keys_, sizeof keys_); }
 
 // Stirs the keys with one plain byte (of the password, then of the data).
 void ZipCrypto::Stir(std::uint8_t plain) {
@@ -63,7 +63,7 @@ bool ZipCrypto::CheckHeader(const std::uint8_t header[kZipCryptoHeaderSize], std
     std::uint8_t plain[kZipCryptoHeaderSize];
     Decrypt(header, plain, sizeof plain);
     const std::uint8_t check = plain[kZipCryptoHeaderSize - 1];
-    OPENSSL_cleanse(plain, sizeof plain);
+    Wipe(plain, sizeof plain);
     if (check == static_cast<std::uint8_t>(crc >> 24)) return true;
     return (flags & kFlagDescriptor) != 0 && check == static_cast<std::uint8_t>(dos_time >> 8);
 }
@@ -74,7 +74,7 @@ void ZipCrypto::MakeHeader(const std::uint8_t random[kZipCryptoHeaderSize - 1], 
     for (std::size_t i = 0; i + 1 < kZipCryptoHeaderSize; ++i) plain[i] = random[i];
     plain[kZipCryptoHeaderSize - 1] = static_cast<std::uint8_t>(crc >> 24);
     Encrypt(plain, header, sizeof plain);
-    OPENSSL_cleanse(plain, sizeof plain);
+    Wipe(plain, sizeof plain);
 }
 
 }  // namespace arcwell::zipformat

@@ -1,4 +1,4 @@
-// WinZip AES (AE-1, AE-2) on OpenSSL's libcrypto: keys from PBKDF2-HMAC-SHA1 (1,000 rounds
+// WinZip AES (AE-1, AE-2) on OpenSSL's libcrypto, loaded on first use: keys from PBKDF2-HMAC-SHA1 (1,000 rounds
 // over the salt), AES in counter mode with a little-endian block counter from 1, and the first
 // 10 bytes of an HMAC-SHA1 of the encrypted data as the authentication code. The stored data
 // are: salt, 2-byte password verifier, encrypted data, authentication code.
@@ -10,6 +10,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+namespace arcwell::codecs {
+struct Crypto;
+}
 
 namespace arcwell::zipformat {
 
@@ -31,7 +35,7 @@ struct AesKeys {
 };
 
 // Derives the keys of strength from password and salt (AesSaltSize bytes). False for an
-// unknown strength or when the cryptography library fails.
+// unknown strength or when the cryptography library fails or cannot be loaded.
 bool DeriveAesKeys(std::string_view password, const std::uint8_t* salt, std::uint8_t strength, AesKeys& keys);
 
 // The counter stream and authentication code of one entry's data.
@@ -42,7 +46,8 @@ public:
     AesStream(const AesStream&) = delete;
     AesStream& operator=(const AesStream&) = delete;
 
-    // Keys the cipher and the code; false when the cryptography library fails.
+    // Keys the cipher and the code; false when the cryptography library fails or cannot be
+    // loaded. The other calls are made only after a Start that succeeded.
     bool Start(const AesKeys& keys);
     // Encrypts size bytes of in into out (they may be the same), feeding the code.
     bool Encrypt(const std::uint8_t* in, std::uint8_t* out, std::size_t size);
@@ -57,6 +62,7 @@ private:
     bool Xor(const std::uint8_t* in, std::uint8_t* out, std::size_t size);
     bool Refill();
 
+    const arcwell::codecs::Crypto* crypto_ = nullptr;  // the library, once started
     void* cipher_ = nullptr;  // EVP_CIPHER_CTX
     void* mac_ = nullptr;     // EVP_MAC_CTX
     std::uint64_t counter_ = 0;
