@@ -38,6 +38,7 @@
 #include "arcwell/platform.h"
 
 #include "support/qt_modal.h"
+#include "support/qt_wait.h"
 #include "support/qt_temp_dir.h"
 #include "support/run.h"
 
@@ -952,7 +953,7 @@ TEST_F(CommandsTest, ViewWithNoApplicationOffersOpenWith) {
     qputenv("XDG_DATA_HOME", dataHome);
     qputenv("XDG_DATA_DIRS", dataDirs);
     EXPECT_EQ(listed, (QStringList{"Recorder", "Another"}));
-    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(Path("recorded")), 5000);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return QFileInfo::exists(Path("recorded")); }));
     EXPECT_EQ(ReadAll(Path("recorded")), QByteArray("\x01\x02odd", 5));
     EXPECT_EQ(Status(), "data.arcwellodd opened with record.sh");
 }

@@ -27,6 +27,7 @@
 
 #include "support/files.h"
 #include "support/qt_modal.h"
+#include "support/qt_wait.h"
 #include "support/qt_temp_dir.h"
 #include "support/run.h"
 
@@ -170,7 +171,8 @@ TEST_F(ExtrasTest, OnALongListingTheFilterWaitsForAPauseInTheTyping) {
     Open(MakeArchive("long.zip", names));
     QTest::keyClicks(child->FilterBox(), "n2000");
     EXPECT_EQ(child->TabList1()->Count(), 20001) << "filtered before the typing paused";
-    QTRY_COMPARE(child->TabList1()->Count(), 2);  // n2000 and n20000
+    EXPECT_TRUE(testsupport::WaitUntil([&] { return child->TabList1()->Count() == 2; }))  // n2000 and n20000
+        << child->TabList1()->Count();
     EXPECT_EQ(child->Panel2()->text(), "2 of 20001 Files");
 }
 

@@ -3,6 +3,7 @@
 // only), with the socket's folder opened to everyone, so that only the frame's own check of
 // its peer stands in the way.
 #include "FrameSocket.h"
+#include "support/qt_wait.h"
 
 #include <QApplication>
 #include <QDataStream>
@@ -74,7 +75,7 @@ TEST(FrameSocket, TakesArchivesFromItsOwnUserOnly) {
     EXPECT_EQ(calls, 0);
 
     EXPECT_EQ(Status(SendAs(0, QFile::encodeName(path), message)), 0) << "the frame's own user is taken";
-    QTRY_COMPARE(calls, 1);
+    ASSERT_TRUE(testsupport::WaitUntil([&] { return calls == 1; })) << calls;
     EXPECT_EQ(opened, QStringList{"/tmp/from-another-user.zip"});
 }
 

@@ -38,6 +38,7 @@
 #include "arcwell/platform.h"
 
 #include "support/qt_modal.h"
+#include "support/qt_wait.h"
 #include "support/qt_temp_dir.h"
 #include "support/run.h"
 
@@ -489,7 +490,7 @@ TEST_F(FrameTest, HintsReachTheStatusLineAndTheTips) {
     EXPECT_EQ(MainForm->statusBar()->currentMessage(), QString());
     QHelpEvent tipRequest(QEvent::ToolTip, QPoint(5, 5), MainForm->OpenBtn->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(MainForm->OpenBtn, &tipRequest);
-    QTRY_COMPARE(QToolTip::text(), QString("Open"));
+    ASSERT_TRUE(testsupport::WaitUntil([] { return QToolTip::text() == "Open"; })) << QToolTip::text().toStdString();
     EXPECT_EQ(MainForm->ExitBtn->toolTip(), "Exit");
     QToolTip::hideText();
 }
@@ -533,7 +534,7 @@ TEST_F(FrameTest, OpenStartsAtHomeShowsZipFilesInAnyCaseAndTakesANewName) {
         EXPECT_EQ(dialog->windowTitle(), "Open Zip File");
         EXPECT_EQ(QDir(dialog->directory()), QDir(home.path()));
         auto* view = dialog->findChild<QListView*>("listView");
-        QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 2);
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return view->model()->rowCount(view->rootIndex()) == 2; }));
         for (int row = 0; row < 2; ++row) shown << view->model()->index(row, 0, view->rootIndex()).data().toString();
         dialog->findChild<QLineEdit*>("fileNameEdit")->setText("fresh");
         QMetaObject::invokeMethod(dialog, "accept");
@@ -553,7 +554,7 @@ TEST_F(FrameTest, OpenStartsAtHomeShowsZipFilesInAnyCaseAndTakesANewName) {
         auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
         edit->setFocus();
         QTest::keyClicks(edit, "lo");
-        QTRY_VERIFY(edit->completer() && edit->completer()->popup()->isVisible());
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return edit->completer() && edit->completer()->popup()->isVisible(); }));
         popup = edit->completer()->popup();
         qobject_cast<QDialog*>(modal)->reject();
     });
