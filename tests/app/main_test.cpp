@@ -552,6 +552,10 @@ TEST_F(FrameTest, OpenStartsAtHomeShowsZipFilesInAnyCaseAndTakesANewName) {
     QWidget* popup = nullptr;
     WhenModal([&](QWidget* modal) {
         auto* edit = modal->findChild<QLineEdit*>("fileNameEdit");
+        // The completer offers the names of the folder the dialog has read: typed before, the
+        // keys find nothing to complete.
+        auto* view = modal->findChild<QListView*>("listView");
+        ASSERT_TRUE(testsupport::WaitUntil([&] { return view->model()->rowCount(view->rootIndex()) > 0; }));
         edit->setFocus();
         QTest::keyClicks(edit, "lo");
         ASSERT_TRUE(testsupport::WaitUntil([&] { return edit->completer() && edit->completer()->popup()->isVisible(); }));
