@@ -1,5 +1,9 @@
 // ZIPREPARE: leaves a sound archive alone; otherwise rebuilds the central directory from the
-// entries found by their local headers and writes it after the last of them.
+// entries found by their local headers and writes it after the last of them. The rebuild
+// needs the entries' bounds: deflated data that their header's sizes end where the next
+// record begins are not inflated, so damage inside them is named by a test or an extraction
+// (which check every CRC), not by the repair. Stored data are checked by their CRC, and
+// deflated data whose bounds the chain leaves in doubt are inflated.
 #include "cmprlib.h"
 
 #include "Answer.h"

@@ -1,4 +1,5 @@
-// Scanning an archive for local headers and checking each entry's data.
+// Scanning an archive for local headers, bounding each entry's data and checking those the
+// chain of records does not bound.
 #include "Scan.h"
 
 #include "arcwell/zipformat/ExtraField.h"
@@ -214,13 +215,14 @@ private:
     }
 
     // Finds and checks (or hands on the check of) the data of the entry whose data begin at
-    // start.
+    // start; deflated data that the chain of records bounds are taken unread.
     bool Whole(std::size_t start, LocalFields& f, std::uint64_t& end) {
         bool encrypted = f.flags & kFlagEncrypted;
         if (!(f.flags & kFlagDescriptor)) {
             if (f.compressedSize > size_ - start) return false;
             end = start + f.compressedSize;
             if (encrypted) return true;
+            if (f.method == kDeflated && RecordAt(static_cast<std::size_t>(end))) return true;  // proven by the chain
             if (pool_) {
                 Defer(start, f);
                 return true;
@@ -240,6 +242,29 @@ private:
             return true;
         }
         return Descriptor(start, f, end);
+    }
+
+    // True when a record begins at pos, or the file ends there: a local header that parses, a
+    // central record, an end record or zip64 end record. Data whose header sizes end them just
+    // there are bounded by the chain of records, which their damage cannot fake: a deflated
+    // entry so bounded is kept unread (extraction checks its CRC), since the rebuilt
+    // directory needs only its bounds.
+    bool RecordAt(std::size_t pos) const {
+        if (pos == size_) return true;
+        if (size_ - pos < 4) return false;
+        switch (Le32(data_ + pos)) {
+        case kLocalSignature: {
+            LocalFields f;
+            return ParseLocal(data_ + pos, size_ - pos, f);
+        }
+        case kCentralSignature: {
+            CentralRecord record;
+            return ParseCentralRecord(data_ + pos, size_ - pos, record) != 0;
+        }
+        case kEndSignature: return size_ - pos >= kEndSize;
+        case zf::kZip64EndSignature: return size_ - pos >= kZip64EndSize;
+        default: return false;
+        }
     }
 
     // Stored or deflated data ending in a data descriptor, found without inflating them: the
