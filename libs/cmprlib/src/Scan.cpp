@@ -11,6 +11,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <iterator>
@@ -26,6 +27,28 @@ constexpr std::uint64_t kWholeInflateLimit = 16u << 20;  // per thread: larger e
 constexpr std::size_t kStreamStep = 1u << 20;
 constexpr std::uint64_t kBatchBytes = 1u << 20;  // of data checked as one task
 constexpr std::uint64_t kEntryCost = 4096;       // an entry's own work, as bytes of data: small ones spread too
+constexpr std::size_t kStretch = 4u << 20;        // of the file, walked ahead of the scan as one task
+constexpr unsigned kWalkers = 4;                  // past a few, threads faulting one mapping only contend
+
+// Follows the chain of local headers through the stretch [from, to) of the file, from the
+// first signature in it, only touching them: their pages are mapped, and their bytes cached,
+// before the scan comes to them. A scan alone waits on a page fault at nearly every entry of
+// an archive of many small ones; walkers take that wait on other threads, ahead of it. What
+// they meet is never used, so a stretch that starts inside data costs nothing but a look.
+// Data with a descriptor are searched through for the next signature, as the scan searches
+// them. Stops where the scan (its position in scanned) has passed.
+void WalkAhead(const std::uint8_t* data, std::size_t size, std::size_t from, std::size_t to,
+               const std::atomic<std::size_t>& scanned) {
+    for (std::size_t pos = from; pos < to;) {
+        const void* hit = memmem(data + pos, to - pos, "PK\3\4", 4);
+        if (hit == nullptr) return;
+        pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data);
+        if (size - pos < kLocalSize || scanned.load(std::memory_order_relaxed) > pos) return;
+        std::size_t next = pos + kLocalSize + Le16(data + pos + 26) + Le16(data + pos + 28);
+        if (!(Le16(data + pos + 6) & kFlagDescriptor)) next += Le32(data + pos + 18);
+        pos = next;
+    }
+}
 
 // A local header's fields, as the format core reads them (zip64 sizes from its extra field).
 struct LocalFields {
@@ -150,7 +173,9 @@ public:
     // checked on them while the scan goes on, and the scan takes them as sound meanwhile:
     // Failed() tells afterwards which were not. With one thread every check is made as the
     // entry comes, so that what a damaged entry's supposed data hid is found.
-    Scanner(const std::uint8_t* data, std::size_t size, unsigned threads) : data_(data), size_(size) {
+    // The scan's position is kept in progress, when given, for walkers ahead of it.
+    Scanner(const std::uint8_t* data, std::size_t size, unsigned threads, std::atomic<std::size_t>* progress = nullptr)
+        : data_(data), size_(size), progress_(progress) {
         // A thread starts or wakes only as checks wait: as many as keep up with the scan.
         if (threads > 1) pool_ = std::make_unique<arcwell::Pool>(threads - 1, arcwell::Pool::Wake::Behind);
     }
@@ -166,6 +191,7 @@ public:
             if (hit == nullptr) break;
             pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data_);
             if (pos + 4 > size_) break;
+            if (progress_) progress_->store(pos, std::memory_order_relaxed);
             while (s != sync.end() && *s < pos) ++s;
             if (s != sync.end() && *s == pos && pos != from) {
                 stoppedAt_ = pos;
@@ -347,6 +373,7 @@ private:
 
     const std::uint8_t* data_;
     std::size_t size_;
+    std::atomic<std::size_t>* progress_;
     std::size_t stoppedAt_ = 0;
     Checker checker_;
     ScanResult result_;
@@ -466,8 +493,22 @@ void KeepBounded(const std::uint8_t* data, std::size_t size, ScanResult& scan) {
 // do not check has the stretch from it scanned again by one thread, so that what its
 // supposed data hid is found.
 ScanResult ScanArchive(const std::uint8_t* data, std::size_t size) {
-    Scanner quick(data, size, arcwell::ThreadCount());
-    ScanResult result = quick.Run(0);
+    const unsigned threads = arcwell::ThreadCount();
+    std::atomic<std::size_t> scanned{0};
+    Scanner quick(data, size, threads, &scanned);
+    ScanResult result;
+    {
+        // Walkers on the stretches past the first, which the scan starts on itself; they end
+        // (those not begun dropped) with the scan. A small archive is scanned alone.
+        const std::size_t stretches = size / kStretch;
+        std::unique_ptr<arcwell::Pool> walkers;
+        if (threads > 1 && stretches >= 4) {
+            walkers = std::make_unique<arcwell::Pool>(std::min(threads - 1, kWalkers));
+            for (std::size_t k = 1; k <= stretches; ++k)
+                walkers->Submit([=, &scanned] { WalkAhead(data, size, k * kStretch, std::min(size, (k + 1) * kStretch), scanned); });
+        }
+        result = quick.Run(0);
+    }
     if (std::vector<std::size_t> failed = quick.Failed(); !failed.empty())
         result = Mend(data, size, std::move(result), failed, quick.Ends());
     KeepBounded(data, size, result);
