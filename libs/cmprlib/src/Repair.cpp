@@ -277,8 +277,9 @@ int Rebuild(OpenArchive& archive, HWND window) {
     std::vector<CentralRecord> records = BuildRecords(scan, map.data(), parts);
     std::uint64_t end = 0;
     for (const FoundEntry& e : scan.entries) end = std::max(end, e.end);
+    std::string name;  // one buffer for every name
     for (const CentralRecord& r : records)
-        if (!Notify(window, WM_ZIP_WRITING, 0, std::string(r.Name()).c_str())) return CMPR_ERR_CANCELLED;
+        if (!Notify(window, WM_ZIP_WRITING, 0, name.assign(r.Name()).c_str())) return CMPR_ERR_CANCELLED;
     struct stat now {};  // a file cut short meanwhile, by a process that ignores the lock
     if (map.Cut() || fstat(archive.fd, &now) != 0 || static_cast<std::size_t>(now.st_size) != size) return CMPR_ERR_READ;
     if (!Notify(window, WM_ZIP_COMPUTE, records.size())) return CMPR_ERR_CANCELLED;

@@ -228,8 +228,8 @@ public:
 private:
     // Answers where the scan goes on.
     std::size_t Local(std::size_t pos) {
-        LocalFields f;
-        if (!ParseLocal(data_ + pos, size_ - pos, f)) return pos + 1;
+        LocalFields f = next_;  // parsed already when the last entry's data proved to end here
+        if (pos != nextAt_ && !ParseLocal(data_ + pos, size_ - pos, f)) return pos + 1;
         std::size_t start = pos + f.dataStart;
         std::uint64_t end = 0;
         if (Whole(start, f, end)) {
@@ -275,14 +275,14 @@ private:
     // there are bounded by the chain of records, which their damage cannot fake: a deflated
     // entry so bounded is kept unread (extraction checks its CRC), since the rebuilt
     // directory needs only its bounds.
-    bool RecordAt(std::size_t pos) const {
+    bool RecordAt(std::size_t pos) {
         if (pos == size_) return true;
         if (size_ - pos < 4) return false;
         switch (Le32(data_ + pos)) {
-        case kLocalSignature: {
-            LocalFields f;
-            return ParseLocal(data_ + pos, size_ - pos, f);
-        }
+        case kLocalSignature:
+            if (!ParseLocal(data_ + pos, size_ - pos, next_)) return false;
+            nextAt_ = pos;
+            return true;
         case kCentralSignature: {
             CentralRecord record;
             return ParseCentralRecord(data_ + pos, size_ - pos, record) != 0;
@@ -374,6 +374,8 @@ private:
     const std::uint8_t* data_;
     std::size_t size_;
     std::atomic<std::size_t>* progress_;
+    std::size_t nextAt_ = SIZE_MAX;  // where the local header next_ holds was parsed by RecordAt
+    LocalFields next_{};
     std::size_t stoppedAt_ = 0;
     Checker checker_;
     ScanResult result_;
