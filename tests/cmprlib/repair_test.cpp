@@ -191,6 +191,35 @@ TEST_F(RepairTest, ADamagedEntryAmongManyIsFoundAsOneThreadFindsIt) {
     }
 }
 
+// A stored entry spanning the parts the scan is cut into, holding local headers of stored
+// entries (their CRCs true) whose data run past its end over the next entry: the scan of a
+// part that begins inside it follows them, and the whole scan still finds each real entry
+// once, as a scan of one thread does.
+TEST_F(RepairTest, HeadersInsideAnEntryAcrossPartsAreNotEntries) {
+    const fs::path archive = dir / "spanning.zip";
+    ASSERT_EQ(Sh("python3 - " + Quote(archive.string()) + " <<'EOF'\n"
+                 "import io, struct, sys, zipfile, zlib\n"
+                 "size = 3 << 20\n"
+                 "def build(x):\n"
+                 "    out = io.BytesIO()\n"
+                 "    with zipfile.ZipFile(out, 'w') as z:\n"
+                 "        for name, data in (('x.bin', x), ('y.txt', b'y' * 5000), ('z.txt', b'z' * 5000)):\n"
+                 "            z.writestr(zipfile.ZipInfo(name, (2020, 1, 1, 0, 0, 0)), data)\n"
+                 "    return out.getvalue()\n"
+                 "after = build(bytes(size))[30 + 5 + size:][:100]  # y.txt's header, some of its data\n"
+                 "x = bytearray(size)\n"
+                 "for at in reversed(range(128 << 10, size - 4096, 256 << 10)):  # each over those after it\n"
+                 "    data = bytes(x[at + 31:]) + after\n"
+                 "    x[at:at + 31] = struct.pack('<IHHHHHIIIHH', 0x04034b50, 10, 0, 0, 0, 0, zlib.crc32(data), len(data), len(data), 1, 0) + b'f'\n"
+                 "open(sys.argv[1], 'wb').write(build(bytes(x)))\n"
+                 "EOF").status, 0);
+    std::string bytes = ReadFile(archive);
+    bytes.resize(bytes.find(std::string("PK\x01\x02", 4)));
+    EXPECT_EQ(RepairOnOneThreadAndOnAll(archive, bytes), CMPR_OK);
+    ExpectPeersPass(archive);
+    EXPECT_EQ(Names(archive), (std::set<std::string>{"x.bin", "y.txt", "z.txt"}));
+}
+
 // Stored data ending in data descriptors, holding records' signatures of their own (an
 // archive stored in the archive, bytes that read as a descriptor at the wrong distance): each
 // entry is still bounded by its own descriptor.

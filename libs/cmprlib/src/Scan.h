@@ -32,13 +32,13 @@ struct ScanResult {
     Bytes comment;                                     // of an end record that ends the file
 };
 
-// Scans the bytes of a whole archive once, in order. Deflated data whose local header gives
-// their sizes, ending just where the next record begins (or the file ends), are bounded by
-// that chain and not inflated: damage inside them is left for extraction's CRC check to name.
-// Other entries' data are checked (stored data always, by their CRC) on the library's threads
-// (as many as the process may use) while the scan goes on; they end before it answers. The
-// result is the one a scan of one thread gives, checking each entry as it meets it. An entry
-// whose data do not check is kept
+// Scans the bytes of a whole archive once, checking each entry as it meets it. Deflated data
+// whose local header gives their sizes, ending just where the next record begins (or the file
+// ends), are bounded by that chain and not inflated: damage inside them is left for
+// extraction's CRC check to name. Other entries' data are checked (stored data always, by
+// their CRC). A large archive is cut into parts scanned on the library's threads (as many as
+// the process may use), all ended before it answers; the result is the one a scan of the whole
+// file on one thread gives. An entry whose data do not check is kept
 // (damaged) when its sound local header bounds them, by its own sizes or (with a data
 // descriptor) by those of its intact central record, inside the file, and no other entry
 // found lies among them; it is counted in damaged otherwise.
