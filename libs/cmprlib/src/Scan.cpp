@@ -27,6 +27,7 @@ constexpr std::uint64_t kWholeInflateLimit = 16u << 20;  // per thread: larger e
 constexpr std::size_t kStreamStep = 1u << 20;
 constexpr std::size_t kPart = 1u << 20;  // the least of the file a thread scans as one part
 constexpr unsigned kPartsPerThread = 4;  // parts of a large file, that a slow one holds up little
+constexpr unsigned kScanThreads = 4;     // past a few, threads faulting one mapping in only contend
 
 // The first "PK" (every record's signature begins so) in [from, end), or nullptr. A search for
 // the 'P' alone runs some eight times as fast as one for the pair through deflated data.
@@ -342,6 +343,9 @@ void Take(ScanResult& out, std::vector<std::size_t>& ends, const std::uint8_t* d
 // the part found, where the whole scan comes to it); up to there the stretch is scanned again.
 ScanResult Stitch(const std::uint8_t* data, std::size_t size, std::vector<Part>& parts) {
     ScanResult out;
+    std::size_t most = 0;  // entries the scan may take: room made once
+    for (const Part& part : parts) most += part.result.entries.size();
+    out.entries.reserve(most);
     std::vector<std::size_t> ends;
     std::size_t at = 0;  // where the whole scan has come to
     for (Part& part : parts) {
@@ -440,10 +444,11 @@ void KeepBounded(const std::uint8_t* data, std::size_t size, ScanResult& scan) {
 
 }  // namespace
 
-// The file is cut into parts, scanned on the threads the process may use, and their scans
-// joined into the one scan of the whole file; a small file, or one thread, scans it whole.
+// The file is cut into parts, scanned on the threads the process may use (a few at most), and
+// their scans joined into the one scan of the whole file; a small file, or one thread, scans
+// it whole.
 ScanResult ScanArchive(const std::uint8_t* data, std::size_t size) {
-    const unsigned threads = arcwell::ThreadCount();
+    const unsigned threads = std::min(arcwell::ThreadCount(), kScanThreads);
     const std::size_t count =
         threads == 1 ? 1 : std::clamp<std::size_t>(size / kPart, 1, std::size_t{kPartsPerThread} * threads);
     std::vector<Part> parts(count);
