@@ -157,10 +157,10 @@ int RepairOnOneThreadAndOnAll(const fs::path& path, const std::string& bytes) {
     return r;
 }
 
-// With entries enough for their checks to go to several threads while the scan goes on, an
-// entry damaged in the middle is found in that one pass, and what follows it is recovered as
-// a scan of one thread recovers it: kept damaged when its header bounds it, dropped when a
-// data descriptor was to (a stream), or cut short inside it.
+// In an archive large enough to be scanned in parts on several threads, an entry damaged in
+// the middle is found, and what follows it is recovered as a scan of one thread recovers it:
+// kept damaged when its header bounds it, dropped when a data descriptor was to (a stream), or
+// cut short inside it.
 TEST_F(RepairTest, ADamagedEntryAmongManyIsFoundAsOneThreadFindsIt) {
     fs::create_directories(dir / "many");
     for (int i = 0; i < 400; ++i) WriteFile(dir / "many" / ("n" + std::to_string(i)), Noise(i, 8000));
