@@ -27,7 +27,6 @@ constexpr std::uint64_t kWholeInflateLimit = 16u << 20;  // per thread: larger e
 constexpr std::size_t kStreamStep = 1u << 20;
 constexpr std::size_t kPart = 1u << 20;  // the least of the file a thread scans as one part
 constexpr unsigned kPartsPerThread = 4;  // parts of a large file, that a slow one holds up little
-constexpr unsigned kScanThreads = 4;     // past a few, threads faulting one mapping in only contend
 
 // The first "PK" (every record's signature begins so) in [from, end), or nullptr. A search for
 // the 'P' alone runs some eight times as fast as one for the pair through deflated data.
@@ -444,11 +443,10 @@ void KeepBounded(const std::uint8_t* data, std::size_t size, ScanResult& scan) {
 
 }  // namespace
 
-// The file is cut into parts, scanned on the threads the process may use (a few at most), and
-// their scans joined into the one scan of the whole file; a small file, or one thread, scans
-// it whole.
+// The file is cut into parts, scanned on the threads the process may use, and their scans
+// joined into the one scan of the whole file; a small file, or one thread, scans it whole.
 ScanResult ScanArchive(const std::uint8_t* data, std::size_t size) {
-    const unsigned threads = std::min(arcwell::ThreadCount(), kScanThreads);
+    const unsigned threads = arcwell::ThreadCount();
     const std::size_t count =
         threads == 1 ? 1 : std::clamp<std::size_t>(size / kPart, 1, std::size_t{kPartsPerThread} * threads);
     std::vector<Part> parts(count);

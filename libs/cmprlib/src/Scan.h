@@ -36,8 +36,8 @@ struct ScanResult {
 // whose local header gives their sizes, ending just where the next record begins (or the file
 // ends), are bounded by that chain and not inflated: damage inside them is left for
 // extraction's CRC check to name. Other entries' data are checked (stored data always, by
-// their CRC). A large archive is cut into parts scanned on the library's threads (a few of
-// those the process may use), all ended before it answers; the result is the one a scan of
+// their CRC). A large archive is cut into parts scanned on the library's threads (as many as
+// the process may use), all ended before it answers; the result is the one a scan of
 // the whole file on one thread gives. An entry whose data do not check is kept (damaged) when
 // its sound local header bounds them, by its own sizes or (with a data descriptor) by those of
 // its intact central record, inside the file, and no other entry found lies among them; it is
