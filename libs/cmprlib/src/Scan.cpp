@@ -214,6 +214,7 @@ private:
         }
         if (encrypted) return Descriptor(start, f, end);
         if (f.method == kDeflated) {
+            if (SignedDescriptor(start, f, end)) return true;
             std::uint32_t crc = 0;
             std::uint64_t size = 0;
             std::uint64_t used = checker_.Inflate(data_ + start, size_ - start, crc, size);
@@ -247,6 +248,33 @@ private:
         case zf::kZip64EndSignature: return size_ - pos >= kZip64EndSize;
         default: return false;
         }
+    }
+
+    // Deflated data ending in a data descriptor, found without inflating them to their end:
+    // the first signed descriptor before the next record's signature whose compressed size is
+    // its distance from the data start, when the data check by its sizes and CRC (inflated
+    // whole, the fastest way). A stream so checked ends just there, so this finds what
+    // inflating to the stream's end would; false otherwise, and the caller inflates.
+    bool SignedDescriptor(std::size_t start, LocalFields& f, std::uint64_t& end) {
+        for (std::size_t pos = start; pos + 4 <= size_; ++pos) {
+            const std::uint8_t* hit = FindPK(data_ + pos, data_ + size_);
+            if (hit == nullptr) return false;
+            pos = static_cast<std::size_t>(hit - data_);
+            if (pos + 4 > size_) return false;
+            const std::uint32_t signature = Le32(data_ + pos);
+            if (signature == kLocalSignature || signature == kCentralSignature || signature == kEndSignature ||
+                signature == zf::kZip64EndSignature)
+                return false;
+            if (signature != kDescriptorSignature) continue;
+            LocalFields d = f;
+            const std::size_t length = ReadDescriptor(data_ + pos, size_ - pos, f.zip64, d);
+            if (length == 0 || d.compressedSize != pos - start) continue;
+            if (!checker_.Check(data_ + start, d)) return false;
+            f = d;
+            end = pos + length;
+            return true;
+        }
+        return false;
     }
 
     // Stored or encrypted data ending in a data descriptor: the first signed descriptor whose
