@@ -976,7 +976,11 @@ TEST_F(CommandsTest, FixListsARepairedArchiveAtOnce) {
 
 // A repair that keeps an entry with damaged data lists it and names it in the error box.
 TEST_F(CommandsTest, FixNamesAnEntryKeptDamaged) {
-    const QString archive = MakeArchive("damaged.zip", {{"a.txt", "alpha"}, {"b.txt", QByteArray(3000, 'b')}});
+    const QString archive = Path("damaged.zip");  // stored: a repair checks stored data by their CRC
+    testsupport::Output({ARCWELL_PYTHON, "-c",
+                         "import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w') as z:\n"
+                         "  z.writestr('a.txt', 'alpha'); z.writestr('b.txt', 'b' * 3000)",
+                         archive.toStdString()});
     QFile file(archive);
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     QByteArray bytes = file.readAll();

@@ -128,15 +128,15 @@ TEST_F(ChangeCommands, APasswordComesFromStandardInputAndNeverShows) {
     EXPECT_EQ(Cli("add -Z old.zip tree/a.txt").status, 2);
 }
 
-// One flipped byte in a 2 MB entry of an archive whose end record is cut: fix keeps the entry
-// with the CRC recorded for it, so that unzip -t names it, says so, and fails.
+// One flipped byte in a 2 MB stored entry of an archive whose end record is cut: fix keeps the
+// entry with the CRC recorded for it, so that unzip -t names it, says so, and fails.
 TEST_F(ChangeCommands, FixKeepsADamagedEntryAndFails) {
     testsupport::Output({"python3", "-c",
         "import sys, zipfile, random\n"
         "r = random.Random(5)\n"
         "big = b''.join(b'%d %s\\n' % (i, r.randbytes(8).hex().encode()) for i in range(100000))[:2 << 20]\n"
         "with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
-        "    z.writestr('first.txt', b'one'); z.writestr('big.txt', big); z.writestr('last.txt', b'two')\n",
+        "    z.writestr('first.txt', b'one'); z.writestr('big.txt', big, zipfile.ZIP_STORED); z.writestr('last.txt', b'two')\n",
         (dir / "a.zip").string()});
     std::string bytes = ReadFile(dir / "a.zip");
     const std::size_t data = bytes.find("big.txt") + 7;

@@ -67,10 +67,11 @@ TEST_F(RepairTest, ASoundArchiveStaysByteForByte) {
     }
 }
 
-// An entry whose data are damaged but bounded by its local header is kept as it stands, so
-// that unzip -t names it by its CRC; without sizes in its header (a data descriptor) its
-// central record bounds it, and with no directory left it cannot be bounded and is dropped.
-// Either way the repair says so.
+// An entry whose deflated data are damaged but whose local header's sizes end them where the
+// next record begins is kept unread, without a word: the chain of records bounds it, and
+// unzip -t names it by its CRC. Without sizes in its header (a data descriptor) its data are
+// inflated and fail: its central record bounds it (kept damaged, and the repair says so), and
+// with no directory left it cannot be bounded and is dropped.
 TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
     struct Damage {
         const char* what;
@@ -89,7 +90,9 @@ TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
             std::size_t directory = bytes.find(std::string("PK\x01\x02", 4));
             std::size_t lastLocal = bytes.rfind(std::string("PK\x03\x04", 4), directory);
             const std::string what = d.what;
-            const bool kept = what.starts_with("damaged data") && (kind != "stream" || what.ends_with("record cut"));
+            const bool proven = what.starts_with("damaged data") && kind != "stream";
+            const bool kept = what.starts_with("damaged data") && kind == "stream" && what.ends_with("record cut");
+            const int said = proven ? 0 : d.lost;  // entries the repair names
             if (what == "cut at the directory") {
                 bytes.resize(directory);
             } else if (what == "cut inside the last entry") {
@@ -109,8 +112,8 @@ TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
             std::set<std::string> recoveredByZip = fs::exists(fixed) ? Names(fixed) : std::set<std::string>{};
             NotificationLog log;
             EXPECT_EQ(ZIPREPARE(ours.c_str(), log.Handle()),
-                      d.lost == 0 ? CMPR_OK : kept ? CMPR_ERR_KEPT_DAMAGED : CMPR_ERR_DROPPED);
-            if (kept) {
+                      said == 0 ? CMPR_OK : kept ? CMPR_ERR_KEPT_DAMAGED : CMPR_ERR_DROPPED);
+            if (kept || proven) {
                 const std::string tested = Sh("unzip -t " + Quote(ours.string())).out;
                 const std::size_t line = tested.find("testing: text3.txt");
                 ASSERT_NE(line, std::string::npos) << tested;
@@ -121,11 +124,11 @@ TEST_F(RepairTest, RecoversAtLeastWhatZipFFDoes) {
             std::set<std::string> recovered = Names(ours);
             for (const std::string& name : recoveredByZip) EXPECT_TRUE(recovered.count(name)) << name;
             EXPECT_EQ(recovered.size() + static_cast<std::size_t>(d.lost), entries);
-            const std::size_t listed = recovered.size() + (kept ? 1 : 0);
+            const std::size_t listed = recovered.size() + (kept || proven ? 1 : 0);
             EXPECT_EQ(log.Of(WM_ZIP_REPAIRING).size(), 1u);
             EXPECT_EQ(log.Of(WM_ZIP_WRITING).size(), listed);
             const auto reasons = log.Of(WM_ZIP_REASON), computed = log.Of(WM_ZIP_COMPUTE);
-            ASSERT_EQ(reasons.size(), static_cast<std::size_t>(d.lost));
+            ASSERT_EQ(reasons.size(), static_cast<std::size_t>(said));
             if (kept) {
                 EXPECT_EQ(reasons[0].text.substr(0, 10), "text3.txt\t");
             }
@@ -154,10 +157,10 @@ int RepairOnOneThreadAndOnAll(const fs::path& path, const std::string& bytes) {
     return r;
 }
 
-// With entries enough for their checks to go to several threads while the scan goes on, an
-// entry damaged in the middle is found in that one pass, and what follows it is recovered as
-// a scan of one thread recovers it: kept damaged when its header bounds it, dropped when a
-// data descriptor was to (a stream), or cut short inside it.
+// In an archive large enough to be scanned in parts on several threads, an entry damaged in
+// the middle is found, and what follows it is recovered as a scan of one thread recovers it:
+// kept damaged when its header bounds it, dropped when a data descriptor was to (a stream), or
+// cut short inside it.
 TEST_F(RepairTest, ADamagedEntryAmongManyIsFoundAsOneThreadFindsIt) {
     fs::create_directories(dir / "many");
     for (int i = 0; i < 400; ++i) WriteFile(dir / "many" / ("n" + std::to_string(i)), Noise(i, 8000));
@@ -188,6 +191,35 @@ TEST_F(RepairTest, ADamagedEntryAmongManyIsFoundAsOneThreadFindsIt) {
     }
 }
 
+// A stored entry spanning the parts the scan is cut into, holding local headers of stored
+// entries (their CRCs true) whose data run past its end over the next entry: the scan of a
+// part that begins inside it follows them, and the whole scan still finds each real entry
+// once, as a scan of one thread does.
+TEST_F(RepairTest, HeadersInsideAnEntryAcrossPartsAreNotEntries) {
+    const fs::path archive = dir / "spanning.zip";
+    ASSERT_EQ(Sh("python3 - " + Quote(archive.string()) + " <<'EOF'\n"
+                 "import io, struct, sys, zipfile, zlib\n"
+                 "size = 3 << 20\n"
+                 "def build(x):\n"
+                 "    out = io.BytesIO()\n"
+                 "    with zipfile.ZipFile(out, 'w') as z:\n"
+                 "        for name, data in (('x.bin', x), ('y.txt', b'y' * 5000), ('z.txt', b'z' * 5000)):\n"
+                 "            z.writestr(zipfile.ZipInfo(name, (2020, 1, 1, 0, 0, 0)), data)\n"
+                 "    return out.getvalue()\n"
+                 "after = build(bytes(size))[30 + 5 + size:][:100]  # y.txt's header, some of its data\n"
+                 "x = bytearray(size)\n"
+                 "for at in reversed(range(128 << 10, size - 4096, 256 << 10)):  # each over those after it\n"
+                 "    data = bytes(x[at + 31:]) + after\n"
+                 "    x[at:at + 31] = struct.pack('<IHHHHHIIIHH', 0x04034b50, 10, 0, 0, 0, 0, zlib.crc32(data), len(data), len(data), 1, 0) + b'f'\n"
+                 "open(sys.argv[1], 'wb').write(build(bytes(x)))\n"
+                 "EOF").status, 0);
+    std::string bytes = ReadFile(archive);
+    bytes.resize(bytes.find(std::string("PK\x01\x02", 4)));
+    EXPECT_EQ(RepairOnOneThreadAndOnAll(archive, bytes), CMPR_OK);
+    ExpectPeersPass(archive);
+    EXPECT_EQ(Names(archive), (std::set<std::string>{"x.bin", "y.txt", "z.txt"}));
+}
+
 // Stored data ending in data descriptors, holding records' signatures of their own (an
 // archive stored in the archive, bytes that read as a descriptor at the wrong distance): each
 // entry is still bounded by its own descriptor.
@@ -208,6 +240,38 @@ TEST_F(RepairTest, StoredDataHoldingSignaturesAreBoundedByTheirOwnDescriptor) {
     EXPECT_EQ(RepairOnOneThreadAndOnAll(archive, bytes), CMPR_OK);
     ExpectPeersPass(archive);
     EXPECT_EQ(Names(archive), (std::set<std::string>{"inner.zip", "fake.bin", "text.txt"}));
+}
+
+// Deflated data whose header's sizes do not end them where the next record begins are
+// inflated, and fail: sizes short of the data keep the entry damaged, bounded as they say;
+// sizes that reach into the next entry drop it, and the next entry is found.
+TEST_F(RepairTest, DeflatedDataTheChainDoesNotBoundAreChecked) {
+    const fs::path archive = dir / "deflated.zip";
+    ASSERT_EQ(Sh("python3 -c \"import sys, zipfile\nwith zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED) as z:\n"
+                 "  for n in 'abc': z.writestr(n + '.txt', ' '.join(n * k for k in range(300)))\" " +
+                 Quote(archive.string())).status, 0);
+    const std::string sound = ReadFile(archive);
+    const std::size_t header = sound.find("b.txt") - 30;  // zipfile writes no local extra field
+    struct Case {
+        int change;  // to b.txt's compressed size in its local header
+        int expected;
+    } cases[] = {{-3, CMPR_ERR_KEPT_DAMAGED}, {3, CMPR_ERR_DROPPED}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        std::string bytes = sound.substr(0, sound.find(std::string("PK\x01\x02", 4)));
+        std::uint32_t size = 0;
+        for (int i = 3; i >= 0; --i) size = size << 8 | static_cast<unsigned char>(bytes[header + 18 + i]);
+        size += c.change;
+        for (int i = 0; i < 4; ++i) bytes[header + 18 + i] = static_cast<char>(size >> (8 * i));
+        EXPECT_EQ(RepairOnOneThreadAndOnAll(archive, bytes), c.expected);
+        EXPECT_EQ(Names(archive), (std::set<std::string>{"a.txt", "c.txt"}));
+        NotificationLog log;
+        WriteFile(archive, bytes);
+        ZIPREPARE(archive.c_str(), log.Handle());
+        ASSERT_EQ(log.Of(WM_ZIP_REASON).size(), 1u);
+        EXPECT_EQ(log.Of(WM_ZIP_REASON)[0].text.substr(0, 6), "b.txt\t");
+        EXPECT_EQ(log.Of(WM_ZIP_REASON)[0].wParam, c.expected);
+    }
 }
 
 // Sizes that would take in the next entry do not bound a damaged entry: it is dropped, and the

@@ -238,7 +238,11 @@ CMPRLIB_API int32_t ZIPDELETEFILES(const char *path, const char *name, HWND wind
  * byte for byte as it was. Otherwise the central directory is rebuilt from the local headers:
  * every entry whose data checks (by CRC-32; an encrypted entry by its data lying whole in the
  * file) is kept at its place, with its central record from the old directory where that
- * record is intact. An entry whose data do not check but can be bounded (its local header
+ * record is intact. Deflated data whose local header gives their sizes and that end just
+ * where the next record begins (or the file ends) are bounded by that chain and kept
+ * without being inflated: damage inside them is not reported by the repair but by a test or
+ * an extraction of the entry (its CRC).
+ * An entry whose data do not check but can be bounded (its local header
  * is sound, its sizes there, or in its intact central record, place its data inside the
  * file, and no entry that checks lies among them) is kept too, as it stands, with the CRC
  * recorded for it, so that a test names it; the rest are dropped. WM_ZIP_REPAIRING is sent

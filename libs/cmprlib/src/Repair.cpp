@@ -1,5 +1,9 @@
 // ZIPREPARE: leaves a sound archive alone; otherwise rebuilds the central directory from the
-// entries found by their local headers and writes it after the last of them.
+// entries found by their local headers and writes it after the last of them. The rebuild
+// needs the entries' bounds: deflated data that their header's sizes end where the next
+// record begins are not inflated, so damage inside them is named by a test or an extraction
+// (which check every CRC), not by the repair. Stored data are checked by their CRC, and
+// deflated data whose bounds the chain leaves in doubt are inflated.
 #include "cmprlib.h"
 
 #include "Answer.h"
@@ -138,6 +142,33 @@ int SyncFolder(const std::string& path) {
     return r;
 }
 
+// Writes the records and the end records after them at end, and cuts the file there. The
+// records' bytes go out as they lie in memory, each run of records that follow one another in
+// one write, without a copy through a buffer. Answers CMPR_OK or the write's failure.
+int WriteDirectory(int fd, const std::vector<CentralRecord>& records, const Bytes& comment, std::uint64_t end) {
+    std::uint64_t at = end;
+    const std::uint8_t* run = nullptr;
+    std::size_t length = 0;
+    auto flush = [&] {
+        const int e = length == 0 ? 0 : WriteAllAt(fd, at, run, length);
+        at += length;
+        length = 0;
+        return e;
+    };
+    for (const CentralRecord& r : records) {
+        if (run + length != r.Raw()) {
+            if (int e = flush(); e != 0) return WriteFailure(e);
+            run = r.Raw();
+        }
+        length += r.RawLength();
+    }
+    if (int e = flush(); e != 0) return WriteFailure(e);
+    const Bytes tail = EndRecords(records.size(), end, at - end, comment);
+    if (int e = WriteAllAt(fd, at, tail.data(), tail.size()); e != 0) return WriteFailure(e);
+    if (ftruncate(fd, static_cast<off_t>(at + tail.size())) != 0) return WriteFailure(errno);
+    return CMPR_OK;
+}
+
 // Writes the rebuilt directory and end records at end, in the archive's own file, and syncs
 // them. A write that fails puts back the bytes it went over and the file's old size, so that
 // the archive is as it was; only the sync's failure, after the file was cut to its new size,
@@ -149,8 +180,7 @@ int WriteInPlace(OpenArchive& archive, const std::vector<CentralRecord>& records
     for (const CentralRecord& r : records) length += r.RawLength();
     Bytes old(static_cast<std::size_t>(std::min(oldSize - std::min(end, oldSize), length)));
     if (!ReadAt(archive.fd, end, old.data(), old.size())) return CMPR_ERR_READ;
-    Output out(archive.fd, end);
-    int r = FinishArchive(out, records, comment);
+    int r = WriteDirectory(archive.fd, records, comment, end);
     if (r != CMPR_OK) {
         WriteAllAt(archive.fd, end, old.data(), old.size());
         if (ftruncate(archive.fd, static_cast<off_t>(oldSize)) == 0) fdatasync(archive.fd);
@@ -184,6 +214,8 @@ int WriteRecovered(OpenArchive& archive, const ScanResult& scan, std::vector<Cen
 }
 
 constexpr std::size_t kRecordsPerTask = 2048;
+constexpr std::size_t kRecordRoom = kCentralSize + 96;  // a record's bytes, as most are: more grow the part
+constexpr std::size_t kAhead = 16;  // entries whose local headers are fetched ahead of their use
 
 // The new directory's records, in the order of the entries found: an entry's old record when
 // it still stands whole and agrees with what was found, or one made from its local header.
@@ -199,17 +231,13 @@ std::vector<CentralRecord> BuildRecords(const ScanResult& scan, const std::uint8
     auto build = [&](std::size_t task) {
         try {
             const std::size_t first = task * kRecordsPerTask, last = std::min(count, first + kRecordsPerTask);
-            std::size_t room = 0;
-            for (std::size_t i = first; i < last; ++i) {
-                const std::uint8_t* local = data + scan.entries[i].offset;
-                room += kCentralSize + Le16(local + 26) + Le16(local + 28) + 32;  // 32: the most a zip64 field takes
-            }
             Bytes& bytes = parts[task];
-            bytes.reserve(room);
+            bytes.reserve((last - first) * kRecordRoom);
             std::vector<std::size_t> starts;
             starts.reserve(last - first);
             Bytes extra;
             for (std::size_t i = first; i < last; ++i) {
+                if (i + kAhead < last) __builtin_prefetch(data + scan.entries[i + kAhead].offset);
                 const FoundEntry& e = scan.entries[i];
                 const std::uint8_t* local = data + e.offset;
                 starts.push_back(bytes.size());
@@ -249,8 +277,9 @@ int Rebuild(OpenArchive& archive, HWND window) {
     std::vector<CentralRecord> records = BuildRecords(scan, map.data(), parts);
     std::uint64_t end = 0;
     for (const FoundEntry& e : scan.entries) end = std::max(end, e.end);
+    std::string name;  // one buffer for every name
     for (const CentralRecord& r : records)
-        if (!Notify(window, WM_ZIP_WRITING, 0, std::string(r.Name()).c_str())) return CMPR_ERR_CANCELLED;
+        if (!Notify(window, WM_ZIP_WRITING, 0, name.assign(r.Name()).c_str())) return CMPR_ERR_CANCELLED;
     struct stat now {};  // a file cut short meanwhile, by a process that ignores the lock
     if (map.Cut() || fstat(archive.fd, &now) != 0 || static_cast<std::size_t>(now.st_size) != size) return CMPR_ERR_READ;
     if (!Notify(window, WM_ZIP_COMPUTE, records.size())) return CMPR_ERR_CANCELLED;

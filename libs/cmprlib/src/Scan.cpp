@@ -1,4 +1,5 @@
-// Scanning an archive for local headers and checking each entry's data.
+// Scanning an archive for local headers, bounding each entry's data and checking those the
+// chain of records does not bound.
 #include "Scan.h"
 
 #include "arcwell/zipformat/ExtraField.h"
@@ -10,8 +11,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
 #include <cstring>
-#include <deque>
 #include <iterator>
 #include <memory>
 #include <span>
@@ -23,8 +25,19 @@ namespace {
 
 constexpr std::uint64_t kWholeInflateLimit = 16u << 20;  // per thread: larger entries stream
 constexpr std::size_t kStreamStep = 1u << 20;
-constexpr std::uint64_t kBatchBytes = 1u << 20;  // of data checked as one task
-constexpr std::uint64_t kEntryCost = 4096;       // an entry's own work, as bytes of data: small ones spread too
+constexpr std::size_t kPart = 1u << 20;  // the least of the file a thread scans as one part
+constexpr unsigned kPartsPerThread = 4;  // parts of a large file, that a slow one holds up little
+
+// The first "PK" (every record's signature begins so) in [from, end), or nullptr. A search for
+// the 'P' alone runs some eight times as fast as one for the pair through deflated data.
+const std::uint8_t* FindPK(const std::uint8_t* from, const std::uint8_t* end) {
+    while (end - from >= 2) {
+        from = static_cast<const std::uint8_t*>(std::memchr(from, 'P', static_cast<std::size_t>(end - from - 1)));
+        if (from == nullptr || from[1] == 'K') return from;
+        ++from;
+    }
+    return nullptr;
+}
 
 // A local header's fields, as the format core reads them (zip64 sizes from its extra field).
 struct LocalFields {
@@ -115,58 +128,39 @@ struct Checker {
     }
 };
 
-// Data whose check is handed to another thread: where they start, what they must give, and
-// the entry they belong to.
-struct Deferred {
-    std::size_t start;
-    LocalFields fields;
-    std::size_t entry;
-};
-
-// The checks one task makes, and the entries whose data did not check.
-struct Batch {
-    std::vector<Deferred> work;
-    std::uint64_t bytes = 0;
-    std::vector<std::size_t> failed;
-    arcwell::Pool::Handle handle;
-
-    void Run(const std::uint8_t* data) {
-        try {
-            Checker checker;
-            for (const Deferred& d : work)
-                if (!checker.Check(data + d.start, d.fields)) failed.push_back(d.entry);
-        } catch (...) {  // out of memory: the scan checks them again itself, where it can answer so
-            failed.clear();
-            for (const Deferred& d : work) failed.push_back(d.entry);
-        }
-    }
-};
-
 class Scanner {
 public:
-    // With threads beside the caller (threads > 1), the data of entries whose sizes are known
-    // (from their headers, or from a signed data descriptor at the distance it gives) are
-    // checked on them while the scan goes on, and the scan takes them as sound meanwhile:
-    // Failed() tells afterwards which were not. With one thread every check is made as the
-    // entry comes, so that what a damaged entry's supposed data hid is found.
-    Scanner(const std::uint8_t* data, std::size_t size, unsigned threads) : data_(data), size_(size) {
-        // A thread starts or wakes only as checks wait: as many as keep up with the scan.
-        if (threads > 1) pool_ = std::make_unique<arcwell::Pool>(threads - 1, arcwell::Pool::Wake::Behind);
-    }
+    // Every check is made as the entry comes, so that what a damaged entry's supposed data hid
+    // is found. Where the scan goes from a place in the file depends on that place alone: two
+    // scans that meet at one go on alike.
+    Scanner(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
 
-    // Scans from from to the end of the file, or to the first of sync (offsets in file order)
-    // past from that it reaches: from there on the scan would go as the one that gave sync.
-    ScanResult Run(std::size_t from, std::span<const std::uint64_t> sync = {}) {
+    // Beside scans of later parts of the file, each in its own Run: the one that leads (its
+    // scan the whole file's) keeps its place in frontier; the others give up (Abandoned) once
+    // the place is past their limit, since the whole scan went over all they would find.
+    Scanner(const std::uint8_t* data, std::size_t size, std::atomic<std::size_t>& frontier, bool leads)
+        : data_(data), size_(size), frontier_(&frontier), leads_(leads) {}
+
+    // Scans from from to the end of the file, to the first of sync (offsets in file order)
+    // past from that it reaches, or to the first signature at or past limit, whichever comes
+    // first: from a sync offset on the scan would go as the one that gave sync.
+    ScanResult Run(std::size_t from, std::span<const std::uint64_t> sync = {}, std::size_t limit = SIZE_MAX) {
         std::size_t pos = from;
         stoppedAt_ = size_;
         auto s = sync.begin();
         while (pos + 4 <= size_) {
-            const void* hit = memmem(data_ + pos, size_ - pos, "PK", 2);
+            const std::uint8_t* hit = FindPK(data_ + pos, data_ + size_);
             if (hit == nullptr) break;
-            pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data_);
+            pos = static_cast<std::size_t>(hit - data_);
             if (pos + 4 > size_) break;
+            if (frontier_ && leads_) {
+                frontier_->store(pos, std::memory_order_relaxed);
+            } else if (frontier_ && frontier_->load(std::memory_order_relaxed) >= limit) {
+                abandoned_ = true;
+                break;
+            }
             while (s != sync.end() && *s < pos) ++s;
-            if (s != sync.end() && *s == pos && pos != from) {
+            if ((s != sync.end() && *s == pos && pos != from) || pos >= limit) {
                 stoppedAt_ = pos;
                 break;
             }
@@ -177,32 +171,26 @@ public:
             else if (signature == kEndSignature) End(pos);
             pos = next;
         }
-        if (!batches_.empty() && !batches_.back().handle) batches_.back().Run(data_);  // the last, unsent
-        // From the last: the pool's threads take the first ones, this thread the rest.
-        for (auto b = batches_.rbegin(); b != batches_.rend(); ++b)
-            if (b->handle) pool_->Wait(b->handle);
+        if (frontier_ && leads_) frontier_->store(stoppedAt_, std::memory_order_relaxed);
         return std::move(result_);
     }
+
+    bool Abandoned() const { return abandoned_; }
 
     // Where the end records that end the file stand, of those the scan met, in file order.
     const std::vector<std::size_t>& Ends() const { return ends_; }
 
-    // Where Run stopped: a sync offset, or the file's size.
-    std::size_t StoppedAt() const { return stoppedAt_; }
+    // The intact central records the scan met, in file order.
+    std::vector<CentralRecord>& Centrals() { return centrals_; }
 
-    // After Run: the entries (by their index) whose deferred check failed, in file order.
-    std::vector<std::size_t> Failed() const {
-        std::vector<std::size_t> failed;
-        for (const Batch& b : batches_) failed.insert(failed.end(), b.failed.begin(), b.failed.end());
-        std::sort(failed.begin(), failed.end());
-        return failed;
-    }
+    // Where Run stopped: a sync offset, a signature at or past the limit, or the file's size.
+    std::size_t StoppedAt() const { return stoppedAt_; }
 
 private:
     // Answers where the scan goes on.
     std::size_t Local(std::size_t pos) {
-        LocalFields f;
-        if (!ParseLocal(data_ + pos, size_ - pos, f)) return pos + 1;
+        LocalFields f = next_;  // parsed already when the last entry's data proved to end here
+        if (pos != nextAt_ && !ParseLocal(data_ + pos, size_ - pos, f)) return pos + 1;
         std::size_t start = pos + f.dataStart;
         std::uint64_t end = 0;
         if (Whole(start, f, end)) {
@@ -213,23 +201,20 @@ private:
         return pos + 1;  // what its supposed data hid may be found
     }
 
-    // Finds and checks (or hands on the check of) the data of the entry whose data begin at
-    // start.
+    // Finds and checks the data of the entry whose data begin at start; deflated data that
+    // the chain of records bounds are taken unread.
     bool Whole(std::size_t start, LocalFields& f, std::uint64_t& end) {
         bool encrypted = f.flags & kFlagEncrypted;
         if (!(f.flags & kFlagDescriptor)) {
             if (f.compressedSize > size_ - start) return false;
             end = start + f.compressedSize;
             if (encrypted) return true;
-            if (pool_) {
-                Defer(start, f);
-                return true;
-            }
+            if (f.method == kDeflated && RecordAt(static_cast<std::size_t>(end))) return true;  // proven by the chain
             return checker_.Check(data_ + start, f);
         }
         if (encrypted) return Descriptor(start, f, end);
-        if (pool_ && (f.method == kStored || f.method == kDeflated) && SignedDescriptor(start, f, end)) return true;
         if (f.method == kDeflated) {
+            if (SignedDescriptor(start, f, end)) return true;
             std::uint32_t crc = 0;
             std::uint64_t size = 0;
             std::uint64_t used = checker_.Inflate(data_ + start, size_ - start, crc, size);
@@ -242,16 +227,39 @@ private:
         return Descriptor(start, f, end);
     }
 
-    // Stored or deflated data ending in a data descriptor, found without inflating them: the
-    // first signed descriptor before the next record's signature whose compressed size is its
-    // distance from the data start. Their check is deferred; a failed one sends the scan
-    // back to inflating them (or to the next descriptor of stored data), as Whole does with
-    // one thread. False when none is found so: the caller looks the way Whole does.
+    // True when a record begins at pos, or the file ends there: a local header that parses, a
+    // central record, an end record or zip64 end record. Data whose header sizes end them just
+    // there are bounded by the chain of records, which their damage cannot fake: a deflated
+    // entry so bounded is kept unread (extraction checks its CRC), since the rebuilt
+    // directory needs only its bounds.
+    bool RecordAt(std::size_t pos) {
+        if (pos == size_) return true;
+        if (size_ - pos < 4) return false;
+        switch (Le32(data_ + pos)) {
+        case kLocalSignature:
+            if (!ParseLocal(data_ + pos, size_ - pos, next_)) return false;
+            nextAt_ = pos;
+            return true;
+        case kCentralSignature: {
+            CentralRecord record;
+            return ParseCentralRecord(data_ + pos, size_ - pos, record) != 0;
+        }
+        case kEndSignature: return size_ - pos >= kEndSize;
+        case zf::kZip64EndSignature: return size_ - pos >= kZip64EndSize;
+        default: return false;
+        }
+    }
+
+    // Deflated data ending in a data descriptor, found without inflating them to their end:
+    // the first signed descriptor before the next record's signature whose compressed size is
+    // its distance from the data start, when the data check by its sizes and CRC (inflated
+    // whole, the fastest way). A stream so checked ends just there, so this finds what
+    // inflating to the stream's end would; false otherwise, and the caller inflates.
     bool SignedDescriptor(std::size_t start, LocalFields& f, std::uint64_t& end) {
         for (std::size_t pos = start; pos + 4 <= size_; ++pos) {
-            const void* hit = memmem(data_ + pos, size_ - pos, "PK", 2);
+            const std::uint8_t* hit = FindPK(data_ + pos, data_ + size_);
             if (hit == nullptr) return false;
-            pos = static_cast<std::size_t>(static_cast<const std::uint8_t*>(hit) - data_);
+            pos = static_cast<std::size_t>(hit - data_);
             if (pos + 4 > size_) return false;
             const std::uint32_t signature = Le32(data_ + pos);
             if (signature == kLocalSignature || signature == kCentralSignature || signature == kEndSignature ||
@@ -259,12 +267,11 @@ private:
                 return false;
             if (signature != kDescriptorSignature) continue;
             LocalFields d = f;
-            std::size_t length = ReadDescriptor(data_ + pos, size_ - pos, f.zip64, d);
-            if (length == 0 || d.compressedSize != pos - start || (f.method == kStored && d.size != d.compressedSize))
-                continue;
+            const std::size_t length = ReadDescriptor(data_ + pos, size_ - pos, f.zip64, d);
+            if (length == 0 || d.compressedSize != pos - start) continue;
+            if (!checker_.Check(data_ + start, d)) return false;
             f = d;
             end = pos + length;
-            Defer(start, f);
             return true;
         }
         return false;
@@ -293,87 +300,114 @@ private:
         return false;
     }
 
-    // Queues the check of the data at start for the entry about to be found; a batch full
-    // enough goes to the pool.
-    void Defer(std::size_t start, const LocalFields& f) {
-        if (batches_.empty() || batches_.back().handle) batches_.emplace_back();
-        Batch& b = batches_.back();
-        b.work.push_back(Deferred{start, f, result_.entries.size()});
-        b.bytes += f.compressedSize + kEntryCost;
-        if (b.bytes >= kBatchBytes) b.handle = pool_->Submit([&b, data = data_] { b.Run(data); });
-    }
-
     std::size_t Central(std::size_t pos) {
         CentralRecord record;
         std::size_t length = ParseCentralRecord(data_ + pos, size_ - pos, record);
         if (length == 0) return pos + 1;
-        result_.central.emplace(record.offset, std::move(record));
+        centrals_.push_back(std::move(record));
         return pos + length;
     }
 
     void End(std::size_t pos) {
         if (pos + kEndSize > size_) return;
         std::size_t commentLength = Le16(data_ + pos + 20);
-        if (pos + kEndSize + commentLength == size_) {
-            result_.comment.assign(data_ + pos + kEndSize, data_ + size_);
-            ends_.push_back(pos);
-        }
+        if (pos + kEndSize + commentLength == size_) ends_.push_back(pos);
     }
 
     const std::uint8_t* data_;
     std::size_t size_;
+    std::atomic<std::size_t>* frontier_ = nullptr;
+    bool leads_ = false;
+    bool abandoned_ = false;
+    std::size_t nextAt_ = SIZE_MAX;  // where the local header next_ holds was parsed by RecordAt
+    LocalFields next_{};
     std::size_t stoppedAt_ = 0;
     Checker checker_;
-    ScanResult result_;
+    ScanResult result_;  // its central records and comment are left to the caller: Centrals, Ends
+    std::vector<CentralRecord> centrals_;
     std::vector<std::size_t> ends_;
-    std::deque<Batch> batches_;  // stable: the pool's tasks hold them
-    std::unique_ptr<arcwell::Pool> pool_;  // ends (its tasks done) before the batches
 };
 
-// The scan of one thread, from the first entry whose check failed to where it meets the
-// quick scan again (an entry of it that checked), spliced in place of that stretch, for each
-// such entry: the result the scan of one thread gives for the whole file.
-ScanResult Mend(const std::uint8_t* data, std::size_t size, ScanResult quick, const std::vector<std::size_t>& failed,
-               const std::vector<std::size_t>& quickEnds) {
-    std::vector<bool> bad(quick.entries.size());
-    for (std::size_t k : failed) bad[k] = true;
-    std::vector<std::uint64_t> sound;  // where the scan can meet the quick one again
-    for (std::size_t i = 0; i < quick.entries.size(); ++i)
-        if (!bad[i]) sound.push_back(quick.entries[i].offset);
-    ScanResult out;
-    out.central = std::move(quick.central);
-    std::vector<std::size_t> ends;  // met by the scan of one thread: the last gives the comment
-    auto quickEnd = quickEnds.begin();
-    std::size_t i = 0;  // the next of quick's entries to take
-    auto damaged = quick.damaged.begin();
-    for (std::size_t k : failed) {
-        if (k < i) continue;  // inside a stretch already scanned again
-        const std::uint64_t from = quick.entries[k].offset;
-        out.entries.insert(out.entries.end(), quick.entries.begin() + i, quick.entries.begin() + k);
-        for (; damaged != quick.damaged.end() && *damaged < from; ++damaged) out.damaged.push_back(*damaged);
-        for (; quickEnd != quickEnds.end() && *quickEnd < from; ++quickEnd) ends.push_back(*quickEnd);
-        Scanner again(data, size, 1);
-        auto meet = std::upper_bound(sound.begin(), sound.end(), from);
-        ScanResult part = again.Run(from, {meet, sound.end()});
-        const std::uint64_t stop = again.StoppedAt();
-        out.entries.insert(out.entries.end(), part.entries.begin(), part.entries.end());
-        out.damaged.insert(out.damaged.end(), part.damaged.begin(), part.damaged.end());
-        for (auto& [offset, record] : part.central) {  // the first in the file stands, as in one scan
-            auto [at, added] = out.central.emplace(offset, record);
-            if (!added && record.shared < at->second.shared) at->second = record;
-        }
-        ends.insert(ends.end(), again.Ends().begin(), again.Ends().end());
-        while (damaged != quick.damaged.end() && *damaged < stop) ++damaged;
-        while (quickEnd != quickEnds.end() && *quickEnd < stop) ++quickEnd;
-        while (i < quick.entries.size() && quick.entries[i].offset < stop) ++i;
+// What a scan of one part of the file found: from the part's start to the first signature at
+// or past the next part's start (the part's stop), or to the end of the file.
+struct Part {
+    std::size_t from = 0;
+    std::size_t limit = SIZE_MAX;  // the next part's start
+    std::size_t stop = 0;
+    bool abandoned = false;  // the scan of the file went past the limit first: nothing is known
+    ScanResult result;  // its entries and damaged headers
+    std::vector<CentralRecord> centrals;
+    std::vector<std::size_t> ends;
+    std::exception_ptr failure;  // out of memory: thrown again where the parts are joined
+
+    // Scans from from as Scanner::Run does, to limit.
+    void Scan(Scanner scanner, std::span<const std::uint64_t> sync = {}) {
+        result = scanner.Run(from, sync, limit);
+        stop = scanner.StoppedAt();
+        abandoned = scanner.Abandoned();
+        centrals = std::move(scanner.Centrals());
+        ends = scanner.Ends();
     }
-    out.entries.insert(out.entries.end(), quick.entries.begin() + i, quick.entries.end());
-    out.damaged.insert(out.damaged.end(), damaged, quick.damaged.end());
-    ends.insert(ends.end(), quickEnd, quickEnds.end());
+};
+
+// Appends to out what part found from at on, where a scan from at goes as the part's went;
+// the central records in file order, the first of those for one local header standing, as in
+// a scan of the whole file.
+void Take(ScanResult& out, std::vector<std::size_t>& ends, const std::uint8_t* data, Part& part, std::size_t at) {
+    const auto& entries = part.result.entries;
+    auto entry = std::lower_bound(entries.begin(), entries.end(), at,
+                                  [](const FoundEntry& e, std::uint64_t offset) { return e.offset < offset; });
+    out.entries.insert(out.entries.end(), entry, entries.end());
+    const auto& damaged = part.result.damaged;
+    out.damaged.insert(out.damaged.end(), std::lower_bound(damaged.begin(), damaged.end(), at), damaged.end());
+    for (CentralRecord& record : part.centrals)
+        if (record.shared >= data + at) out.central.emplace(record.offset, std::move(record));
+    ends.insert(ends.end(), std::lower_bound(part.ends.begin(), part.ends.end(), at), part.ends.end());
+}
+
+// Joins the parts' scans, in file order, into the scan of the whole file: a part's scan, begun
+// inside some entry's data, goes as the whole scan from where the two first meet (an entry
+// the part found, where the whole scan comes to it); up to there the stretch is scanned again.
+ScanResult Stitch(const std::uint8_t* data, std::size_t size, std::vector<Part>& parts) {
+    ScanResult out;
+    std::size_t most = 0;  // entries the scan may take: room made once
+    for (const Part& part : parts) most += part.result.entries.size();
+    out.entries.reserve(most);
+    std::vector<std::size_t> ends;
+    std::size_t at = 0;  // where the whole scan has come to
+    for (Part& part : parts) {
+        if (part.abandoned) {  // the scan goes over its stretch itself, where it has not yet
+            if (at < part.limit) {
+                Part alone;
+                alone.from = at;
+                alone.limit = part.limit;
+                alone.Scan(Scanner(data, size));
+                Take(out, ends, data, alone, at);
+                at = alone.stop;
+            }
+            continue;
+        }
+        if (at >= part.stop) continue;  // all the part found lies in what the scan went over
+        const auto& entries = part.result.entries;
+        auto meet = std::lower_bound(entries.begin(), entries.end(), at,
+                                     [](const FoundEntry& e, std::uint64_t offset) { return e.offset < offset; });
+        if (at != part.from && (meet == entries.end() || meet->offset != at)) {
+            std::vector<std::uint64_t> sync;
+            for (auto e = meet; e != entries.end(); ++e) sync.push_back(e->offset);
+            Part between;
+            between.from = at;
+            between.limit = part.stop;
+            between.Scan(Scanner(data, size), sync);
+            Take(out, ends, data, between, at);
+            at = between.stop;
+            if (at >= part.stop) continue;  // it went past the part without meeting it
+        }
+        Take(out, ends, data, part, at);
+        at = part.stop;
+    }
     if (!ends.empty()) out.comment.assign(data + ends.back() + kEndSize, data + size);
     return out;
 }
-
 // Where the damaged data of the entry at offset end, by its local header's sizes or, with a
 // data descriptor, its intact central record's; false when they cannot be bounded.
 bool Bound(const std::uint8_t* data, std::size_t size, const ScanResult& scan, std::uint64_t offset,
@@ -437,14 +471,36 @@ void KeepBounded(const std::uint8_t* data, std::size_t size, ScanResult& scan) {
 
 }  // namespace
 
-// One pass over the file, the checks on every thread the process may use; an entry whose data
-// do not check has the stretch from it scanned again by one thread, so that what its
-// supposed data hid is found.
+// The file is cut into parts, scanned on the threads the process may use, and their scans
+// joined into the one scan of the whole file; a small file, or one thread, scans it whole.
 ScanResult ScanArchive(const std::uint8_t* data, std::size_t size) {
-    Scanner quick(data, size, arcwell::ThreadCount());
-    ScanResult result = quick.Run(0);
-    if (std::vector<std::size_t> failed = quick.Failed(); !failed.empty())
-        result = Mend(data, size, std::move(result), failed, quick.Ends());
+    const unsigned threads = arcwell::ThreadCount();
+    const std::size_t count =
+        threads == 1 ? 1 : std::clamp<std::size_t>(size / kPart, 1, std::size_t{kPartsPerThread} * threads);
+    std::vector<Part> parts(count);
+    for (std::size_t k = 0; k < count; ++k) parts[k].from = size / count * k;
+    for (std::size_t k = 0; k + 1 < count; ++k) parts[k].limit = parts[k + 1].from;
+    std::atomic<std::size_t> frontier{0};  // where the first part's scan, the whole file's, has come to
+    auto scan = [&](std::size_t k) {
+        try {
+            parts[k].Scan(Scanner(data, size, frontier, k == 0));
+        } catch (...) {
+            parts[k].failure = std::current_exception();
+        }
+    };
+    if (count > 1) {
+        // From the last: the threads take the first ones, this thread the rest.
+        arcwell::Pool pool(static_cast<unsigned>(std::min<std::size_t>(threads, count)) - 1);
+        std::vector<arcwell::Pool::Handle> handles;
+        for (std::size_t k = 1; k < count; ++k) handles.push_back(pool.Submit([&scan, k] { scan(k); }));
+        scan(0);
+        for (auto h = handles.rbegin(); h != handles.rend(); ++h) pool.Wait(*h);
+    } else {
+        scan(0);
+    }
+    for (const Part& part : parts)
+        if (part.failure) std::rethrow_exception(part.failure);
+    ScanResult result = Stitch(data, size, parts);
     KeepBounded(data, size, result);
     return result;
 }
