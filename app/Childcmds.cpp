@@ -157,6 +157,7 @@ TCommandReport TMDIChild::ExtractShown() {
     const int names = unZip_.FilesToExtract().Count();
     TProgressTotals totals = unZip_.Active() ? ExtractTotals(unZip_, unZip_.FilesToExtract()) : TProgressTotals{};
     extractSizes_ = std::move(totals.sizes);
+    UnZipForm->Clear();
     UnZipForm->Meter.Start(totals.files, totals.bytes);
     TInputBlock block(window());
     block.SetOnEscape([] { UnZipForm->reject(); });

@@ -53,7 +53,7 @@ void TMDIChild::Test1Click() {
             TInputBlock::Breathe();
         };
         const TClosingStep unassign([this] { unZip_.OnTest = nullptr; });
-        UnZipForm->Gauge1->setValue(0);
+        UnZipForm->Clear();
         UnZipForm->show();
         UnZipForm->raise();
         const TClosingStep hide([] { UnZipForm->hide(); });

@@ -33,6 +33,12 @@ TUnZipForm::TUnZipForm(QWidget* parent) : TProgressForm(parent) {
 
 void TUnZipForm::Apply() { FileNameLabel->setText(QString::fromStdString(file_)); }
 
+void TUnZipForm::Clear() {
+    file_.clear();
+    FileNameLabel->clear();
+    Gauge1->setValue(0);
+}
+
 void TUnZipForm::SetPercent(int percent) {
     if (percent >= 0 && percent <= 100) Gauge1->setValue(percent);
 }

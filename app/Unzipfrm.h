@@ -23,6 +23,8 @@ public:
 
     // The entry in progress, shown at the next repaint.
     void SetFile(const std::string& file) { file_ = file; }
+    // Names no entry and shows the gauge empty: a command begins so, whatever the last one left.
+    void Clear();
 
 protected:
     void Apply() override;

@@ -62,6 +62,7 @@ struct Host {
     std::vector<std::string> opened;       // files handed to the open service, with their text
     std::vector<std::string> openedText;
     std::vector<std::string> passwordFor;  // entries whose password was asked
+    std::vector<std::string> shownWhenAsked;  // the progress window's entry at each of those
     std::string password;                  // the answer, once passwords are used up
     std::vector<std::string> passwords;    // the answers in turn
     int questions = 0;                     // questions asked; each answered with no button
@@ -74,6 +75,7 @@ int32_t AskNothing(void*, const char*, const char*, const char* const*, int32_t)
 }
 int32_t GivePassword(void*, const char* entry, char* buffer, size_t size) {
     host.passwordFor.emplace_back(entry);
+    host.shownWhenAsked.push_back(UnZipForm ? UnZipForm->FileNameLabel->text().toStdString() : "");
     const std::size_t turn = host.passwordFor.size() - 1;
     snprintf(buffer, size, "%s", (turn < host.passwords.size() ? host.passwords[turn] : host.password).c_str());
     return 1;
@@ -894,6 +896,40 @@ TEST_F(CommandsTest, AWrongPasswordIsAskedAgain) {
     EXPECT_EQ(shown, "");
     EXPECT_EQ(host.passwordFor.size(), 2u);
     EXPECT_EQ(ReadAll(Path("out2/secret.txt")), "hidden");
+}
+
+// A command begins with no entry named in the progress window: asked for a password before its
+// first entry is done, it names none that an earlier command left there.
+TEST_F(CommandsTest, AnEarlierCommandsEntryIsNotShownWhileAPasswordIsAsked) {
+    WriteFile(Path("src/first.txt"), "open");
+    WriteFile(Path("src/secret.txt"), "hidden");
+    testsupport::Output({"zip", "-q", Path("plain.zip").toStdString(), "first.txt"}, {.folder = Path("src").toStdString()});
+    for (const bool test : {false, true}) {
+        SCOPED_TRACE(test ? "Test" : "UnZip");
+        Open(Path("plain.zip"));
+        child->UnZip1Click();
+        ASSERT_EQ(ReadAll(Path("out/first.txt")), "open");
+        // An archive and a password of each command's own: none is known from before.
+        const std::string password = test ? "tested" : "unzipped";
+        const QString aes = Path(test ? "test.zip" : "unzip.zip");
+        testsupport::Output({"7z", "a", "-tzip", "-bd", "-bso0", "-p" + password, "-mem=AES256", aes.toStdString(),
+                             "secret.txt"},
+                            {.folder = Path("src").toStdString()});
+        host.password = password;
+        host.passwordFor.clear();
+        host.shownWhenAsked.clear();
+        Open(aes);
+        child->UnZip().SetDestDir(Path("out2").toStdString());
+        if (test) {
+            WhenModal([](QWidget* results) { qobject_cast<QDialog*>(results)->accept(); });
+            child->Test1Click();
+        } else {
+            child->UnZip1Click();
+            EXPECT_EQ(ReadAll(Path("out2/secret.txt")), "hidden");
+        }
+        ASSERT_EQ(host.passwordFor.size(), 1u);
+        EXPECT_TRUE(host.shownWhenAsked[0].empty() || host.shownWhenAsked[0] == "secret.txt") << host.shownWhenAsked[0];
+    }
 }
 
 // A desktop entry's command line for a file: quoting undone, the file put where its field
