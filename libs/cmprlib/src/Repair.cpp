@@ -11,6 +11,7 @@
 #include "Notify.h"
 #include "Scan.h"
 
+#include "arcwell/journal.h"
 #include "arcwell/mapguard.h"
 #include "arcwell/pool.h"
 #include "arcwell/threads.h"
@@ -132,43 +133,6 @@ std::vector<std::string> DroppedNames(const ScanResult& scan, const std::uint8_t
 // a file that the old directory no longer describes, nor the folder without the new name.
 int SyncFile(int fd) { return fdatasync(fd) == 0 ? CMPR_OK : WriteFailure(errno); }
 
-int SyncFolder(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return CMPR_ERR_WRITE;
-    int r = fsync(fd) == 0 || errno == EINVAL ? CMPR_OK : WriteFailure(errno);
-    close(fd);
-    return r;
-}
-
-// Writes the records and the end records after them at end, and cuts the file there. The
-// records' bytes go out as they lie in memory, each run of records that follow one another in
-// one write, without a copy through a buffer. Answers CMPR_OK or the write's failure.
-int WriteDirectory(int fd, const std::vector<CentralRecord>& records, const Bytes& comment, std::uint64_t end) {
-    std::uint64_t at = end;
-    const std::uint8_t* run = nullptr;
-    std::size_t length = 0;
-    auto flush = [&] {
-        const int e = length == 0 ? 0 : WriteAllAt(fd, at, run, length);
-        at += length;
-        length = 0;
-        return e;
-    };
-    for (const CentralRecord& r : records) {
-        if (run + length != r.Raw()) {
-            if (int e = flush(); e != 0) return WriteFailure(e);
-            run = r.Raw();
-        }
-        length += r.RawLength();
-    }
-    if (int e = flush(); e != 0) return WriteFailure(e);
-    const Bytes tail = EndRecords(records.size(), end, at - end, comment);
-    if (int e = WriteAllAt(fd, at, tail.data(), tail.size()); e != 0) return WriteFailure(e);
-    if (ftruncate(fd, static_cast<off_t>(at + tail.size())) != 0) return WriteFailure(errno);
-    return CMPR_OK;
-}
-
 // Writes the rebuilt directory and end records at end, in the archive's own file, and syncs
 // them. A write that fails puts back the bytes it went over and the file's old size, so that
 // the archive is as it was; only the sync's failure, after the file was cut to its new size,
@@ -180,7 +144,8 @@ int WriteInPlace(OpenArchive& archive, const std::vector<CentralRecord>& records
     for (const CentralRecord& r : records) length += r.RawLength();
     Bytes old(static_cast<std::size_t>(std::min(oldSize - std::min(end, oldSize), length)));
     if (!ReadAt(archive.fd, end, old.data(), old.size())) return CMPR_ERR_READ;
-    int r = WriteDirectory(archive.fd, records, comment, end);
+    Output out(archive.fd, end);
+    int r = FinishArchive(out, records, comment);
     if (r != CMPR_OK) {
         WriteAllAt(archive.fd, end, old.data(), old.size());
         if (ftruncate(archive.fd, static_cast<off_t>(oldSize)) == 0) fdatasync(archive.fd);
@@ -210,7 +175,9 @@ int WriteRecovered(OpenArchive& archive, const ScanResult& scan, std::vector<Cen
         if (r == CMPR_OK) r = FinishArchive(out, records, scan.comment);
         return r == CMPR_OK ? SyncFile(out.fd()) : r;  // before it takes the archive's place
     });
-    return r == CMPR_OK ? SyncFolder(archive.path) : r;
+    if (r != CMPR_OK) return r;
+    const int e = arcwell::SyncFolderOf(archive.path);
+    return e == 0 ? CMPR_OK : WriteFailure(e);
 }
 
 constexpr std::size_t kRecordsPerTask = 2048;
