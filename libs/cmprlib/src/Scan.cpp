@@ -350,13 +350,18 @@ struct Part {
     }
 };
 
+// The first of entries (in file order) whose local header stands at or after at.
+std::vector<FoundEntry>::const_iterator FirstFrom(const std::vector<FoundEntry>& entries, std::uint64_t at) {
+    return std::lower_bound(entries.begin(), entries.end(), at,
+                            [](const FoundEntry& e, std::uint64_t offset) { return e.offset < offset; });
+}
+
 // Appends to out what part found from at on, where a scan from at goes as the part's went;
 // the central records in file order, the first of those for one local header standing, as in
 // a scan of the whole file.
 void Take(ScanResult& out, std::vector<std::size_t>& ends, const std::uint8_t* data, Part& part, std::size_t at) {
     const auto& entries = part.result.entries;
-    auto entry = std::lower_bound(entries.begin(), entries.end(), at,
-                                  [](const FoundEntry& e, std::uint64_t offset) { return e.offset < offset; });
+    auto entry = FirstFrom(entries, at);
     out.entries.insert(out.entries.end(), entry, entries.end());
     const auto& damaged = part.result.damaged;
     out.damaged.insert(out.damaged.end(), std::lower_bound(damaged.begin(), damaged.end(), at), damaged.end());
@@ -389,8 +394,7 @@ ScanResult Stitch(const std::uint8_t* data, std::size_t size, std::vector<Part>&
         }
         if (at >= part.stop) continue;  // all the part found lies in what the scan went over
         const auto& entries = part.result.entries;
-        auto meet = std::lower_bound(entries.begin(), entries.end(), at,
-                                     [](const FoundEntry& e, std::uint64_t offset) { return e.offset < offset; });
+        auto meet = FirstFrom(entries, at);
         if (at != part.from && (meet == entries.end() || meet->offset != at)) {
             std::vector<std::uint64_t> sync;
             for (auto e = meet; e != entries.end(); ++e) sync.push_back(e->offset);
@@ -408,6 +412,7 @@ ScanResult Stitch(const std::uint8_t* data, std::size_t size, std::vector<Part>&
     if (!ends.empty()) out.comment.assign(data + ends.back() + kEndSize, data + size);
     return out;
 }
+
 // Where the damaged data of the entry at offset end, by its local header's sizes or, with a
 // data descriptor, its intact central record's; false when they cannot be bounded.
 bool Bound(const std::uint8_t* data, std::size_t size, const ScanResult& scan, std::uint64_t offset,
@@ -449,8 +454,7 @@ void KeepBounded(const std::uint8_t* data, std::size_t size, ScanResult& scan) {
         if (offset < keptEnd || !Bound(data, size, scan, offset, e)) continue;
         // The first entry that checked after the damaged one's start must begin past its data,
         // and the one before must end before it.
-        auto next = std::lower_bound(scan.entries.begin(), scan.entries.end(), offset,
-                                     [](const FoundEntry& x, std::uint64_t at) { return x.offset < at; });
+        auto next = FirstFrom(scan.entries, offset);
         if (next != scan.entries.end() && next->offset < e.end) continue;
         if (next != scan.entries.begin() && std::prev(next)->end > offset) continue;
         kept.push_back(e);

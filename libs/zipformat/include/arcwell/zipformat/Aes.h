@@ -1,7 +1,8 @@
-// WinZip AES (AE-1, AE-2) on OpenSSL's libcrypto, loaded on first use: keys from PBKDF2-HMAC-SHA1 (1,000 rounds
-// over the salt), AES in counter mode with a little-endian block counter from 1, and the first
-// 10 bytes of an HMAC-SHA1 of the encrypted data as the authentication code. The stored data
-// are: salt, 2-byte password verifier, encrypted data, authentication code.
+// WinZip AES (AE-1, AE-2) on OpenSSL's libcrypto, loaded on first use: keys from
+// PBKDF2-HMAC-SHA1 (1,000 rounds over the salt), AES in counter mode with a little-endian block
+// counter from 1, and the first 10 bytes of an HMAC-SHA1 of the encrypted data as the
+// authentication code. The stored data are: salt, 2-byte password verifier, encrypted data,
+// authentication code.
 #ifndef ARCWELL_ZIPFORMAT_AES_H
 #define ARCWELL_ZIPFORMAT_AES_H
 
